@@ -1,0 +1,71 @@
+#include "custom_widgets/confirm_dialog.h"
+
+#include "custom_widgets/custom_widgets.h"
+#include "utils/app_utils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+const QString ConfirmDialog::question = QStringLiteral("\u201C") + QStringLiteral("Are you sure you want to mark \n")
+                                        + QStringLiteral("full order as Finish\"?");
+
+ConfirmDialog::ConfirmDialog(std::function<void()> onConfirm, QWidget *parent)
+    : QWidget(parent)
+    , m_onConfirm(std::move(onConfirm))
+{
+    setObjectName(QStringLiteral("confirmDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 36, 40, 32);
+    layout->setSpacing(0);
+    layout->addWidget(questionText());
+    layout->addWidget(verticalBox(28));
+    layout->addWidget(answerRow(), 0, Qt::AlignHCenter);
+}
+
+QLabel *ConfirmDialog::questionText()
+{
+    m_question = new QLabel(question);
+    m_question->setObjectName(QStringLiteral("confirmQuestion"));
+    m_question->setTextFormat(Qt::PlainText);
+    m_question->setAlignment(Qt::AlignCenter);
+    normalTextStyle({.fontSize = 20, .fontWeight = 600}).applyTo(m_question);
+    return m_question;
+}
+
+QWidget *ConfirmDialog::answerRow()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_no = submitButton(8, AppColors::transparent, [this] { AppUtils::goBack(this); }, QStringLiteral("No"),
+                        {.borderColor = AppColors::red,
+                         .textStyle = normalTextStyle({.color = AppColors::black, .fontWeight = 700}),
+                         .width = 140});
+    m_no->setObjectName(QStringLiteral("noButton"));
+    std::function<void()> confirm;
+    if (m_onConfirm)
+        confirm = [this] { m_onConfirm(); };
+    m_yes = submitButton(8, AppColors::primaryColor, confirm, QStringLiteral("Yes"),
+                         {.borderColor = std::nullopt,
+                          .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 700}),
+                          .width = 140});
+    m_yes->setObjectName(QStringLiteral("yesButton"));
+    layout->addWidget(m_no);
+    layout->addWidget(horizontalBox({.width = 20}));
+    layout->addWidget(m_yes);
+    return row;
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(rect()), 16, 16);
+    painter.fillPath(panel, AppColors::white);
+}

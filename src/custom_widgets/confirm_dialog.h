@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class SubmitButton;
+
+// The one yes/no question about a ticket. "No" closes the dialog; "Yes" runs the
+// action, which is responsible for closing the dialog (it does not close itself).
+class ConfirmDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // “Are you sure you want to mark ⏎full order as Finish"? — the opening and
+    // closing quotation marks differ on purpose.
+    static const QString question;
+
+    explicit ConfirmDialog(std::function<void()> onConfirm = {}, QWidget *parent = nullptr);
+
+    QLabel *questionLabel() const { return m_question; }
+    SubmitButton *noButton() const { return m_no; }
+    SubmitButton *yesButton() const { return m_yes; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *questionText();
+    QWidget *answerRow();
+
+    std::function<void()> m_onConfirm;
+    QLabel *m_question = nullptr;
+    SubmitButton *m_no = nullptr;
+    SubmitButton *m_yes = nullptr;
+};

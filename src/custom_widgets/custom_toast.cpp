@@ -1,0 +1,33 @@
+#include "custom_widgets/custom_toast.h"
+
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/toast_banner.h"
+
+#include <QColor>
+
+namespace {
+
+const QColor kSuccessGreen = QColor::fromRgba(0xFF4CAF50u);
+const QColor kFailureRed = QColor::fromRgba(0xFFF44336u);
+
+void showBanner(QWidget *context, const QString &text, const QColor &background)
+{
+    QWidget *host = PageStack::nearest(context);
+    if (!host)
+        host = context ? context->window() : nullptr;
+    if (!host)
+        return;
+    (new ToastBanner(text, background, host))->present();
+}
+
+} // namespace
+
+void CustomToast::showCustomToast(QWidget *context)
+{
+    showBanner(context, successText, kSuccessGreen);
+}
+
+void CustomToast::showFailedCustomToast(QWidget *context, const QString &message)
+{
+    showBanner(context, message, kFailureRed);
+}

@@ -1,0 +1,71 @@
+#include "custom_widgets/submit_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+SubmitButton::SubmitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action,
+                           const QString &label, const SubmitButtonOptions &options, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_cornerRadius(cornerRadius)
+    , m_fill(fill)
+    , m_options(options)
+{
+    setObjectName(QStringLiteral("submitButton"));
+    setText(label);
+    setAccessibleName(label);
+    setFont(m_options.textStyle.font());
+    setFixedSize(qRound(m_options.width), qRound(m_options.height));
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_action)
+            m_action();
+    });
+    setAction(std::move(action));
+}
+
+void SubmitButton::setFillColor(const QColor &fill)
+{
+    m_fill = fill;
+    update();
+}
+
+void SubmitButton::setAction(std::function<void()> action)
+{
+    m_action = std::move(action);
+    setFocusPolicy(m_action ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QSize SubmitButton::sizeHint() const
+{
+    return {qRound(m_options.width), qRound(m_options.height)};
+}
+
+void SubmitButton::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_action) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void SubmitButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
+    painter.fillPath(outline, m_fill);
+    if (isDown() && m_action)
+        painter.fillPath(outline, QColor(0, 0, 0, 40)); // the tap response
+    if (m_options.borderColor) {
+        painter.setPen(QPen(*m_options.borderColor, 1));
+        painter.drawPath(outline);
+    }
+    painter.setFont(m_options.textStyle.font());
+    painter.setPen(m_options.textStyle.color);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+}

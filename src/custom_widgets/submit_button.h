@@ -1,0 +1,48 @@
+#pragma once
+
+#include "custom_widgets/text_style.h"
+
+#include <QAbstractButton>
+#include <functional>
+#include <optional>
+
+// The named parameters of submitButton, with their defaults.
+struct SubmitButtonOptions
+{
+    std::optional<QColor> borderColor; // none: no border
+    qreal height = 48;
+    TextStyle textStyle = normalTextStyle({.color = AppColors::white});
+    qreal width = 200;
+};
+
+// A filled, rounded box with a centred label. A tap anywhere runs the action; a
+// button made without an action looks the same and ignores taps.
+class SubmitButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    SubmitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action, const QString &label,
+                 const SubmitButtonOptions &options = {}, QWidget *parent = nullptr);
+
+    bool hasAction() const { return bool(m_action); }
+    qreal cornerRadius() const { return m_cornerRadius; }
+    QColor fillColor() const { return m_fill; }
+    std::optional<QColor> borderColor() const { return m_options.borderColor; }
+    const TextStyle &textStyle() const { return m_options.textStyle; }
+
+    void setFillColor(const QColor &fill);
+    void setAction(std::function<void()> action);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    qreal m_cornerRadius;
+    QColor m_fill;
+    std::function<void()> m_action;
+    SubmitButtonOptions m_options;
+};

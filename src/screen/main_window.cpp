@@ -1,0 +1,23 @@
+#include "screen/main_window.h"
+
+#include "custom_widgets/page_stack.h"
+
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
+    : QWidget(parent)
+    , m_pageStack(new PageStack(rootPage))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    // The application has no title of its own.
+    setWindowTitle(QString());
+    setMinimumSize(800, 600);
+    resize(1280, 800);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pageStack);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The first screen: the home screen when a login is stored, else the login screen.
+QWidget *createRootPage(bool isLogin);

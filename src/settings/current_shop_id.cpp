@@ -1,0 +1,19 @@
+#include "settings/current_shop_id.h"
+
+namespace {
+QString &storage()
+{
+    static QString shopId;
+    return shopId;
+}
+} // namespace
+
+QString currentShopId()
+{
+    return storage();
+}
+
+void setCurrentShopId(const QString &shopId)
+{
+    storage() = shopId;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The program's few options. Read before the window toolkit starts, so that --help,
+// --version and a bad option work without a display.
+class CommandLine
+{
+public:
+    enum class Action { Run, ShowHelp, ShowVersion, Fail };
+
+    static CommandLine parse(const QStringList &arguments);
+
+    Action action() const { return m_action; }
+    // The text to print for ShowHelp, ShowVersion and Fail.
+    QString message() const { return m_message; }
+    // Service address options given, by name without dashes ("backoffice-url" …).
+    QMap<QString, QString> serviceOptions() const { return m_serviceOptions; }
+
+private:
+    Action m_action = Action::Run;
+    QString m_message;
+    QMap<QString, QString> m_serviceOptions;
+};

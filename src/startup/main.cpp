@@ -1,0 +1,84 @@
+#include "custom_widgets/typeface.h"
+#include "screen/main_window.h"
+#include "screen/root_page.h"
+#include "settings/service_settings.h"
+#include "startup/command_line.h"
+#include "startup/display_check.h"
+#include "startup/startup_sequence.h"
+#include "utils/console.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitBadSettings = 2;
+constexpr int kExitNoDataFolder = 3;
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Console::installHandler();
+
+    const QStringList arguments = argumentList(argc, argv);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.action()) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+        std::fputs(qPrintable(commandLine.message() + QLatin1Char('\n')), stdout);
+        return 0;
+    case CommandLine::Action::Fail:
+        Console::line(commandLine.message());
+        return kExitBadSettings;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    const ServiceSettings::Result settings = ServiceSettings::resolve(
+        ServiceSettings::defaultFilePath(), QProcessEnvironment::systemEnvironment(), commandLine.serviceOptions());
+    if (!settings.ok()) {
+        Console::line(settings.error);
+        return kExitBadSettings;
+    }
+    ServiceAddresses::setCurrent(settings.addresses);
+
+    if (const QString missing = DisplayCheck::missingDisplayMessage(arguments); !missing.isEmpty()) {
+        Console::line(missing);
+        return 1;
+    }
+
+    StartupSequence::registerPlatformServices();
+
+    // The application supports US English only, whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
+    QApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
+    QApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    const StartupSequence::Outcome outcome = StartupSequence::run();
+    if (!outcome.fatalError.isEmpty()) {
+        Console::line(outcome.fatalError);
+        QMessageBox::critical(nullptr, QStringLiteral("Ravelmoor KDS"), outcome.fatalError);
+        return kExitNoDataFolder;
+    }
+
+    if (const QString problem = Typeface::load(); !problem.isEmpty())
+        Console::line(problem);
+
+    MainWindow window(createRootPage(outcome.isLogin));
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,99 @@
+#include "startup/startup_sequence.h"
+
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "utils/console.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace {
+
+void registerGuarded(const QString &service, const std::function<void()> &registration)
+{
+    try {
+        registration();
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("%1 registration failed: %2. The application may not work as expected.")
+                          .arg(service, QString::fromLocal8Bit(error.what())));
+    }
+}
+
+} // namespace
+
+void StartupSequence::registerPlatformServices()
+{
+    registerGuarded(QStringLiteral("Documents folder lookup"), [] {
+        if (QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).isEmpty())
+            throw std::runtime_error("the system names no documents folder");
+    });
+    registerGuarded(QStringLiteral("Preference store"), [] {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    });
+}
+
+QString StartupSequence::dataFolderPath()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return {};
+    return QDir::fromNativeSeparators(documents) + QStringLiteral("/RavelmoorKDS");
+}
+
+StartupSequence::Outcome StartupSequence::run()
+{
+    Outcome outcome;
+    outcome.dataFolder = dataFolderPath();
+    if (outcome.dataFolder.isEmpty()) {
+        outcome.fatalError = QStringLiteral("Cannot find the documents folder: the system names none.");
+        return outcome;
+    }
+    outcome.fatalError = prepareDataFolder(outcome.dataFolder);
+    if (!outcome.fatalError.isEmpty())
+        return outcome;
+    outcome.fatalError = openRememberedLoginStore(outcome.dataFolder);
+    if (!outcome.fatalError.isEmpty())
+        return outcome;
+    outcome.isLogin = readLoginState();
+    return outcome;
+}
+
+QString StartupSequence::prepareDataFolder(const QString &path)
+{
+    std::error_code error;
+    const std::filesystem::path folder(QFile::encodeName(path).toStdString());
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error)) {
+        Console::line(QStringLiteral("Data folder: %1").arg(path));
+        return {};
+    }
+    const QString reason = error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("not a folder");
+    return QStringLiteral("Cannot create the data folder %1: %2").arg(path, reason);
+}
+
+QString StartupSequence::openRememberedLoginStore(const QString &dataFolder)
+{
+    // The remembered-login store ("offlineSaveAdminLoginData", serializer type id 0)
+    // opens here, in this folder, before the login state is read. It is not part of
+    // the program yet, so there is nothing to open.
+    Q_UNUSED(dataFolder);
+    return {};
+}
+
+bool StartupSequence::readLoginState()
+{
+    bool isLogin = false;
+    try {
+        isLogin = LoginPreferences::readBool(LoginPreferences::isLoginKey, false);
+        setCurrentShopId(LoginPreferences::readText(LoginPreferences::shopIdKey, QString()));
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    return isLogin;
+}

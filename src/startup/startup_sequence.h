@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The start-up steps that come before the first screen: the platform services, the
+// data folder, the remembered-login store and the stored login state. Each step runs
+// to its end before the next one starts; nothing here touches the network.
+class StartupSequence
+{
+public:
+    struct Outcome
+    {
+        QString dataFolder;
+        // Set when the program can't go on (no documents folder, no data folder):
+        // the caller shows it, prints it and exits with code 3.
+        QString fatalError;
+        // True only when the preference "isLogin" was read as true.
+        bool isLogin = false;
+    };
+
+    // Registers the documents-folder lookup and the preference store, each in its own
+    // guard: a failure writes one console line and start-up goes on.
+    static void registerPlatformServices();
+
+    // Runs the steps after the toolkit has been initialised.
+    static Outcome run();
+
+    // The user's documents folder + "/RavelmoorKDS", with forward slashes.
+    static QString dataFolderPath();
+
+private:
+    static QString prepareDataFolder(const QString &path);
+    static QString openRememberedLoginStore(const QString &dataFolder);
+    static bool readLoginState();
+};

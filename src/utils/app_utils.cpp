@@ -1,0 +1,51 @@
+#include "utils/app_utils.h"
+
+#include "custom_widgets/confirm_dialog.h"
+#include "custom_widgets/dialog_overlay.h"
+#include "custom_widgets/page_stack.h"
+
+#include <QPointer>
+
+void AppUtils::goToNextWithClearAllPage(QWidget *context, QWidget *page)
+{
+    if (PageStack *stack = PageStack::topLevel(context))
+        stack->pushAndClearToRoot(page);
+}
+
+void AppUtils::goBack(QWidget *context)
+{
+    if (PageStack *stack = PageStack::nearest(context))
+        stack->popTop(true);
+}
+
+void AppUtils::showDialogueBox(QWidget *context, ConfirmDialog *dialog,
+                               std::function<void(std::optional<bool>)> closed)
+{
+    PageStack *stack = PageStack::topLevel(context);
+    if (!stack)
+        return;
+    auto *overlay = new DialogOverlay(dialog);
+    QPointer<DialogOverlay> guard(overlay);
+    QObject::connect(overlay, &DialogOverlay::dismissed, stack, [stack, guard] {
+        for (int i = stack->count() - 1; i > 0; --i) {
+            if (stack->widgetAt(i) == guard) {
+                // Only the topmost entry can be dismissed; anything above it goes first.
+                while (stack->count() - 1 > i)
+                    stack->popTop(std::nullopt);
+                stack->popTop(std::nullopt);
+                return;
+            }
+        }
+    });
+    stack->pushDialog(overlay, std::move(closed));
+}
+
+int AppUtils::getWidth(const QWidget *context)
+{
+    return context->window()->width();
+}
+
+int AppUtils::getHeight(const QWidget *context)
+{
+    return context->window()->height();
+}

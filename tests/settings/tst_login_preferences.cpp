@@ -1,0 +1,144 @@
+#include "settings/login_preferences.h"
+#include "temp_home.h"
+
+#include <QFile>
+#include <QTest>
+#include <unistd.h>
+
+// The preference file is INI, which keeps no types: these cases pin down how its
+// hand-written text is read.
+class TestLoginPreferences : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readBool_data();
+    void readBool();
+    void readText_data();
+    void readText();
+    void writtenTextComesBackExactly_data();
+    void writtenTextComesBackExactly();
+    void removeAllLeavesServiceAddresses();
+    void unreadableFileIsAnError();
+};
+
+namespace {
+QString preferencesPath(const TempHome &home)
+{
+    return home.configPath(QStringLiteral("Ravelmoor/RavelmoorKDS.ini"));
+}
+} // namespace
+
+void TestLoginPreferences::readBool_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("absent") << QByteArray("[General]\nshopId=4\n") << false << false;
+    QTest::newRow("true") << QByteArray("[General]\nisLogin=true\n") << false << true;
+    QTest::newRow("false") << QByteArray("[General]\nisLogin=false\n") << false << false;
+    QTest::newRow("quoted true") << QByteArray("[General]\nisLogin=\"true\"\n") << false << true;
+    QTest::newRow("capitalised") << QByteArray("[General]\nisLogin=True\n") << true << false;
+    QTest::newRow("number") << QByteArray("[General]\nisLogin=1\n") << true << false;
+    QTest::newRow("list") << QByteArray("[General]\nisLogin=true,false\n") << true << false;
+    QTest::newRow("typed integer") << QByteArray("[General]\nisLogin=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n")
+                                   << true << false;
+}
+
+void TestLoginPreferences::readBool()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, throws);
+    QFETCH(bool, expected);
+
+    TempHome home;
+    QVERIFY(writeTextFile(preferencesPath(home), file));
+    if (throws) {
+        QVERIFY_THROWS_EXCEPTION(PreferenceError, LoginPreferences::readBool(LoginPreferences::isLoginKey));
+        return;
+    }
+    QCOMPARE(LoginPreferences::readBool(LoginPreferences::isLoginKey), expected);
+}
+
+void TestLoginPreferences::readText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("absent") << QByteArray("[General]\nisLogin=true\n") << false << QString();
+    QTest::newRow("plain") << QByteArray("[General]\nterminalCatIds=12\n") << false << "12";
+    QTest::newRow("quoted with blanks") << QByteArray("[General]\nterminalCatIds=\"3, 12\"\n") << false << "3, 12";
+    QTest::newRow("unquoted list") << QByteArray("[General]\nterminalCatIds=3,12\n") << false << "3,12";
+    QTest::newRow("typed bytes") << QByteArray("[General]\nterminalCatIds=@ByteArray(3)\n") << true << QString();
+}
+
+void TestLoginPreferences::readText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, throws);
+    QFETCH(QString, expected);
+
+    TempHome home;
+    QVERIFY(writeTextFile(preferencesPath(home), file));
+    if (throws) {
+        QVERIFY_THROWS_EXCEPTION(PreferenceError,
+                                 LoginPreferences::readText(LoginPreferences::terminalCatIdsKey));
+        return;
+    }
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey), expected);
+}
+
+void TestLoginPreferences::writtenTextComesBackExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ids with blanks") << " 3, 12,7 ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("looks like a boolean") << "true";
+    QTest::newRow("looks typed") << "@Variant(x)";
+    QTest::newRow("quotes and non-ASCII") << "Grill \"Süd\"; 5";
+}
+
+void TestLoginPreferences::writtenTextComesBackExactly()
+{
+    QFETCH(QString, text);
+    TempHome home;
+    LoginPreferences::writeText(LoginPreferences::terminalNameKey, text);
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey, QStringLiteral("absent")), text);
+    QVERIFY(QFile::exists(preferencesPath(home)));
+}
+
+void TestLoginPreferences::removeAllLeavesServiceAddresses()
+{
+    TempHome home;
+    const QString services = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
+    QVERIFY(writeTextFile(services, "backoffice=http://10.1.1.1:8080\n"));
+    LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
+    LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"));
+    LoginPreferences::writeText(LoginPreferences::terminalNameKey, QStringLiteral("Grill"));
+    LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("3,12"));
+
+    LoginPreferences::writeBool(LoginPreferences::isLoginKey, false);
+    LoginPreferences::removeAll(true);
+
+    for (const QString &key : {LoginPreferences::isLoginKey, LoginPreferences::shopIdKey,
+                               LoginPreferences::terminalNameKey, LoginPreferences::terminalCatIdsKey})
+        QCOMPARE(LoginPreferences::readText(key, QStringLiteral("absent")), QStringLiteral("absent"));
+    QFile file(services);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("backoffice=http://10.1.1.1:8080\n"));
+}
+
+void TestLoginPreferences::unreadableFileIsAnError()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads every file");
+    TempHome home;
+    QVERIFY(writeTextFile(preferencesPath(home), "[General]\nisLogin=true\n"));
+    QFile::setPermissions(preferencesPath(home), QFileDevice::WriteOwner);
+    QVERIFY_THROWS_EXCEPTION(PreferenceError, LoginPreferences::readBool(LoginPreferences::isLoginKey));
+}
+
+QTEST_GUILESS_MAIN(TestLoginPreferences)
+#include "tst_login_preferences.moc"

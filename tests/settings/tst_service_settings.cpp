@@ -1,0 +1,111 @@
+#include "settings/service_settings.h"
+#include "temp_home.h"
+
+#include <QTest>
+
+class TestServiceSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void precedence_data();
+    void precedence();
+    void malformedAddress_data();
+    void malformedAddress();
+};
+
+using Options = QMap<QString, QString>;
+
+void TestServiceSettings::precedence_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("backOffice");
+    QTest::addColumn<QString>("notify");
+    QTest::addColumn<QString>("live");
+
+    QTest::newRow("defaults") << QByteArray() << QStringList() << Options()
+                              << "http://127.0.0.1:8080" << "http://127.0.0.1:50000" << "http://127.0.0.1:50001";
+    QTest::newRow("file") << QByteArray("backoffice=https://bo.example:9443/\nlive=http://10.0.0.5:50001\n")
+                          << QStringList() << Options() << "https://bo.example:9443"
+                          << "http://127.0.0.1:50000" << "http://10.0.0.5:50001";
+    QTest::newRow("environment over file")
+        << QByteArray("backoffice=http://file:1\nnotify=http://file:2\n")
+        << QStringList{"KDS_BACKOFFICE_URL=http://env:1"} << Options() << "http://env:1" << "http://file:2"
+        << "http://127.0.0.1:50001";
+    QTest::newRow("option over environment")
+        << QByteArray("notify=http://file:2\n") << QStringList{"KDS_NOTIFY_URL=http://env:2"}
+        << Options{{"notify-url", "http://option:2"}} << "http://127.0.0.1:8080" << "http://option:2"
+        << "http://127.0.0.1:50001";
+    QTest::newRow("base path kept, trailing slash dropped")
+        << QByteArray() << QStringList{"KDS_LIVE_URL=http://host:1/kds//"} << Options() << "http://127.0.0.1:8080"
+        << "http://127.0.0.1:50000" << "http://host:1/kds";
+}
+
+void TestServiceSettings::precedence()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(QString, backOffice);
+    QFETCH(QString, notify);
+    QFETCH(QString, live);
+
+    TempHome home;
+    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
+    if (!file.isEmpty())
+        QVERIFY(writeTextFile(path, file));
+    QProcessEnvironment env;
+    for (const QString &entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+
+    const ServiceSettings::Result result = ServiceSettings::resolve(path, env, options);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.addresses.backOffice, backOffice);
+    QCOMPARE(result.addresses.notify, notify);
+    QCOMPARE(result.addresses.live, live);
+}
+
+void TestServiceSettings::malformedAddress_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expectedLine");
+
+    QTest::newRow("other scheme in option")
+        << QByteArray() << QStringList() << Options{{"backoffice-url", "ftp://host:21"}}
+        << "Invalid back office address \"ftp://host:21\" from option --backoffice-url";
+    QTest::newRow("no host in environment")
+        << QByteArray() << QStringList{"KDS_NOTIFY_URL=http://"} << Options()
+        << "Invalid order notification address \"http://\" from environment variable KDS_NOTIFY_URL";
+    QTest::newRow("no scheme in file") << QByteArray("live=127.0.0.1:50001\n") << QStringList() << Options()
+                                       << "Invalid live updates address \"127.0.0.1:50001\" from key \"live\" of ";
+    QTest::newRow("empty option") << QByteArray() << QStringList() << Options{{"live-url", ""}}
+                                  << "Invalid live updates address \"\" from option --live-url";
+}
+
+void TestServiceSettings::malformedAddress()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(QString, expectedLine);
+
+    TempHome home;
+    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
+    if (!file.isEmpty())
+        QVERIFY(writeTextFile(path, file));
+    QProcessEnvironment env;
+    for (const QString &entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+
+    const ServiceSettings::Result result = ServiceSettings::resolve(path, env, options);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
+    QVERIFY(!result.error.contains(QLatin1Char('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestServiceSettings)
+#include "tst_service_settings.moc"
