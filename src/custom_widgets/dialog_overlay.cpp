@@ -5,14 +5,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-DialogOverlay::DialogOverlay(QWidget *panel, QWidget *parent)
+DialogOverlay::DialogOverlay(QWidget *panel, Qt::Alignment alignment, QWidget *parent)
     : QWidget(parent)
     , m_panel(panel)
 {
     setObjectName(QStringLiteral("dialogOverlay"));
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(panel, 0, 0, Qt::AlignCenter);
+    if (alignment & Qt::AlignBottom)
+        layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel, 0, 0, alignment);
 }
 
 void DialogOverlay::paintEvent(QPaintEvent *)

@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-// Holds a dialog's panel centred over the page stack. The backdrop takes every tap
+// Holds a dialog's panel over the page stack, centred (a dialog) or along the bottom
+// edge (a sheet). The backdrop takes every tap
 // so the page behind can't be worked while the dialog shows; a tap on the backdrop
 // dismisses the dialog without a result.
 class DialogOverlay : public QWidget
@@ -10,7 +11,7 @@ class DialogOverlay : public QWidget
     Q_OBJECT
 
 public:
-    explicit DialogOverlay(QWidget *panel, QWidget *parent = nullptr);
+    explicit DialogOverlay(QWidget *panel, Qt::Alignment alignment = Qt::AlignCenter, QWidget *parent = nullptr);
 
     QWidget *panel() const { return m_panel; }
 

@@ -1,6 +1,5 @@
 #include "utils/app_utils.h"
 
-#include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/dialog_overlay.h"
 #include "custom_widgets/page_stack.h"
 
@@ -18,13 +17,15 @@ void AppUtils::goBack(QWidget *context)
         stack->popTop(true);
 }
 
-void AppUtils::showDialogueBox(QWidget *context, ConfirmDialog *dialog,
-                               std::function<void(std::optional<bool>)> closed)
+namespace {
+
+void showModal(QWidget *context, QWidget *panel, Qt::Alignment alignment,
+               std::function<void(std::optional<bool>)> closed)
 {
     PageStack *stack = PageStack::topLevel(context);
     if (!stack)
         return;
-    auto *overlay = new DialogOverlay(dialog);
+    auto *overlay = new DialogOverlay(panel, alignment);
     QPointer<DialogOverlay> guard(overlay);
     QObject::connect(overlay, &DialogOverlay::dismissed, stack, [stack, guard] {
         for (int i = stack->count() - 1; i > 0; --i) {
@@ -38,6 +39,19 @@ void AppUtils::showDialogueBox(QWidget *context, ConfirmDialog *dialog,
         }
     });
     stack->pushDialog(overlay, std::move(closed));
+}
+
+} // namespace
+
+void AppUtils::showDialogueBox(QWidget *context, QWidget *dialog, std::function<void(std::optional<bool>)> closed)
+{
+    showModal(context, dialog, Qt::AlignCenter, std::move(closed));
+}
+
+void AppUtils::showModalBottomSheet(QWidget *context, QWidget *sheet,
+                                    std::function<void(std::optional<bool>)> closed)
+{
+    showModal(context, sheet, Qt::AlignBottom | Qt::AlignHCenter, std::move(closed));
 }
 
 int AppUtils::getWidth(const QWidget *context)

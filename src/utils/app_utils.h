@@ -5,7 +5,6 @@
 #include <optional>
 
 class QWidget;
-class ConfirmDialog;
 
 // Page, dialog and size helpers for the screens. `context` is any widget inside
 // the window.
@@ -19,10 +18,15 @@ public:
     // Closes the topmost page or dialog of the nearest page stack, with result true.
     static void goBack(QWidget *context);
 
-    // Shows `dialog` as a modal dialog over the window's page stack. `closed` gets its
-    // result when it closes; a tap outside it closes it without a result.
-    static void showDialogueBox(QWidget *context, ConfirmDialog *dialog,
+    // Shows `dialog` (a ConfirmDialog or another panel) as a modal dialog over the
+    // window's page stack. `closed` gets its result when it closes; a tap outside it
+    // closes it without a result.
+    static void showDialogueBox(QWidget *context, QWidget *dialog,
                                 std::function<void(std::optional<bool>)> closed = {});
+
+    // The same for a sheet that rises along the bottom edge of the window.
+    static void showModalBottomSheet(QWidget *context, QWidget *sheet,
+                                     std::function<void(std::optional<bool>)> closed = {});
 
     static int getWidth(const QWidget *context);
     static int getHeight(const QWidget *context);
