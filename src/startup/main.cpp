@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kExitBadSettings = 2;
-constexpr int kExitNoDataFolder = 3;
+constexpr int kExitCannotStart = 3; // no data folder, or the store can't be opened
 
 QStringList argumentList(int argc, char **argv)
 {
@@ -71,8 +71,11 @@ int main(int argc, char **argv)
     const StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {
         Console::line(outcome.fatalError);
-        QMessageBox::critical(nullptr, QStringLiteral("Ravelmoor KDS"), outcome.fatalError);
-        return kExitNoDataFolder;
+        // Without a screen to show it on, a message box would wait for a click forever.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::critical(nullptr, QStringLiteral("Ravelmoor KDS"), outcome.fatalError);
+        return kExitCannotStart;
     }
 
     if (const QString problem = Typeface::load(); !problem.isEmpty())

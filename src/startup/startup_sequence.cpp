@@ -1,5 +1,6 @@
 #include "startup/startup_sequence.h"
 
+#include "offline_store/boxes.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
@@ -79,11 +80,13 @@ QString StartupSequence::prepareDataFolder(const QString &path)
 
 QString StartupSequence::openRememberedLoginStore(const QString &dataFolder)
 {
-    // The remembered-login store ("offlineSaveAdminLoginData", serializer type id 0)
-    // opens here, in this folder, before the login state is read. It is not part of
-    // the program yet, so there is nothing to open.
-    Q_UNUSED(dataFolder);
-    return {};
+    // The remembered-login store opens here, in the data folder, before the login
+    // state is read; the screens take it from Boxes without waiting. Without it the
+    // login screen can't work, so a store that can't be opened stops the program.
+    const Boxes::Opening opening = Boxes::openAdminLoginData(dataFolder);
+    if (opening.heldElsewhere)
+        return QStringLiteral("Ravelmoor KDS is already running for this user.");
+    return opening.error;
 }
 
 bool StartupSequence::readLoginState()

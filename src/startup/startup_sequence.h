@@ -11,8 +11,9 @@ public:
     struct Outcome
     {
         QString dataFolder;
-        // Set when the program can't go on (no documents folder, no data folder):
-        // the caller shows it, prints it and exits with code 3.
+        // Set when the program can't go on (no documents folder, no data folder, a
+        // remembered-login store that can't be opened or is held by another running
+        // copy): the caller shows it, prints it and exits with code 3.
         QString fatalError;
         // True only when the preference "isLogin" was read as true.
         bool isLogin = false;

@@ -1,9 +1,11 @@
+#include "offline_store/boxes.h"
 #include "screen/root_page.h"
 #include "settings/current_shop_id.h"
 #include "startup/startup_sequence.h"
 #include "temp_home.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
 #include <memory>
@@ -15,11 +17,19 @@ class TestStartupSequence : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void choosesRootPage_data();
     void choosesRootPage();
     void existingDataFolderIsNoError();
     void dataFolderThatCannotBeCreatedIsFatal();
+    void storeThatCannotBeOpenedIsFatal_data();
+    void storeThatCannotBeOpenedIsFatal();
 };
+
+void TestStartupSequence::cleanup()
+{
+    Boxes::closeAdminLoginData();
+}
 
 void TestStartupSequence::choosesRootPage_data()
 {
@@ -68,6 +78,10 @@ void TestStartupSequence::choosesRootPage()
     QCOMPARE(outcome.fatalError, QString());
     QCOMPARE(outcome.dataFolder, dataFolder);
     QVERIFY(QFileInfo(dataFolder).isDir());
+    // The remembered-login store is open, its file created empty on a first run.
+    QVERIFY(Boxes::getAdminLoginData());
+    QCOMPARE(Boxes::getAdminLoginData()->length(), 0);
+    QCOMPARE(QFileInfo(dataFolder + QStringLiteral("/offlinesaveadminlogindata.store")).size(), 0);
     QCOMPARE(currentShopId(), shopId);
     std::unique_ptr<QWidget> page(createRootPage(outcome.isLogin));
     QCOMPARE(page->objectName(), rootPage);
@@ -92,6 +106,50 @@ void TestStartupSequence::dataFolderThatCannotBeCreatedIsFatal()
                                            + QStringLiteral("/RavelmoorKDS: ")),
              qPrintable(outcome.fatalError));
     QVERIFY(!outcome.isLogin);
+}
+
+void TestStartupSequence::storeThatCannotBeOpenedIsFatal_data()
+{
+    QTest::addColumn<bool>("heldByAnotherCopy"); // else the store's file is a folder
+    QTest::addColumn<QString>("message"); // %1: the data folder
+
+    QTest::newRow("another copy holds the store") << true << "Ravelmoor KDS is already running for this user.";
+    QTest::newRow("the store's file can't be read")
+        << false << "Cannot open the remembered-login store %1/offlinesaveadminlogindata.store: Is a directory";
+}
+
+void TestStartupSequence::storeThatCannotBeOpenedIsFatal()
+{
+    QFETCH(bool, heldByAnotherCopy);
+    QFETCH(QString, message);
+
+    TempHome home;
+    QVERIFY(writeTextFile(home.configPath(QStringLiteral("Ravelmoor/RavelmoorKDS.ini")), "[General]\nisLogin=true\n"));
+    const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
+    LoginRecordStore::OpenResult otherCopy;
+    if (heldByAnotherCopy) {
+        otherCopy = LoginRecordStore::open(dataFolder, Boxes::adminLoginDataName);
+        QVERIFY(otherCopy.store);
+    } else {
+        QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/offlinesaveadminlogindata.store")));
+    }
+    auto folderListing = [&dataFolder] {
+        QStringList entries;
+        QDirIterator it(dataFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << it.next() + QLatin1Char(' ') + QString::number(it.fileInfo().size());
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = folderListing();
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Data folder: ") + dataFolder));
+    const StartupSequence::Outcome outcome = StartupSequence::run();
+    QCOMPARE(outcome.fatalError, QString(message).replace(QStringLiteral("%1"), dataFolder));
+    QVERIFY(!outcome.isLogin);
+    QVERIFY(!Boxes::getAdminLoginData());
+    QCOMPARE(folderListing(), before);
 }
 
 QTEST_MAIN(TestStartupSequence)

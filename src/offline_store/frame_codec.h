@@ -1,0 +1,55 @@
+#pragma once
+
+#include "offline_store/frame.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class ByteReader;
+
+// Encodes and decodes the frames of the data file. All integers are little-endian.
+//
+//   length L (4, the whole frame) | key | value (absent in a deletion) | CRC-32 of bytes 0..L-5 (4)
+//
+// Key: byte 0 + unsigned 32-bit integer, or byte 1 + one length byte + UTF-8 text.
+// Value: type byte + payload; 0 nothing, 4 text (byte count (4) + UTF-8), 32 an account.
+class FrameCodec
+{
+public:
+    static constexpr quint8 integerKeyKind = 0;
+    static constexpr quint8 textKeyKind = 1;
+    static constexpr quint8 nullType = 0;
+    static constexpr quint8 textType = 4;
+    static constexpr qint64 minimumLength = 8;
+
+    static QByteArray encodeValue(const StoreKey &key, const FrameValue &value);
+    static QByteArray encodeDeletion(const StoreKey &key);
+
+    struct Decoded
+    {
+        enum class Status {
+            Complete,
+            // The frame can't be taken at all (too short, bad length, bad checksum):
+            // a torn or damaged tail that opening cuts off.
+            Damaged,
+            // The checksum matches but the contents make no sense to this program:
+            // opening fails rather than guess.
+            Unreadable,
+        };
+        Status status = Status::Complete;
+        Frame frame;
+        QString problem;
+    };
+
+    // Decodes the frame at the start of `bytes`, which run to the end of the file.
+    static Decoded decode(QByteArrayView bytes);
+
+    // One value: type byte and payload. `depth` counts enclosing records.
+    static FrameValue readValue(ByteReader &reader, int depth);
+    static void writeValue(QByteArray &out, const FrameValue &value);
+
+private:
+    static QByteArray seal(QByteArray body);
+    static void writeKey(QByteArray &out, const StoreKey &key);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "offline_store/file_handle.h"
+#include "offline_store/frame_replay.h"
+#include "offline_store/store_lock.h"
+#include "offline_store/store_paths.h"
+
+#include <QString>
+
+// Opens a store's files: takes the lock before anything else, reads and replays the
+// data file (or the compaction file that an interrupted compaction left alone), and
+// only when all of that went through changes anything on disk: removes a leftover
+// compaction file, restores a lone one, creates an empty data file, cuts a damaged
+// tail. A failed opening leaves the folder as it found it.
+class StoreOpening
+{
+public:
+    struct Result
+    {
+        StoreLock lock;
+        FileHandle data;
+        FrameReplay::Result replay;
+        // The path and the system's reason; empty on success.
+        QString error;
+        bool heldElsewhere = false;
+    };
+
+    static Result open(const StorePaths &paths);
+};

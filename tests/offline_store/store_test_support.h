@@ -1,0 +1,64 @@
+#pragma once
+
+#include "offline_store/frame_codec.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QString>
+#include <QTest>
+#include <QtEndian>
+#include <zlib.h>
+
+// Lets QCOMPARE print keys.
+inline char *toString(const StoreKey &key)
+{
+    return QTest::toString(key.describe());
+}
+
+// Waits on the event loop (never blocking it) until `future` finishes, and returns
+// its result. Fails the test after `timeout` ms.
+template <typename T>
+T waitFor(QFuture<T> future, int timeout = 10000)
+{
+    if (!future.isFinished()) {
+        QFutureWatcher<T> watcher;
+        QSignalSpy finished(&watcher, &QFutureWatcher<T>::finished);
+        watcher.setFuture(future);
+        if (!future.isFinished() && !finished.wait(timeout))
+            qFatal("a store operation did not finish in time");
+    }
+    return future.result();
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A frame around `body` (key and value) with a correct length and checksum, for
+// frames the codec would never write.
+inline QByteArray sealedFrame(const QByteArray &body)
+{
+    QByteArray frame(4, '\0');
+    qToLittleEndian(quint32(body.size() + 8), frame.data());
+    frame += body;
+    char checksum[4];
+    qToLittleEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(frame.constData()), uInt(frame.size()))),
+                    checksum);
+    return frame + QByteArray(checksum, 4);
+}
+
+inline QByteArray accountFrame(quint32 key, const QString &email, const QString &password = QString())
+{
+    return FrameCodec::encodeValue(StoreKey::integer(key), AccountFields{email, password});
+}
