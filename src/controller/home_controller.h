@@ -1,0 +1,158 @@
+#pragma once
+
+#include "model/kot_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class ApiService;
+
+// The single source of the ticket lists and counts that the home screen's tabs show,
+// and the sender of the kitchen's status changes. One instance serves the whole run
+// (see ControllerRegistry).
+//
+// Observable state. Each member has its own change signal, so a view can watch one
+// member alone; read the member again when its signal fires:
+//   currentKotModel   the answer for the served/cancelled board on show   currentKotModelChanged
+//   servedKotModel    status 3 ("Served KOT" count)                       servedKotModelChanged
+//   pendingKotModel   status 1, the source of pendingKotList              pendingKotModelChanged
+//   cancelKotModel    status 5 ("Cancel KOT" count)                       cancelKotModelChanged
+//   cancelItemsModel  status 4 without fully cancelled tickets            cancelItemsModelChanged
+//   kotList           the live board's tickets                            kotListChanged
+//   pendingKotList    the pending board's tickets                         pendingKotListChanged
+// "Changed" means the member was replaced (or emptied) by a fetch. The one-second
+// timers advance `elapsedSeconds` of the running tickets in place and announce that
+// with kotTimerTicked / pendingKotTimerTicked instead, so that views can repaint their
+// timers without rebuilding anything; a tick in which no ticket advanced is silent.
+//
+// Ticket records are shared (std::shared_ptr): the boards edit them in place, and
+// the tickets of pendingKotList are the very records of pendingKotModel. Every fetch
+// replaces its list with fresh records, so such edits last until the next fetch.
+//
+// All operations return at once and finish later on this thread; none of them fails
+// towards its caller. operationSettled reports each end, for callers that need to
+// know (tests, progress indicators); views of the lists don't need it.
+class HomeController : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Operation {
+        BoardFetch,   // getData: currentKotModel
+        CountFetch,   // getTabBarLength: the status's model (and pendingKotList)
+        LiveFetch,    // getSocketData: kotList
+        ItemUpdate,   // updateStatus
+        TicketUpdate, // updateKotStatus
+        EndTime,      // stopTimerForKot
+    };
+    Q_ENUM(Operation)
+
+    enum class Outcome {
+        Applied, // the answer was taken in (updates: stored, notification sent on)
+        Failed,  // no usable answer, or nothing to send; state as the failure left it
+        Stale,   // a newer request had already been answered or asked for; dropped
+    };
+    Q_ENUM(Outcome)
+
+    explicit HomeController(QObject *parent = nullptr);
+    ~HomeController() override;
+
+    const KotModel &currentKotModel() const { return m_currentKotModel; }
+    const KotModel &servedKotModel() const { return m_servedKotModel; }
+    const KotModel &pendingKotModel() const { return m_pendingKotModel; }
+    const KotModel &cancelKotModel() const { return m_cancelKotModel; }
+    const KotModel &cancelItemsModel() const { return m_cancelItemsModel; }
+    const TicketList &kotList() const { return m_kotList; }
+    const TicketList &pendingKotList() const { return m_pendingKotList; }
+    // The one-second timers; nullptr until started.
+    const QTimer *kotTimer() const { return m_kotTimer; }
+    const QTimer *pendingKotTimer() const { return m_pendingKotTimer; }
+
+    // Status ids are decimal text: "0" live, "1" pending, "3" served, "4" tickets with
+    // cancelled items, "5" cancelled tickets.
+
+    // Empties currentKotModel at once, starts getTabBarLength(statusId) and refills
+    // currentKotModel with the answer, in ticket order (status 4: without fully
+    // cancelled tickets). An answer that arrives after another status was asked for
+    // is dropped. On failure currentKotModel stays empty.
+    void getData(const QString &statusId, const QString &shopId);
+    // Fetches one status (currentShopId) into its model: "3" servedKotModel, "1"
+    // pendingKotModel and pendingKotList (then startPendingTimer), "5" cancelKotModel,
+    // "4" cancelItemsModel. Any other id is fetched and dropped.
+    void getTabBarLength(const QString &statusId);
+    // Fetches the shop's live tickets and rebuilds kotList, then startTimer. Failures
+    // write "getSocketData error: " + the reason. An answer never replaces the list
+    // with a state older than one already applied.
+    //
+    // A "kot_id" without a ticket number in a list of two or more tickets stops every
+    // fetch after its list was filled: the list keeps all its tickets, unordered, and
+    // what follows the ordering does not happen (here: no kotListChanged, no timer
+    // start, a console line; for status 1: no timer start; for getData "4": no
+    // removal of fully cancelled tickets).
+    void getSocketData();
+    // Start the one-second timers unless they run; nothing ever stops them.
+    void startTimer();
+    void startPendingTimer();
+
+    // True when the two comma-separated id lists share an id (exact text, no trimming).
+    static bool checkOrderCategoryIds(const QString &terminalIds, const QString &ids);
+
+    // Posts one item's status word; after the back office's success, announces the
+    // order to the notification service. A word without a code sends nothing.
+    void updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
+                      const QString &shopId, const QString &orderId);
+    // The same for a whole ticket's stage word ("Pending", "Complete", "Finish").
+    void updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
+                         const QString &orderId);
+    // Sends the ticket's end time; no notification follows.
+    void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId);
+
+    // Takes a finished ticket off the live board. Returns false (and tells no one)
+    // when the ticket is no longer in kotList, for example after a refetch.
+    bool removeFromKotList(const std::shared_ptr<OrderList> &ticket);
+
+Q_SIGNALS:
+    void currentKotModelChanged();
+    void servedKotModelChanged();
+    void pendingKotModelChanged();
+    void cancelKotModelChanged();
+    void cancelItemsModelChanged();
+    void kotListChanged();
+    void pendingKotListChanged();
+    void kotTimerTicked();
+    void pendingKotTimerTicked();
+    // `statusId` is the fetched status for BoardFetch and CountFetch, empty otherwise.
+    void operationSettled(HomeController::Operation operation, const QString &statusId,
+                          HomeController::Outcome outcome);
+
+private:
+    using FetchDone = std::function<void(const KotModel &answer)>;
+
+    // Sends one GET on a fresh ApiService and reads the answer as a KotModel.
+    // `failed` gets the reason when the request or the read fails.
+    void fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &reason)> failed);
+    ApiService *freshApi();
+    void postUpdate(Operation operation, const QString &url, const QString &orderId, const QString &shopId);
+    void settle(Operation operation, const QString &statusId, Outcome outcome);
+    // Adds a second to every running ticket; true when at least one advanced.
+    static bool advance(const TicketList &tickets);
+
+    KotModel m_currentKotModel;
+    KotModel m_servedKotModel;
+    KotModel m_pendingKotModel;
+    KotModel m_cancelKotModel;
+    KotModel m_cancelItemsModel;
+    TicketList m_kotList;
+    TicketList m_pendingKotList;
+    QTimer *m_kotTimer = nullptr;
+    QTimer *m_pendingKotTimer = nullptr;
+
+    // The status whose board is on show: answers for any other status are dropped.
+    QString m_boardStatusId;
+    // Live fetches are numbered; an answer older than the newest applied one is dropped.
+    quint64 m_liveRequestsSent = 0;
+    quint64 m_liveRequestApplied = 0;
+};

@@ -1,0 +1,43 @@
+#include "controller/ticket_filter.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace TicketFilter {
+
+bool categoriesMatch(const QString &terminalIds, const QString &ids)
+{
+    const QStringList terminal = terminalIds.split(QLatin1Char(','));
+    const QStringList other = ids.split(QLatin1Char(','));
+    return std::any_of(other.cbegin(), other.cend(), [&](const QString &id) { return terminal.contains(id); });
+}
+
+TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
+{
+    TicketList kept;
+    QList<std::optional<QString>> seenOrders;
+    for (const auto &ticket : answer) {
+        if (seenOrders.contains(ticket->orderId))
+            continue;
+        if (!terminalCategories.isEmpty()
+            && !categoriesMatch(terminalCategories, ticket->categoryIds.value_or(QStringLiteral("null")))) {
+            continue;
+        }
+        seenOrders.append(ticket->orderId);
+        kept.prepend(ticket);
+    }
+    return kept;
+}
+
+TicketList withoutCancelled(const TicketList &tickets)
+{
+    TicketList kept;
+    for (const auto &ticket : tickets) {
+        if (ticket->kotStatus && ticket->kotStatus->compare(QLatin1String("Cancelled"), Qt::CaseInsensitive) == 0)
+            continue;
+        kept.append(ticket);
+    }
+    return kept;
+}
+
+} // namespace TicketFilter

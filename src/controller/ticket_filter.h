@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/order_list.h"
+
+#include <QString>
+
+// The rules that decide which fetched tickets a list keeps.
+namespace TicketFilter {
+
+// True when two comma-separated id lists share an id. Ids are compared as exact
+// text: nothing is trimmed, so " 7" is not "7", and an empty text is one empty id.
+bool categoriesMatch(const QString &terminalIds, const QString &ids);
+
+// The tickets for the live and the pending list: one ticket per order (the first in
+// answer order; two tickets without an order id count as the same order) and, when
+// `terminalCategories` is not empty, only tickets whose "category_ids" match it (a
+// ticket without "category_ids" is tested as the text "null"). Each kept ticket goes
+// in front of those kept before it; ordering is TicketOrder's job.
+TicketList forBoard(const TicketList &answer, const QString &terminalCategories);
+
+// The same tickets without those whose "kot_status" is "Cancelled" in any case.
+TicketList withoutCancelled(const TicketList &tickets);
+
+} // namespace TicketFilter

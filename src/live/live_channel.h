@@ -1,0 +1,38 @@
+#pragma once
+
+#include "live/socket_io_client.h"
+#include "live/socket_io_options.h"
+
+#include <QObject>
+
+// A board's own connection to the live-update server. Each board makes one, so
+// boards never share a link; it goes away with its owner, so links don't pile up
+// as boards come and go. Of the server's events only "new-order" matters: it
+// becomes newOrder(), which the board hands to its controller's refresh. The
+// subscription is made once for the connection's whole life, so a reconnect
+// never multiplies refreshes.
+class LiveChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LiveChannel(QObject *owner, const SocketIoOptions &options = {});
+
+    // Connects to the live address for the current shop id, both read now; the link
+    // then keeps itself up. A second call replaces the first link.
+    void open();
+
+    SocketIoClient::State state() const;
+    // The wait before the next attempt, while reconnecting; 0 otherwise.
+    int reconnectDelay() const;
+
+Q_SIGNALS:
+    void newOrder();
+    void stateChanged(SocketIoClient::State state);
+
+private:
+    void onEvent(const QString &name);
+
+    SocketIoOptions m_options;
+    SocketIoClient *m_client = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+// Timings of a Socket.IO link. The defaults are the ones the live server expects
+// from any client; tests shrink them to keep runs short.
+struct SocketIoOptions
+{
+    // First wait before a reconnection attempt, doubled at each further attempt.
+    int reconnectionDelay = 1000;
+    // No wait is ever longer than this.
+    int reconnectionDelayMax = 5000;
+    // Each wait is moved by up to this fraction either way, so that many screens
+    // that lost the same server do not all come back in the same instant.
+    double randomizationFactor = 0.5;
+    // An attempt that is not connected after this long is given up and retried.
+    int timeout = 20000;
+};

@@ -1,0 +1,149 @@
+#include "network/api_service.h"
+
+#include "model/ordered_json_object.h"
+#include "network/answer_decoder.h"
+#include "network/back_office_time.h"
+#include "network/back_office_urls.h"
+#include "network/discarding_cookie_jar.h"
+#include "utils/console.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const QString kRedacted = QStringLiteral("<redacted>");
+
+QNetworkRequest makeRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(0);
+    return request;
+}
+
+} // namespace
+
+// Hides a secret query value in a message, in every form it may take there: as typed,
+// percent-encoded, or partly decoded as Qt's error texts quote URLs.
+QString ApiService::redact(QString text, const Secret &secret)
+{
+    if (secret.queryKey.isEmpty())
+        return text;
+    const QRegularExpression inQuery(QRegularExpression::escape(secret.queryKey + QLatin1Char('='))
+                                     + QStringLiteral("[^&\\s\"')]*"));
+    text.replace(inQuery, secret.queryKey + QLatin1Char('=') + kRedacted);
+    if (!secret.value.isEmpty()) {
+        text.replace(BackOfficeUrls::encodeValue(secret.value), kRedacted);
+        text.replace(secret.value, kRedacted);
+    }
+    return text;
+}
+
+ApiService::ApiService(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{
+    m_network->setCookieJar(new DiscardingCookieJar(m_network));
+}
+
+void ApiService::getData(const QString &url, Completion done)
+{
+    send(QStringLiteral("GET"), url, {}, AnswerUse::Decode, {}, std::move(done));
+}
+
+void ApiService::postData(const QJsonObject &body, const QString &url, Completion done)
+{
+    send(QStringLiteral("POST"), url, QJsonDocument(body).toJson(QJsonDocument::Compact), AnswerUse::Ignore, {},
+         std::move(done));
+}
+
+void ApiService::stopTimer(const QString &orderId, const QString &kotId, const QString &shopId, Completion done)
+{
+    getData(BackOfficeUrls::updateEndTime(orderId, kotId, shopId, BackOfficeTime::now()), std::move(done));
+}
+
+void ApiService::nodeJsSocketApi(const QString &orderId, const QString &shopId, std::function<void()> done)
+{
+    // The service expects "shopId" before "orderId"; QJsonObject would sort them.
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("shopId"), shopId);
+    body.insert(QStringLiteral("orderId"), orderId);
+    send(QStringLiteral("POST"), BackOfficeUrls::orderNotification(), body.toJson(), AnswerUse::Ignore, {},
+         [done = std::move(done)](const ApiResult &result) {
+             if (!result.ok)
+                 Console::line(QStringLiteral("erroe : ") + result.error);
+             if (done)
+                 done();
+         });
+}
+
+void ApiService::loginUser(const QString &email, const QString &password, Completion done)
+{
+    send(QStringLiteral("GET"), BackOfficeUrls::login(email, password, BackOfficeTime::now()), {},
+         AnswerUse::Decode, Secret{QStringLiteral("pwd"), password}, std::move(done));
+}
+
+void ApiService::send(const QString &method, const QString &url, const QByteArray &body, AnswerUse use,
+                      const Secret &secret, Completion done)
+{
+    const QUrl address = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    if (!address.isValid()) {
+        // Reported on the next turn of the event loop, like every other outcome.
+        ApiResult result;
+        // QUrl's own error text quotes the address in decoded form; keep to ours.
+        result.error = redact(QStringLiteral("not a valid address: %1").arg(url), secret);
+        QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QNetworkRequest request = makeRequest(address);
+    QNetworkReply *reply = nullptr;
+    if (method == QLatin1String("POST")) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        reply = m_network->post(request, body);
+    } else {
+        reply = m_network->get(request);
+    }
+    connect(reply, &QNetworkReply::finished, this, [reply, use, secret, done = std::move(done)] {
+        reply->deleteLater();
+        ApiResult result = finish(reply, use);
+        result.error = redact(result.error, secret);
+        done(result);
+    });
+}
+
+ApiResult ApiService::finish(QNetworkReply *reply, AnswerUse use)
+{
+    ApiResult result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        result.error = reply->errorString();
+        return result;
+    }
+    result.status = status.toInt();
+    const QByteArray body = reply->readAll();
+    if (result.status < 200 || result.status > 299) {
+        result.error = QStringLiteral("the server answered with status %1").arg(result.status);
+        return result;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        // A 2xx answer that broke off half-way.
+        result.error = reply->errorString();
+        return result;
+    }
+    if (use == AnswerUse::Decode) {
+        const QByteArray contentType = reply->rawHeader("Content-Type");
+        if (!AnswerDecoder::decode(contentType, body, result.body, result.error))
+            return result;
+    }
+    result.ok = true;
+    return result;
+}

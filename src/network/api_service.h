@@ -1,0 +1,64 @@
+#pragma once
+
+#include "network/api_result.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Sends the back office's and the notification service's requests.
+//
+// Every request behaves as if sent on a fresh client: the service has its own
+// network access manager with a cookie jar that keeps nothing, no answer cache and
+// no reuse of credentials. There are no time-outs and no retries, and redirects are
+// not followed: any status outside 200–299 is a failure.
+//
+// URLs are sent exactly as given (see BackOfficeUrls): the text is taken with
+// QUrl::fromEncoded in strict mode and not normalised on the way out.
+//
+// Every call returns at once; `done` runs later on this thread with the outcome.
+// Deleting the service aborts its requests and their completions never run.
+class ApiService : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Completion = std::function<void(const ApiResult &result)>;
+
+    explicit ApiService(QObject *parent = nullptr);
+
+    // GET `url`; the result holds the decoded answer.
+    void getData(const QString &url, Completion done);
+    // POST `body` (as JSON) to `url`; completes once the answer has arrived. The answer
+    // itself is not read.
+    void postData(const QJsonObject &body, const QString &url, Completion done);
+    // GET the end-time address of a ticket, with the time taken now.
+    void stopTimer(const QString &orderId, const QString &kotId, const QString &shopId, Completion done);
+    // POST {"shopId", "orderId"} to the order-notification service. Never fails towards
+    // its caller: a failure becomes the console line "erroe : " + the error.
+    void nodeJsSocketApi(const QString &orderId, const QString &shopId, std::function<void()> done = {});
+    // GET the login address. The password travels in the query because the back office
+    // wants it there; it is kept out of every error text.
+    void loginUser(const QString &email, const QString &password, Completion done);
+
+private:
+    enum class AnswerUse { Decode, Ignore };
+
+    // A query value that must never appear in an error text.
+    struct Secret
+    {
+        QString queryKey;
+        QString value;
+    };
+    static QString redact(QString text, const Secret &secret);
+
+    void send(const QString &method, const QString &url, const QByteArray &body, AnswerUse use,
+              const Secret &secret, Completion done);
+    static ApiResult finish(QNetworkReply *reply, AnswerUse use);
+
+    QNetworkAccessManager *m_network;
+};

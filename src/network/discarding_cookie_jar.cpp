@@ -1,0 +1,11 @@
+#include "network/discarding_cookie_jar.h"
+
+QList<QNetworkCookie> DiscardingCookieJar::cookiesForUrl(const QUrl &) const
+{
+    return {};
+}
+
+bool DiscardingCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &)
+{
+    return false;
+}

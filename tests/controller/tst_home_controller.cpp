@@ -1,0 +1,682 @@
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "recording_http_server.h"
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using Operation = HomeController::Operation;
+using Outcome = HomeController::Outcome;
+
+// The board controller against a back office and a notification service on loopback.
+class TestHomeController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void checkOrderCategoryIds_data();
+    void checkOrderCategoryIds();
+    void liveList_data();
+    void liveList();
+    void pendingListSharesTheModelsTickets();
+    void countsAndCancelledTickets();
+    void boardFetchEmptiesAtOnceAndRefreshesItsCount();
+    void answerForALeftTabIsDropped();
+    void olderLiveAnswerIsDropped_data();
+    void olderLiveAnswerIsDropped();
+    void badTicketNumberStopsAfterOrdering();
+    void failedFetchesKeepState_data();
+    void failedFetchesKeepState();
+    void tickAdvancesRunningTicketsOnly();
+    void statusUpdates_data();
+    void statusUpdates();
+    void failedUpdateSendsNoNotification();
+    void endTimeHasNoNotification();
+    void registryKeepsTheFirstInstance();
+
+private:
+    using Answer = RecordingHttpServer::Answer;
+
+    void answer(const QByteArray &target, const Answer &answer) { m_answers.insert(target, answer); }
+    void answerTickets(const QByteArray &target, const QJsonArray &tickets);
+    static int settled(const QSignalSpy &spy, Operation operation, std::optional<Outcome> outcome = {});
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<RecordingHttpServer> m_notify;
+    QHash<QByteArray, Answer> m_answers;
+};
+
+namespace {
+
+const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop?&shop_id=42";
+const QByteArray kCancelled = "/api/MenuMaster/GetCancelledPosKot?shop_id=42";
+const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
+
+QByteArray statusTarget(const char *statusId)
+{
+    return QByteArray("/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=") + statusId;
+}
+
+QJsonObject ticket(const QString &kotId, const QString &orderId, const QJsonValue &categoryIds = QJsonValue(),
+                   const QString &kotStatus = QStringLiteral("Pending"))
+{
+    QJsonObject json{{"kot_id", kotId}, {"kot_status", kotStatus}, {"category_ids", categoryIds}};
+    if (!orderId.isNull())
+        json.insert("order_id", orderId);
+    return json;
+}
+
+QByteArray envelope(const QJsonArray &tickets)
+{
+    return QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QStringList kotIds(const TicketList &tickets)
+{
+    QStringList ids;
+    for (const auto &ticket : tickets)
+        ids.append(ticket->kotId.value_or(QStringLiteral("<none>")));
+    return ids;
+}
+
+QStringList kotIds(const KotModel &model)
+{
+    return model.tickets() ? kotIds(*model.tickets()) : QStringList{QStringLiteral("<no list>")};
+}
+
+} // namespace
+
+void TestHomeController::init()
+{
+    m_home = std::make_unique<TempHome>();
+    m_backOffice = std::make_unique<RecordingHttpServer>();
+    m_notify = std::make_unique<RecordingHttpServer>();
+    m_answers.clear();
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        return m_answers.value(request.target, Answer());
+    });
+    ServiceAddresses addresses;
+    addresses.backOffice = m_backOffice->baseUrl();
+    addresses.notify = m_notify->baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    setCurrentShopId(QStringLiteral("42"));
+    // A failure the test does not expect must not pass unnoticed.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(getSocketData error: |erroe : )")));
+}
+
+void TestHomeController::cleanup()
+{
+    m_backOffice.reset();
+    m_notify.reset();
+    m_home.reset();
+}
+
+void TestHomeController::answerTickets(const QByteArray &target, const QJsonArray &tickets)
+{
+    Answer answer;
+    answer.body = envelope(tickets);
+    m_answers.insert(target, answer);
+}
+
+int TestHomeController::settled(const QSignalSpy &spy, Operation operation, std::optional<Outcome> outcome)
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : spy) {
+        if (arguments.at(0).value<Operation>() == operation
+            && (!outcome || arguments.at(2).value<Outcome>() == *outcome)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void TestHomeController::checkOrderCategoryIds_data()
+{
+    QTest::addColumn<QString>("terminalIds");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("shared id") << "3,7" << "7,9" << true;
+    QTest::newRow("no shared id") << "3,7" << "8" << false;
+    QTest::newRow("blank stays part of the id") << "3, 7" << "7" << false;
+    QTest::newRow("blank on both sides") << "3, 7" << " 7" << true;
+    QTest::newRow("no prefix matching") << "1" << "10,11" << false;
+    QTest::newRow("empty texts are one empty id each") << "" << "" << true;
+    QTest::newRow("trailing comma gives an empty id") << "4," << ",9" << true;
+}
+
+void TestHomeController::checkOrderCategoryIds()
+{
+    QFETCH(QString, terminalIds);
+    QFETCH(QString, ids);
+    QFETCH(bool, matches);
+
+    QCOMPARE(HomeController::checkOrderCategoryIds(terminalIds, ids), matches);
+}
+
+void TestHomeController::liveList_data()
+{
+    QTest::addColumn<QString>("terminalCategories"); // null: not stored
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("ticket order, highest first")
+        << QString() << envelope({ticket("KOT-9", "1"), ticket("KOT-12", "2"), ticket("KOT-10", "3")})
+        << QStringList{"KOT-12", "KOT-10", "KOT-9"};
+    QTest::newRow("number between the first two dashes")
+        << QString() << envelope({ticket("K-12-3", "1"), ticket("K-9", "2"), ticket("K-100-1", "3")})
+        << QStringList{"K-100-1", "K-12-3", "K-9"};
+    QTest::newRow("empty categories keep everything")
+        << QString("") << envelope({ticket("K-1", "1", "8"), ticket("K-2", "2")}) << QStringList{"K-2", "K-1"};
+    QTest::newRow("categories 3,7")
+        << QString("3,7") << envelope({ticket("K-1", "1", "7,9"), ticket("K-2", "2", "8"), ticket("K-3", "3")})
+        << QStringList{"K-1"};
+    QTest::newRow("categories with a blank")
+        << QString("3, 7") << envelope({ticket("K-1", "1", "7"), ticket("K-2", "2", " 7")}) << QStringList{"K-2"};
+    QTest::newRow("one ticket per order, the first")
+        << QString() << envelope({ticket("K-5", "A"), ticket("K-6", "A"), ticket("K-4", "B")})
+        << QStringList{"K-5", "K-4"};
+    QTest::newRow("absent order ids are one order")
+        << QString() << envelope({ticket("K-1", QString()), ticket("K-2", QString()), ticket("K-3", "")})
+        << QStringList{"K-3", "K-1"};
+    QTest::newRow("a dropped ticket does not claim its order")
+        << QString("7") << envelope({ticket("K-1", "A", "8"), ticket("K-2", "A", "7")}) << QStringList{"K-2"};
+    QTest::newRow("data null") << QString() << QByteArray(R"({"success":true,"data":null})") << QStringList();
+    QTest::newRow("no order_list") << QString("7") << QByteArray(R"({"data":{}})") << QStringList();
+}
+
+void TestHomeController::liveList()
+{
+    QFETCH(QString, terminalCategories);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, expected);
+
+    if (!terminalCategories.isNull())
+        LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, terminalCategories);
+    Answer live;
+    live.body = answer;
+    this->answer(kLive, live);
+
+    HomeController controller;
+    QSignalSpy changed(&controller, &HomeController::kotListChanged);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getSocketData();
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+
+    QCOMPARE(kotIds(controller.kotList()), expected);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(controller.kotTimer() && controller.kotTimer()->isActive());
+    QCOMPARE(m_backOffice->requests().size(), 1);
+    QCOMPARE(m_backOffice->requests().at(0).requestLine, "GET " + kLive + " HTTP/1.1");
+}
+
+void TestHomeController::pendingListSharesTheModelsTickets()
+{
+    LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, "7");
+    answerTickets(statusTarget("1"), {ticket("K-3", "A", "7"), ticket("K-8", "B", "7"), ticket("K-9", "C", "8"),
+                                      ticket("K-4", "A", "7")});
+
+    HomeController controller;
+    QSignalSpy listChanged(&controller, &HomeController::pendingKotListChanged);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getTabBarLength("1");
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+
+    QCOMPARE(kotIds(controller.pendingKotList()), QStringList({"K-8", "K-3"}));
+    QCOMPARE(controller.pendingKotModel().ticketCount(), 4);
+    QCOMPARE(listChanged.size(), 1);
+    QVERIFY(controller.pendingKotTimer() && controller.pendingKotTimer()->isActive());
+    // An edit on the pending board is seen through the model: the records are shared.
+    QCOMPARE(controller.pendingKotList().at(0).get(), controller.pendingKotModel().tickets()->at(1).get());
+
+    // An empty answer empties the list; the running timer goes on.
+    answerTickets(statusTarget("1"), {});
+    controller.getTabBarLength("1");
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 2);
+    QVERIFY(controller.pendingKotList().isEmpty());
+    QCOMPARE(listChanged.size(), 2);
+    QVERIFY(controller.pendingKotTimer()->isActive());
+}
+
+void TestHomeController::countsAndCancelledTickets()
+{
+    LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, "7");
+    answerTickets(statusTarget("3"), {ticket("K-1", "A", "8"), ticket("K-2", "A", "9")});
+    answerTickets(statusTarget("1"), {ticket("K-3", "B", "7"), ticket("K-4", "C", "8")});
+    answerTickets(kCancelled, {ticket("K-5", "D", "8", "Cancelled")});
+    answerTickets(statusTarget("4"), {ticket("K-6", "E", "8", "CANCELLED"), ticket("K-7", "F", "8", "Ready"),
+                                      ticket("K-9", "G", "8", "Pending"), ticket("K-8", "H", "8", "cancelled")});
+    answerTickets(kLive, {ticket("K-10", "I", "7"), ticket("K-11", "I", "7"), ticket("K-12", "J", "1")});
+
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    QSignalSpy cancelItemsChanged(&controller, &HomeController::cancelItemsModelChanged);
+    for (const char *status : {"3", "1", "5", "4"})
+        controller.getTabBarLength(status);
+    controller.getSocketData();
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 4);
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+
+    // Model counts take every ticket of their answer; the two lists only those kept.
+    QCOMPARE(controller.servedKotModel().ticketCount(), 2);
+    QCOMPARE(controller.cancelKotModel().ticketCount(), 1);
+    QCOMPARE(kotIds(controller.cancelItemsModel()), QStringList({"K-7", "K-9"}));
+    QCOMPARE(cancelItemsChanged.size(), 1);
+    QCOMPARE(kotIds(controller.pendingKotList()), QStringList({"K-3"}));
+    QCOMPARE(kotIds(controller.kotList()), QStringList({"K-10"}));
+
+    // The board fetch of status 4 drops them too, and orders what is left.
+    controller.getData("4", "42");
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
+    QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-9", "K-7"}));
+
+    // A status-4 answer without a list counts 0 through an empty list.
+    Answer noList;
+    noList.body = R"({"data":{}})";
+    answer(statusTarget("4"), noList);
+    controller.getTabBarLength("4");
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 6);
+    QVERIFY(controller.cancelItemsModel().tickets());
+    QCOMPARE(controller.cancelItemsModel().ticketCount(), 0);
+}
+
+void TestHomeController::boardFetchEmptiesAtOnceAndRefreshesItsCount()
+{
+    answerTickets(kCancelled, {ticket("K-1", "A"), ticket("K-2", "B")});
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    QSignalSpy boardChanged(&controller, &HomeController::currentKotModelChanged);
+
+    controller.getData("5", "42");
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+    QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-2", "K-1"}));
+    QCOMPARE(controller.cancelKotModel().ticketCount(), 2);
+    QCOMPARE(m_backOffice->requests().size(), 2);
+    for (const auto &request : m_backOffice->requests())
+        QCOMPARE(request.target, kCancelled);
+
+    // The next fetch empties the board before anything is sent.
+    controller.getData("3", "");
+    QCOMPARE(boardChanged.size(), 3);
+    QVERIFY(!controller.currentKotModel().data);
+    QTRY_COMPARE(settled(done, Operation::BoardFetch), 2);
+    // The board fetch uses the shop id it is given, the count fetch currentShopId.
+    QTRY_COMPARE(m_backOffice->requests().size(), 4);
+    QStringList targets;
+    for (qsizetype i = 2; i < 4; ++i)
+        targets.append(QString::fromLatin1(m_backOffice->requests().at(i).target));
+    targets.sort();
+    QCOMPARE(targets, QStringList({"/api/MenuMaster/GetPoskotOrderByStatus?shop_id=&status_id=3",
+                                   "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=3"}));
+}
+
+void TestHomeController::answerForALeftTabIsDropped()
+{
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        Answer answer = m_answers.value(request.target, Answer());
+        answer.hold = request.target == statusTarget("3");
+        return answer;
+    });
+    answerTickets(statusTarget("3"), {ticket("K-1", "A")});
+    answerTickets(kCancelled, {ticket("K-2", "B")});
+
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getData("3", "42");
+    controller.getData("5", "42");
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 2);
+    for (const int held : m_backOffice->heldRequests())
+        m_backOffice->answerHeld(held, m_answers.value(statusTarget("3")));
+
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Stale), 1);
+    QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-2"}));
+    // The count of the left tab is still taken in.
+    QTRY_COMPARE(controller.servedKotModel().ticketCount(), 1);
+}
+
+void TestHomeController::olderLiveAnswerIsDropped_data()
+{
+    QTest::addColumn<bool>("newerAnswersFirst");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("stale");
+
+    QTest::newRow("newer answer first") << true << QStringList{"K-2"} << 1;
+    QTest::newRow("in order") << false << QStringList{"K-2"} << 0;
+}
+
+void TestHomeController::olderLiveAnswerIsDropped()
+{
+    QFETCH(bool, newerAnswersFirst);
+    QFETCH(QStringList, expected);
+    QFETCH(int, stale);
+
+    m_backOffice->setScript([](const RecordingHttpServer::Request &) {
+        Answer answer;
+        answer.hold = true;
+        return answer;
+    });
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getSocketData();
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
+    controller.getSocketData();
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 2);
+
+    Answer older;
+    older.body = envelope({ticket("K-1", "A")});
+    Answer newer;
+    newer.body = envelope({ticket("K-2", "B")});
+    if (newerAnswersFirst) {
+        m_backOffice->answerHeld(1, newer);
+        QTRY_COMPARE(settled(done, Operation::LiveFetch), 1);
+        m_backOffice->answerHeld(0, older);
+    } else {
+        m_backOffice->answerHeld(0, older);
+        QTRY_COMPARE(settled(done, Operation::LiveFetch), 1);
+        m_backOffice->answerHeld(1, newer);
+    }
+    QTRY_COMPARE(settled(done, Operation::LiveFetch), 2);
+    QCOMPARE(settled(done, Operation::LiveFetch, Outcome::Stale), stale);
+    QCOMPARE(kotIds(controller.kotList()), expected);
+}
+
+void TestHomeController::badTicketNumberStopsAfterOrdering()
+{
+    const QJsonArray tickets{ticket("KOT-1", "A"), ticket("KOT-x", "B", QJsonValue(), "Cancelled"),
+                             ticket("KOT-3", "C")};
+    answerTickets(kLive, tickets);
+    answerTickets(statusTarget("1"), tickets);
+    answerTickets(statusTarget("4"), tickets);
+
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    QSignalSpy liveChanged(&controller, &HomeController::kotListChanged);
+
+    // Live list: kept whole but unordered, no notice, no timer, a console line.
+    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: ticket id \"KOT-x\" has no ticket number");
+    controller.getSocketData();
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Failed), 1);
+    QCOMPARE(kotIds(controller.kotList()), QStringList({"KOT-3", "KOT-x", "KOT-1"}));
+    QCOMPARE(liveChanged.size(), 0);
+    QCOMPARE(controller.kotTimer(), nullptr);
+
+    // Pending list: kept unordered, no timer.
+    controller.getTabBarLength("1");
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Failed), 1);
+    QCOMPARE(kotIds(controller.pendingKotList()), QStringList({"KOT-3", "KOT-x", "KOT-1"}));
+    QCOMPARE(controller.pendingKotTimer(), nullptr);
+
+    // Board: the status-4 filter does not run, so the cancelled ticket stays.
+    controller.getData("4", "42");
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Failed), 1);
+    QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"KOT-1", "KOT-x", "KOT-3"}));
+
+    // A list of one needs no comparison.
+    answerTickets(kLive, {ticket("KOT-x", "B")});
+    controller.getSocketData();
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+    QCOMPARE(kotIds(controller.kotList()), QStringList({"KOT-x"}));
+}
+
+void TestHomeController::failedFetchesKeepState_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("liveLine");
+
+    QTest::newRow("500") << 500 << QByteArray("application/json") << envelope({ticket("K-9", "Z")})
+                         << "getSocketData error: the server answered with status 500";
+    QTest::newRow("not JSON") << 200 << QByteArray("text/html") << QByteArray("<html>")
+                              << "getSocketData error: the answer is not a JSON object";
+    QTest::newRow("broken JSON") << 200 << QByteArray("application/json") << QByteArray(R"({"data":{"order)")
+                                 << "getSocketData error: the answer is not valid JSON (unterminated string)";
+    QTest::newRow("wrong type") << 200 << QByteArray("application/json")
+                                << QByteArray(R"({"data":{"order_list":[{"kot_id":"K-9","quantity":1,)"
+                                              R"("sectionData":[{"itemList":[{"quantity":1}]}]}]}})")
+                                << "getSocketData error: \"quantity\" must be a string, not a number";
+}
+
+void TestHomeController::failedFetchesKeepState()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, liveLine);
+
+    answerTickets(kLive, {ticket("K-1", "A"), ticket("K-2", "B")});
+    answerTickets(statusTarget("1"), {ticket("K-3", "C")});
+    answerTickets(statusTarget("3"), {ticket("K-4", "D")});
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getSocketData();
+    controller.getData("3", "42");
+    controller.getTabBarLength("1");
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 2);
+    const TicketList live = controller.kotList();
+    const TicketList pending = controller.pendingKotList();
+
+    Answer failing;
+    failing.status = status;
+    failing.contentType = contentType;
+    failing.body = body;
+    for (const QByteArray &target : {kLive, statusTarget("1"), statusTarget("3")})
+        answer(target, failing);
+    QSignalSpy liveChanged(&controller, &HomeController::kotListChanged);
+    QSignalSpy pendingChanged(&controller, &HomeController::pendingKotListChanged);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(liveLine));
+    controller.getSocketData();
+    controller.getTabBarLength("1");
+    controller.getData("3", "42");
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Failed), 1);
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Failed), 2);
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Failed), 1);
+
+    QCOMPARE(controller.kotList(), live);
+    QCOMPARE(controller.pendingKotList(), pending);
+    QCOMPARE(liveChanged.size(), 0);
+    QCOMPARE(pendingChanged.size(), 0);
+    QCOMPARE(controller.servedKotModel().ticketCount(), 1);
+    // The board emptied itself before asking and stays empty.
+    QVERIFY(!controller.currentKotModel().data);
+}
+
+void TestHomeController::tickAdvancesRunningTicketsOnly()
+{
+    answerTickets(kLive, {ticket("K-1", "A"), ticket("K-2", "B")});
+    answerTickets(statusTarget("1"), {ticket("K-3", "C")});
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getSocketData();
+    controller.getTabBarLength("1");
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+    controller.kotList().at(1)->isTimerStopped = true;
+    controller.pendingKotList().at(0)->isTimerStopped = true;
+
+    QSignalSpy kotTicked(&controller, &HomeController::kotTimerTicked);
+    QSignalSpy pendingTicked(&controller, &HomeController::pendingKotTimerTicked);
+    QSignalSpy liveChanged(&controller, &HomeController::kotListChanged);
+    QSignalSpy kotTimeout(controller.kotTimer(), &QTimer::timeout);
+    QSignalSpy pendingTimeout(controller.pendingKotTimer(), &QTimer::timeout);
+    // The spies are connected after the controller, so they fire after its tick.
+    QVERIFY(kotTimeout.wait(2000));
+    QTRY_COMPARE(pendingTimeout.size(), 1);
+
+    QCOMPARE(controller.kotList().at(0)->elapsedSeconds, 1);
+    QCOMPARE(controller.kotList().at(1)->elapsedSeconds, 0);
+    QCOMPARE(controller.pendingKotList().at(0)->elapsedSeconds, 0);
+    QCOMPARE(kotTicked.size(), 1);
+    QCOMPARE(pendingTicked.size(), 0);
+    QCOMPARE(liveChanged.size(), 0);
+
+    // With every ticket stopped, a tick tells no one.
+    controller.kotList().at(0)->isTimerStopped = true;
+    QVERIFY(kotTimeout.wait(2000));
+    QCOMPARE(kotTicked.size(), 1);
+    QCOMPARE(controller.kotList().at(0)->elapsedSeconds, 1);
+
+    // Starting a running timer again changes nothing.
+    const QTimer *timer = controller.kotTimer();
+    controller.startTimer();
+    QCOMPARE(controller.kotTimer(), timer);
+
+    // A finished ticket leaves the live list once.
+    const auto finished = controller.kotList().at(0);
+    QVERIFY(controller.removeFromKotList(finished));
+    QVERIFY(!controller.removeFromKotList(finished));
+    QCOMPARE(kotIds(controller.kotList()), QStringList({"K-1"}));
+    QCOMPARE(liveChanged.size(), 1);
+}
+
+void TestHomeController::statusUpdates_data()
+{
+    QTest::addColumn<bool>("wholeTicket");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("code"); // empty: nothing may be sent
+
+    QTest::newRow("item Pending") << false << "Pending" << "1";
+    QTest::newRow("item Ready") << false << "Ready" << "2";
+    QTest::newRow("item Served") << false << "Served" << "3";
+    QTest::newRow("item Picked Up") << false << "Picked Up" << "3";
+    QTest::newRow("item Delivered") << false << "Delivered" << "3";
+    QTest::newRow("item Cancelled") << false << "Cancelled" << "";
+    QTest::newRow("item ready, lower case") << false << "ready" << "";
+    QTest::newRow("ticket Pending") << true << "Pending" << "1";
+    QTest::newRow("ticket Complete") << true << "Complete" << "2";
+    QTest::newRow("ticket Finish") << true << "Finish" << "3";
+    QTest::newRow("ticket Ready") << true << "Ready" << "";
+}
+
+void TestHomeController::statusUpdates()
+{
+    QFETCH(bool, wholeTicket);
+    QFETCH(QString, word);
+    QFETCH(QString, code);
+
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    const Operation operation = wholeTicket ? Operation::TicketUpdate : Operation::ItemUpdate;
+    if (wholeTicket)
+        controller.updateKotStatus("KOT-7", word, "42", "1041");
+    else
+        controller.updateStatus("KOT-7", "I 5", word, "42", "1041");
+
+    if (code.isEmpty()) {
+        QCOMPARE(settled(done, operation, Outcome::Failed), 1);
+        // A later update goes through alone: nothing was sent for this word.
+        controller.updateKotStatus("KOT-8", "Finish", "42", "1042");
+        QTRY_COMPARE(m_notify->requests().size(), 1);
+        QCOMPARE(m_backOffice->requests().size(), 1);
+        QVERIFY(m_backOffice->requests().at(0).target.contains("kot_id=KOT-8"));
+        return;
+    }
+    QTRY_COMPARE(settled(done, operation, Outcome::Applied), 1);
+    QTRY_COMPARE(m_notify->requests().size(), 1);
+
+    QCOMPARE(m_backOffice->requests().size(), 1);
+    const QByteArray itemId = wholeTicket ? "" : "I%205";
+    QCOMPARE(m_backOffice->requests().at(0).requestLine,
+             "POST " + kUpdatePath + "?kot_id=KOT-7&order_id=1041&item_id=" + itemId + "&item_status="
+                 + code.toLatin1() + "&shop_id=42 HTTP/1.1");
+    QCOMPARE(m_backOffice->requests().at(0).body, QByteArray("{}"));
+    const RecordingHttpServer::Request &notification = m_notify->requests().at(0);
+    QCOMPARE(notification.requestLine, QByteArray("POST /api/v1/order HTTP/1.1"));
+    QCOMPARE(notification.body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
+}
+
+void TestHomeController::failedUpdateSendsNoNotification()
+{
+    Answer refused;
+    refused.status = 500;
+    m_backOffice->setScript([refused](const RecordingHttpServer::Request &request) {
+        return request.target.contains("order_id=1041") ? refused : Answer();
+    });
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.updateStatus("KOT-7", "I5", "Ready", "42", "1041");
+    QTRY_COMPARE(settled(done, Operation::ItemUpdate, Outcome::Failed), 1);
+
+    controller.updateKotStatus("KOT-8", "Complete", "42", "1042");
+    QTRY_COMPARE(settled(done, Operation::TicketUpdate, Outcome::Applied), 1);
+    QTRY_COMPARE(m_notify->requests().size(), 1);
+    QCOMPARE(m_notify->requests().at(0).body, QByteArray(R"({"shopId":"42","orderId":"1042"})"));
+
+    // A notification that fails is a console line and nothing more.
+    Answer broken;
+    broken.status = 400;
+    m_notify->setAnswer("/api/v1/order", broken);
+    QTest::ignoreMessage(QtWarningMsg, "erroe : the server answered with status 400");
+    controller.updateKotStatus("KOT-8", "Finish", "42", "1042");
+    QTRY_COMPARE(settled(done, Operation::TicketUpdate, Outcome::Applied), 2);
+    QTRY_COMPARE(m_notify->requests().size(), 2);
+    QTRY_VERIFY(controller.findChildren<QObject *>().isEmpty());
+}
+
+void TestHomeController::endTimeHasNoNotification()
+{
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.stopTimerForKot("1041", "KOT-7", "42");
+    QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Applied), 1);
+    QCOMPARE(m_backOffice->requests().size(), 1);
+    const QByteArray target = m_backOffice->requests().at(0).target;
+    QVERIFY2(QRegularExpression(R"(^/api/MenuMaster/updatePoskotEndTime\?order_id=1041&kot_id=KOT-7&shop_id=42)"
+                                R"(&end_time=\d{4}-\d\d-\d\d%20\d\d%3A\d\d%3A\d\d\.\d{3}(\d{3})?$)")
+                 .match(QString::fromLatin1(target))
+                 .hasMatch(),
+             target);
+
+    // A failed end time ends quietly.
+    Answer refused;
+    refused.status = 500;
+    m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
+    controller.stopTimerForKot("1041", "KOT-7", "42");
+    QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Failed), 1);
+    QCOMPARE(m_notify->requests().size(), 0);
+}
+
+void TestHomeController::registryKeepsTheFirstInstance()
+{
+    ControllerRegistry::clear();
+    QCOMPARE(ControllerRegistry::find<HomeController>(), nullptr);
+
+    auto first = std::make_unique<HomeController>();
+    HomeController *kept = first.get();
+    QCOMPARE(ControllerRegistry::put(std::move(first)), kept);
+
+    auto second = std::make_unique<HomeController>();
+    QPointer<HomeController> dropped = second.get();
+    QCOMPARE(ControllerRegistry::put(std::move(second)), kept);
+    QVERIFY(dropped.isNull());
+    QCOMPARE(ControllerRegistry::find<HomeController>(), kept);
+
+    // The registry keeps it alive beyond its creator, until the application ends.
+    QCOMPARE(kept->parent(), QCoreApplication::instance());
+    QPointer<HomeController> registered = kept;
+    ControllerRegistry::clear();
+    QVERIFY(registered.isNull());
+    QCOMPARE(ControllerRegistry::find<HomeController>(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestHomeController)
+#include "tst_home_controller.moc"

@@ -1,0 +1,189 @@
+#include "controller/home_controller.h"
+#include "controller/ticket_order.h"
+#include "demo_backoffice.h"
+#include "settings/current_shop_id.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+using Operation = HomeController::Operation;
+using Outcome = HomeController::Outcome;
+
+// The board controller against the demo back office, driven with the calls the home
+// screen and the KOT board make, checked in the back office's request log and state.
+class TestHomeControllerDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void startUpFetches();
+    void itemAndTicketUpdates();
+    void cleanupTestCase();
+
+private:
+    int settled(Operation operation, Outcome outcome) const;
+    QJsonObject storedTicket(const QString &kotId) const;
+
+    TempHome m_home;
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<HomeController> m_controller;
+    std::unique_ptr<QSignalSpy> m_settled;
+};
+
+namespace {
+const QString kShop = QStringLiteral("42");
+
+QSet<QString> orderIdsOf(const QJsonArray &tickets)
+{
+    QSet<QString> ids;
+    for (const QJsonValue &ticket : tickets)
+        ids.insert(ticket[QStringLiteral("order_id")].toString());
+    return ids;
+}
+} // namespace
+
+void TestHomeControllerDemo::initTestCase()
+{
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(kShop);
+    m_controller = std::make_unique<HomeController>();
+    m_settled = std::make_unique<QSignalSpy>(m_controller.get(), &HomeController::operationSettled);
+}
+
+void TestHomeControllerDemo::cleanupTestCase()
+{
+    m_settled.reset();
+    m_controller.reset();
+    m_demo.reset();
+}
+
+int TestHomeControllerDemo::settled(Operation operation, Outcome outcome) const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : *m_settled)
+        count += arguments.at(0).value<Operation>() == operation && arguments.at(2).value<Outcome>() == outcome;
+    return count;
+}
+
+QJsonObject TestHomeControllerDemo::storedTicket(const QString &kotId) const
+{
+    for (const QJsonValue &ticket : m_demo->tickets(kShop))
+        if (ticket[QStringLiteral("kot_id")].toString() == kotId)
+            return ticket.toObject();
+    return {};
+}
+
+void TestHomeControllerDemo::startUpFetches()
+{
+    QVERIFY(m_demo->clearRequests());
+    for (const char *status : {"3", "1", "5", "4"})
+        m_controller->getTabBarLength(status);
+    m_controller->getSocketData();
+    QTRY_COMPARE(settled(Operation::CountFetch, Outcome::Applied), 4);
+    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 1);
+
+    QStringList urls;
+    for (const QJsonValue &entry : m_demo->requests({{"service", "backoffice"}}))
+        urls.append(entry[QStringLiteral("url")].toString());
+    urls.sort();
+    QCOMPARE(urls, QStringList({"/api/MenuMaster/GetCancelledPosKot?shop_id=42",
+                                "/api/MenuMaster/GetPoskotForShop?&shop_id=42",
+                                "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=1",
+                                "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=3",
+                                "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=4"}));
+
+    QVERIFY(m_controller->servedKotModel().ticketCount() > 0);
+    QCOMPARE(m_controller->servedKotModel().ticketCount(), m_demo->tickets(kShop, "served").size());
+    QCOMPARE(m_controller->cancelKotModel().ticketCount(), m_demo->tickets(kShop, "cancelled").size());
+    QCOMPARE(m_controller->pendingKotModel().ticketCount(), m_demo->tickets(kShop, "pending").size());
+    qsizetype withCancelledItems = 0;
+    for (const QJsonValue &ticket : m_demo->tickets(kShop, "cancelled-items"))
+        withCancelledItems += ticket[QStringLiteral("kot_status")].toString().compare("Cancelled", Qt::CaseInsensitive) != 0;
+    QCOMPARE(m_controller->cancelItemsModel().ticketCount(), withCancelledItems);
+
+    // The live list: one ticket per open order, highest ticket number first.
+    const QJsonArray open = m_demo->tickets(kShop, "open");
+    QCOMPARE(m_controller->kotList().size(), orderIdsOf(open).size());
+    QSet<QString> orders;
+    qint64 previous = std::numeric_limits<qint64>::max();
+    for (const auto &ticket : m_controller->kotList()) {
+        QVERIFY(!orders.contains(*ticket->orderId));
+        orders.insert(*ticket->orderId);
+        const qint64 number = TicketOrder::ticketNumber(ticket->kotId).value_or(-1);
+        QVERIFY(number > 0 && number < previous);
+        previous = number;
+    }
+    QVERIFY(m_controller->kotTimer()->isActive());
+    QVERIFY(m_controller->pendingKotTimer()->isActive());
+}
+
+void TestHomeControllerDemo::itemAndTicketUpdates()
+{
+    QVERIFY(!m_controller->kotList().isEmpty());
+    const std::shared_ptr<OrderList> ticket = m_controller->kotList().constFirst();
+    QVERIFY(ticket->sectionData && !ticket->sectionData->isEmpty());
+    const ItemList item = ticket->sectionData->constFirst().itemList->constFirst();
+    const QString kotId = *ticket->kotId;
+    const QString orderId = *ticket->orderId;
+    const QString itemId = *item.itemId;
+    QVERIFY(m_demo->clearRequests());
+
+    // One item made ready, as the KOT board's status selector does.
+    m_controller->updateStatus(kotId, itemId, "Ready", kShop, orderId);
+    QTRY_COMPARE(settled(Operation::ItemUpdate, Outcome::Applied), 1);
+    QJsonArray notified = m_demo->waitForRequests({{"path", "/api/v1/order"}}, 1);
+    QCOMPARE(notified.size(), 1);
+    QCOMPARE(notified[0][QStringLiteral("body")].toString(),
+             QStringLiteral(R"({"shopId":"42","orderId":"%1"})").arg(orderId));
+    const QJsonArray itemUpdate = m_demo->requests({{"path", "/api/MenuMaster/updatePoskotOrder"}});
+    QCOMPARE(itemUpdate.size(), 1);
+    QCOMPARE(itemUpdate[0][QStringLiteral("url")].toString(),
+             QStringLiteral("/api/MenuMaster/updatePoskotOrder?kot_id=%1&order_id=%2&item_id=%3&item_status=2&shop_id=42")
+                 .arg(kotId, orderId, itemId));
+    QCOMPARE(itemUpdate[0][QStringLiteral("status")].toInt(), 200);
+    QVERIFY(itemUpdate[0][QStringLiteral("seq")].toInt() < notified[0][QStringLiteral("seq")].toInt());
+    bool itemReady = false;
+    for (const QJsonValue &section : storedTicket(kotId)[QStringLiteral("sectionData")].toArray())
+        for (const QJsonValue &line : section[QStringLiteral("itemList")].toArray())
+            itemReady |= line[QStringLiteral("item_id")].toString() == itemId
+                         && line[QStringLiteral("item_status")].toString() == QLatin1String("Ready");
+    QVERIFY(itemReady);
+
+    // The whole ticket finished, as the ticket button does.
+    m_controller->stopTimerForKot(orderId, kotId, kShop);
+    m_controller->updateKotStatus(kotId, "Finish", kShop, orderId);
+    QTRY_COMPARE(settled(Operation::EndTime, Outcome::Applied), 1);
+    QTRY_COMPARE(settled(Operation::TicketUpdate, Outcome::Applied), 1);
+    QCOMPARE(m_demo->waitForRequests({{"path", "/api/v1/order"}}, 2).size(), 2);
+    const QJsonArray ticketUpdate = m_demo->requests({{"path", "/api/MenuMaster/updatePoskotOrder"}});
+    QCOMPARE(ticketUpdate.size(), 2);
+    QCOMPARE(ticketUpdate[1][QStringLiteral("url")].toString(),
+             QStringLiteral("/api/MenuMaster/updatePoskotOrder?kot_id=%1&order_id=%2&item_id=&item_status=3&shop_id=42")
+                 .arg(kotId, orderId));
+    const QJsonArray endTime = m_demo->requests({{"path", "/api/MenuMaster/updatePoskotEndTime"}});
+    QCOMPARE(endTime.size(), 1);
+    QCOMPARE(endTime[0][QStringLiteral("status")].toInt(), 200);
+    QVERIFY(QRegularExpression(QStringLiteral(R"(&end_time=\d{4}-\d\d-\d\d%20\d\d%3A\d\d%3A\d\d\.\d{3}(\d{3})?$)"))
+                .match(endTime[0][QStringLiteral("url")].toString())
+                .hasMatch());
+    bool served = false;
+    for (const QJsonValue &stored : m_demo->tickets(kShop, "served"))
+        served |= stored[QStringLiteral("kot_id")].toString() == kotId;
+    QVERIFY(served);
+
+    // The next live fetch no longer has it.
+    m_controller->getSocketData();
+    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 2);
+    for (const auto &live : m_controller->kotList())
+        QVERIFY(live->kotId != kotId);
+}
+
+QTEST_GUILESS_MAIN(TestHomeControllerDemo)
+#include "tst_home_controller_demo.moc"

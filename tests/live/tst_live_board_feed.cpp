@@ -1,0 +1,81 @@
+#include "controller/home_controller.h"
+#include "demo_backoffice.h"
+#include "live/live_channel.h"
+#include "live/socket_io_client.h"
+#include "live/socket_io_url.h"
+#include "settings/current_shop_id.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+// The road of a new order: the demo back office's generator creates it and emits
+// "new-order", the board's channel hands that to the controller, and the
+// controller's refetch puts the order's tickets into kotList.
+class TestLiveBoardFeed : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void generatedOrderReachesTheBoard();
+};
+
+namespace {
+const QString kShop = QStringLiteral("42");
+
+bool holdsOrder(const TicketList &tickets, const QString &orderId)
+{
+    return std::any_of(tickets.begin(), tickets.end(),
+                       [&](const auto &ticket) { return ticket->orderId.value_or(QString()) == orderId; });
+}
+} // namespace
+
+void TestLiveBoardFeed::generatedOrderReachesTheBoard()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    TempHome home;
+    DemoBackOffice::Options options;
+    options.orderIntervalSeconds = 0.3;
+    DemoBackOffice demo(options);
+    QVERIFY2(demo.isRunning(), qPrintable(demo.errorString()));
+    ServiceAddresses::setCurrent(demo.addresses());
+    setCurrentShopId(kShop);
+
+    HomeController controller;
+    LiveChannel channel(nullptr);
+    connect(&channel, &LiveChannel::newOrder, &controller, &HomeController::getSocketData);
+    // A second link on the same shop reads the events' payloads, which the board
+    // ignores, to learn which order is new.
+    SocketIoClient observer(socketIoUrl(demo.liveUrl(), kShop), SocketIoOptions());
+
+    QString awaited; // the order id
+    QElapsedTimer sinceEvent;
+    qint64 latency = -1;
+    connect(&observer, &SocketIoClient::eventReceived, this, [&](const QString &name, const QJsonArray &arguments) {
+        // Only an event that the board's channel hears too.
+        if (name != QLatin1String("new-order") || !awaited.isEmpty()
+            || channel.state() != SocketIoClient::State::Connected)
+            return;
+        awaited = arguments.first()[QStringLiteral("orderId")].toString();
+        sinceEvent.start();
+    });
+    connect(&controller, &HomeController::kotListChanged, this, [&] {
+        // The board keeps one ticket per order, so the order is what to look for.
+        if (latency < 0 && !awaited.isEmpty() && holdsOrder(controller.kotList(), awaited))
+            latency = sinceEvent.elapsed();
+    });
+
+    observer.open();
+    channel.open();
+    QTRY_VERIFY_WITH_TIMEOUT(latency >= 0, 5000);
+    QVERIFY2(latency < 1000, qPrintable(QStringLiteral("%1 ms").arg(latency)));
+}
+
+QTEST_GUILESS_MAIN(TestLiveBoardFeed)
+#include "tst_live_board_feed.moc"

@@ -1,0 +1,171 @@
+#include "model/json_type_error.h"
+#include "model/kot_model.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+// Ticket-list answers are read strictly and written back in the back office's key order.
+class TestKotModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readAnswer_data();
+    void readAnswer();
+    void freshTicketKeepsFieldsAndStartsWorkingFields();
+    void writeBack_data();
+    void writeBack();
+};
+
+namespace {
+
+QJsonObject parseObject(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        qFatal("test answer is not a JSON object: %s", text.constData());
+    return document.object();
+}
+
+// What the boards see of an answer: no data, data without a list, or a list.
+QString shape(const KotModel &model)
+{
+    if (!model.data)
+        return QStringLiteral("no data");
+    if (!model.data->orderList)
+        return QStringLiteral("no list");
+    return QStringLiteral("%1 tickets").arg(model.data->orderList->size());
+}
+
+} // namespace
+
+void TestKotModel::readAnswer_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("expectedShape"); // empty when the read must fail
+    QTest::addColumn<QString>("expectedError");
+
+    QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << "no data" << "";
+    QTest::newRow("data absent") << QByteArray(R"({"success":false,"message":"none"})") << "no data" << "";
+    QTest::newRow("data empty object") << QByteArray(R"({"data":{}})") << "no list" << "";
+    QTest::newRow("order_list null") << QByteArray(R"({"data":{"order_list":null}})") << "no list" << "";
+    QTest::newRow("order_list empty") << QByteArray(R"({"data":{"order_list":[]}})") << "0 tickets" << "";
+    QTest::newRow("quantity as text")
+        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[{"quantity":"2"}]}]}]}})")
+        << "1 tickets" << "";
+    QTest::newRow("unknown keys ignored")
+        << QByteArray(R"({"extra":[1],"data":{"more":{},"order_list":[{"kot_id":"K-1","x":5}]},"responseCode":200})")
+        << "1 tickets" << "";
+    QTest::newRow("quantity as number")
+        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[{"quantity":2}]}]}]}})") << ""
+        << R"("quantity" must be a string, not a number)";
+    QTest::newRow("ticket not an object") << QByteArray(R"({"data":{"order_list":[{},"KOT-1"]}})") << ""
+                                          << R"(element 1 of "order_list" must be an object, not a string)";
+    QTest::newRow("item not an object")
+        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[null]}]}]}})") << ""
+        << R"(element 0 of "itemList" must be an object, not null)";
+    QTest::newRow("order_list an object") << QByteArray(R"({"data":{"order_list":{}}})") << ""
+                                          << R"("order_list" must be an array, not an object)";
+    QTest::newRow("sectionData a string") << QByteArray(R"({"data":{"order_list":[{"sectionData":"none"}]}})") << ""
+                                          << R"("sectionData" must be an array, not a string)";
+    QTest::newRow("data an array") << QByteArray(R"({"data":[]})") << ""
+                                   << R"("data" must be an object, not an array)";
+    QTest::newRow("success as text") << QByteArray(R"({"success":"true"})") << ""
+                                     << R"("success" must be a boolean, not a string)";
+    QTest::newRow("responseCode a fraction") << QByteArray(R"({"responseCode":200.5})") << ""
+                                             << R"("responseCode" must be an integer, not a number)";
+    QTest::newRow("kot_id a number") << QByteArray(R"({"data":{"order_list":[{"kot_id":12}]}})") << ""
+                                     << R"("kot_id" must be a string, not a number)";
+}
+
+void TestKotModel::readAnswer()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, expectedShape);
+    QFETCH(QString, expectedError);
+
+    try {
+        const KotModel model = KotModel::fromJson(parseObject(answer));
+        QVERIFY2(expectedError.isEmpty(), "the read should have failed");
+        QCOMPARE(shape(model), expectedShape);
+    } catch (const JsonTypeError &error) {
+        QCOMPARE(error.text(), expectedError);
+    }
+}
+
+void TestKotModel::freshTicketKeepsFieldsAndStartsWorkingFields()
+{
+    const KotModel model = KotModel::fromJson(parseObject(R"({"success":true,"responseCode":200,"data":{
+        "order_list":[{"order_id":"","kot_id":"KOT-7","kot_status":"Finish","table_no":null,
+                       "category_ids":" 7,8","sectionData":[{"section_name":"Grill"}]},
+                      {"order_id":"O-2"}]}})"));
+
+    QCOMPARE(model.success, std::optional<bool>(true));
+    QCOMPARE(model.responseCode, std::optional<qint64>(200));
+    QCOMPARE(model.ticketCount(), 2);
+    const OrderList &first = *model.tickets()->at(0);
+    // Empty text stays apart from null; nothing is trimmed.
+    QCOMPARE(first.orderId, std::optional<QString>(QString()));
+    QCOMPARE(first.tableNo, std::nullopt);
+    QCOMPARE(first.categoryIds, std::optional<QString>(QStringLiteral(" 7,8")));
+    QCOMPARE(first.sectionData->size(), 1);
+    QCOMPARE(first.sectionData->at(0).itemList, std::nullopt);
+    // The back office's status does not set the stage on this screen.
+    QCOMPARE(first.elapsedSeconds, 0);
+    QCOMPARE(first.isTimerStopped, false);
+    QCOMPARE(first.localKotStatus, QStringLiteral("Pending"));
+    QCOMPARE(model.tickets()->at(1)->sectionData, std::nullopt);
+}
+
+void TestKotModel::writeBack_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("full ticket")
+        << QByteArray(R"({"responseCode":1,"message":"ok","success":true,"data":{"order_list":[{
+               "sectionData":[{"itemList":[{"unit":"g","weight":"250","quantity":"2","itemName":"Soup",
+                                            "cancel_quantity":"0","item_status":"Ready"}],
+                               "section_category_ids":"3","section_name":"Hot","section_id":"S1"}],
+               "category_ids":"3,7","kot_status":"Pending","kot_id":"KOT-1","order_id":"O1",
+               "order_type":"dine in","table_no":"5","pos_user_name":"Ann","kot_start_time":"12/14/2026 10:00 AM"}]}})")
+        << QByteArray(R"({"success":true,"data":{"order_list":[{"order_id":"O1","pos_user_name":"Ann",)"
+                      R"("order_type":"dine in","table_no":"5","kot_id":"KOT-1","kot_start_time":"12/14/2026 10:00 AM",)"
+                      R"("kot_end_time":null,"kot_status":"Pending","sectionData":[{"section_id":"S1",)"
+                      R"("section_name":"Hot","itemList":[{"category_id":null,"category_name":null,"item_id":null,)"
+                      R"("itemName":"Soup","size_id":null,"size_name":null,"customization_details":null,)"
+                      R"("choice_details":null,"item_status":"Ready","quantity":"2","cancel_quantity":"0"}]}]}]},)"
+                      R"("message":"ok","responseCode":1})");
+    QTest::newRow("absent lists are left out")
+        << QByteArray(R"({"data":{"order_list":[{"kot_id":"K-1","sectionData":[{"section_id":"S"}]}]}})")
+        << QByteArray(R"({"success":null,"data":{"order_list":[{"order_id":null,"pos_user_name":null,)"
+                      R"("order_type":null,"table_no":null,"kot_id":"K-1","kot_start_time":null,"kot_end_time":null,)"
+                      R"("kot_status":null,"sectionData":[{"section_id":"S","section_name":null}]}]},)"
+                      R"("message":null,"responseCode":null})");
+    QTest::newRow("empty lists are kept")
+        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[]}]}]}})")
+        << QByteArray(R"({"success":null,"data":{"order_list":[{"order_id":null,"pos_user_name":null,)"
+                      R"("order_type":null,"table_no":null,"kot_id":null,"kot_start_time":null,"kot_end_time":null,)"
+                      R"("kot_status":null,"sectionData":[{"section_id":null,"section_name":null,"itemList":[]}]}]},)"
+                      R"("message":null,"responseCode":null})");
+    QTest::newRow("data without a list") << QByteArray(R"({"data":{}})")
+                                         << QByteArray(R"({"success":null,"data":{},"message":null,"responseCode":null})");
+    QTest::newRow("no data") << QByteArray(R"({"data":null,"success":false})")
+                             << QByteArray(R"({"success":false,"message":null,"responseCode":null})");
+}
+
+void TestKotModel::writeBack()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, written);
+
+    const OrderedJsonObject json = KotModel::fromJson(parseObject(answer)).toJson();
+    QCOMPARE(json.toJson(), written);
+    // What was written reads back to the same record.
+    QCOMPARE(KotModel::fromJson(parseObject(written)).toJson().toJson(), written);
+    QCOMPARE(json.toJsonObject(), parseObject(written));
+}
+
+QTEST_GUILESS_MAIN(TestKotModel)
+#include "tst_kot_model.moc"
