@@ -1,6 +1,6 @@
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
-#include "screen/root_page.h"
+#include "screen/page_factory.h"
 #include "settings/service_settings.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"

@@ -1,5 +1,5 @@
 #include "offline_store/boxes.h"
-#include "screen/root_page.h"
+#include "screen/page_factory.h"
 #include "settings/current_shop_id.h"
 #include "startup/startup_sequence.h"
 #include "temp_home.h"

@@ -1,0 +1,229 @@
+#include "controller/login_controller.h"
+
+#include "network/api_service.h"
+#include "network/back_office_urls.h"
+#include "network/discarding_cookie_jar.h"
+#include "offline_store/boxes.h"
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "utils/console.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <stdexcept>
+#include <unicode/ucnv.h>
+
+namespace {
+
+class LoginFailure : public std::runtime_error
+{
+public:
+    explicit LoginFailure(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A number gives its decimal digits (42, not 42.0); text stays as it is.
+QString shopIdText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        const qint64 whole = qint64(number);
+        return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
+    }
+    throw LoginFailure(QStringLiteral("\"shop_id\" is neither a number nor text"));
+}
+
+// The refusal's "message" as text; an absent or null message shows as empty text.
+QString messageText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
+}
+
+QString charsetOf(const QByteArray &contentType)
+{
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(contentType));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Decodes with the charset the content type names, Latin-1 when it names none.
+QString decodeBody(const QByteArray &body, const QByteArray &contentType)
+{
+    const QString charset = charsetOf(contentType);
+    if (charset.isEmpty())
+        return QString::fromLatin1(body);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = ucnv_open(charset.toLatin1().constData(), &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(QStringLiteral("unknown charset \"%1\"").arg(charset).toStdString());
+    QString text(body.size() * 2 + 1, Qt::Uninitialized);
+    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar *>(text.data()), int32_t(text.size()),
+                                         body.constData(), int32_t(body.size()), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status))
+        throw std::runtime_error(QStringLiteral("cannot decode the answer as %1").arg(charset).toStdString());
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+LoginController::LoginController(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{
+    m_network->setCookieJar(new DiscardingCookieJar(m_network));
+}
+
+void LoginController::login(const ScreenSteps &screen, const QString &email, const QString &password,
+                            bool rememberMe, std::function<void()> finished)
+{
+    // A fresh service for every attempt, so nothing of an earlier one is reused.
+    auto *api = new ApiService(this);
+    QPointer<LoginController> self(this);
+    api->loginUser(email, password, [self, api, screen, email, password, rememberMe,
+                                     finished = std::move(finished)](const ApiResult &result) {
+        api->deleteLater();
+        if (!self) {
+            if (finished)
+                finished();
+            return;
+        }
+        if (!result.ok) {
+            Console::line(QStringLiteral("login error : ") + result.error);
+            if (finished)
+                finished();
+            return;
+        }
+        self->continueAfterLogin(screen, result.body, email, password, rememberMe, finished);
+    });
+}
+
+void LoginController::continueAfterLogin(const ScreenSteps &screen, const QJsonValue &answer, const QString &email,
+                                         const QString &password, bool rememberMe, std::function<void()> finished)
+{
+    try {
+        if (!answer.isObject())
+            throw LoginFailure(QStringLiteral("the answer is not a JSON object"));
+        const QJsonObject response = answer.toObject();
+        const QJsonValue data = response.value(QStringLiteral("data"));
+        // The refusal toast comes before "success" is looked at.
+        if (data.isUndefined() || data.isNull()) {
+            if (screen.showRefusal)
+                screen.showRefusal(messageText(response.value(QStringLiteral("message"))));
+        }
+        const QJsonValue success = response.value(QStringLiteral("success"));
+        if (!success.isBool())
+            throw LoginFailure(QStringLiteral("\"success\" is not a boolean"));
+        if (!success.toBool()) {
+            if (finished)
+                finished();
+            return;
+        }
+        if (!data.isArray() || data.toArray().isEmpty() || !data.toArray().first().isObject())
+            throw LoginFailure(QStringLiteral("\"data\" holds no shop"));
+        const QString shopId = shopIdText(data.toArray().first().toObject().value(QStringLiteral("shop_id")));
+        setCurrentShopId(shopId);
+        LoginPreferences::writeText(LoginPreferences::shopIdKey, shopId, false);
+        if (rememberMe)
+            insertIntoOfflineLoginDatabase(email, password);
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("login error : ") + QString::fromLocal8Bit(error.what()));
+        if (finished)
+            finished();
+        return;
+    }
+
+    QPointer<LoginController> self(this);
+    getTerminalList([self, screen, finished](const std::optional<QJsonValue> &) {
+        try {
+            if (self && self->m_terminalList.isEmpty()) {
+                if (screen.openHome)
+                    screen.openHome();
+                LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
+            } else if (self && screen.openTerminalSelection) {
+                screen.openTerminalSelection();
+            }
+        } catch (const std::exception &error) {
+            Console::line(QStringLiteral("login error : ") + QString::fromLocal8Bit(error.what()));
+        }
+        if (finished)
+            finished();
+    });
+}
+
+void LoginController::getTerminalList(TerminalListDone done)
+{
+    m_terminalList = QJsonArray();
+    QString shopId;
+    try {
+        shopId = LoginPreferences::readText(LoginPreferences::shopIdKey);
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
+        QMetaObject::invokeMethod(this, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(0);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        try {
+            if (!status.isValid())
+                throw std::runtime_error(reply->errorString().toStdString());
+            if (status.toInt() != 200) {
+                Console::line(QStringLiteral("Request failed with status: %1.").arg(status.toInt()));
+                done(std::nullopt);
+                return;
+            }
+            const QString text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+            QJsonParseError parseError;
+            const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+            if (parseError.error != QJsonParseError::NoError)
+                throw std::runtime_error(parseError.errorString().toStdString());
+            if (!document.isObject())
+                throw std::runtime_error("the answer is not a JSON object");
+            const QJsonValue data = document.object().value(QStringLiteral("data"));
+            if (!data.isUndefined() && !data.isNull()) {
+                if (!data.isArray())
+                    throw std::runtime_error("\"data\" is not a list");
+                m_terminalList = data.toArray();
+            }
+            done(data);
+        } catch (const std::exception &error) {
+            Console::line(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
+            done(std::nullopt);
+        }
+    });
+}
+
+void LoginController::insertIntoOfflineLoginDatabase(const QString &email, const QString &password)
+{
+    if (LoginRecordStore *store = Boxes::getAdminLoginData())
+        store->rememberAccount(email, password);
+}

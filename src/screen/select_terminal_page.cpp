@@ -1,0 +1,234 @@
+#include "screen/select_terminal_page.h"
+
+#include "controller/login_controller.h"
+#include "custom_widgets/custom_toast.h"
+#include "custom_widgets/custom_widgets.h"
+#include "custom_widgets/progress_spinner.h"
+#include "screen/page_factory.h"
+#include "screen/terminal_left_panel_design.h"
+#include "settings/login_preferences.h"
+#include "utils/app_utils.h"
+#include "utils/console.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QSvgWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMarkedRole = Qt::UserRole + 1;
+
+QString listStyle()
+{
+    return QStringLiteral(
+               "QListWidget { border: 1px solid %1; border-radius: 8px; background: white; padding: 6px; }"
+               "QListWidget::item { border: 1px solid %2; border-radius: 6px; margin: 4px 2px; padding: 12px;"
+               " color: black; }"
+               "QListWidget::item:hover { border: 2px solid %2; }")
+        .arg(AppColors::buttonDisableColour.name(), AppColors::primaryColor.name());
+}
+
+} // namespace
+
+SelectTerminalPage::SelectTerminalPage(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(new LoginController(this))
+{
+    setObjectName(QStringLiteral("SelectTerminalPage"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mainBody());
+    markSelection();
+}
+
+QWidget *SelectTerminalPage::mainBody()
+{
+    auto *body = new QWidget;
+    auto *layout = new QHBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TerminalLeftPanelDesign, 6);
+    layout->addWidget(terminalBody(), 4);
+    return body;
+}
+
+QWidget *SelectTerminalPage::terminalBody()
+{
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("terminalForm"));
+    form->setAutoFillBackground(true);
+    QPalette white = form->palette();
+    white.setColor(QPalette::Window, AppColors::white);
+    form->setPalette(white);
+
+    auto *logo = new QSvgWidget(QStringLiteral(":/assets/kdsLogo.svg"));
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setFixedSize(96, 96);
+    auto *title = new QLabel(QStringLiteral("Select KDS Terminal"));
+    title->setObjectName(QStringLiteral("title"));
+    normalTextStyle({.fontSize = 28, .fontWeight = 700}).applyTo(title);
+
+    m_loginButton = submitButton(8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addWidget(verticalBox(12));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(verticalBox(24));
+    column->addWidget(terminalArea(), 0, Qt::AlignHCenter);
+    column->addWidget(verticalBox(24));
+    column->addWidget(m_loginButton, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("terminalScroll"));
+    scroll->setWidget(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+QWidget *SelectTerminalPage::terminalArea()
+{
+    m_area = new QStackedWidget;
+    m_area->setObjectName(QStringLiteral("terminalArea"));
+
+    auto *progress = new QWidget;
+    auto *progressLayout = new QVBoxLayout(progress);
+    m_spinner = new ProgressSpinner(AppColors::primaryColor, 36);
+    progressLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    m_list = new QListWidget;
+    m_list->setObjectName(QStringLiteral("terminalList"));
+    m_list->setAccessibleName(QStringLiteral("KDS terminals"));
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setStyleSheet(listStyle());
+    m_list->setFont(normalTextStyle({.fontWeight = 500}).font());
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { select(m_list->row(item)); });
+
+    m_area->addWidget(progress);
+    m_area->addWidget(m_list);
+    return m_area;
+}
+
+bool SelectTerminalPage::isMarked(int row) const
+{
+    const QListWidgetItem *item = m_list->item(row);
+    return item && item->data(kMarkedRole).toBool();
+}
+
+bool SelectTerminalPage::showsProgress() const
+{
+    return m_area->currentIndex() == 0;
+}
+
+void SelectTerminalPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        refreshTerminals();
+}
+
+void SelectTerminalPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_area->setFixedSize(qMax(260, width() / 4), qMax(160, height() * 2 / 5));
+    m_loginButton->setFixedWidth(qMax(160, width() / 5));
+    if (isVisible())
+        refreshTerminals();
+}
+
+void SelectTerminalPage::refreshTerminals()
+{
+    const quint64 request = ++m_requestsSent;
+    QPointer<SelectTerminalPage> self(this);
+    m_controller->getTerminalList([self, request](const std::optional<QJsonValue> &data) {
+        // An answer older than one already shown changes nothing.
+        if (!self || request < self->m_newestShown)
+            return;
+        self->m_newestShown = request;
+        if (data && data->isArray())
+            self->showTerminals(data->toArray());
+        else
+            self->m_area->setCurrentIndex(0);
+    });
+}
+
+void SelectTerminalPage::showTerminals(const QJsonArray &terminals)
+{
+    m_terminals = terminals;
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_list->clear();
+    for (const QJsonValue &terminal : terminals) {
+        auto *item = new QListWidgetItem(terminal.toObject().value(QStringLiteral("terminal_name")).toString());
+        item->setTextAlignment(Qt::AlignCenter);
+        m_list->addItem(item);
+    }
+    m_list->verticalScrollBar()->setValue(scroll);
+    m_area->setCurrentIndex(1);
+    markSelection();
+}
+
+void SelectTerminalPage::markSelection()
+{
+    // Every entry with the chosen name is marked, duplicates included: filled with
+    // the accent at 70 % and written in white.
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        const bool marked = !m_selectedTerminalName.isEmpty() && item->text() == m_selectedTerminalName;
+        QColor fill = AppColors::primaryColor;
+        fill.setAlphaF(0.7);
+        item->setData(kMarkedRole, marked);
+        item->setBackground(marked ? QBrush(fill) : QBrush(AppColors::white));
+        item->setForeground(marked ? AppColors::white : AppColors::black);
+        QFont font = item->font();
+        font.setWeight(marked ? QFont::DemiBold : QFont::Medium);
+        item->setFont(font);
+    }
+    const bool enabled = !m_selectedTerminalName.isEmpty();
+    m_loginButton->setEnabled(enabled);
+    m_loginButton->setFillColor(enabled ? AppColors::primaryColor : AppColors::buttonDisableColour);
+}
+
+void SelectTerminalPage::select(int row)
+{
+    if (row < 0 || row >= m_terminals.size())
+        return;
+    const QJsonObject terminal = m_terminals.at(row).toObject();
+    m_selectedTerminalName = terminal.value(QStringLiteral("terminal_name")).toString();
+    m_selectedCategoryIds = terminal.value(QStringLiteral("food_category_id")).toString();
+    markSelection();
+    refreshTerminals();
+}
+
+void SelectTerminalPage::login()
+{
+    try {
+        LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, m_selectedCategoryIds);
+        LoginPreferences::writeText(LoginPreferences::terminalNameKey, m_selectedTerminalName);
+        LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    QWidget *home = createHomePage();
+    AppUtils::goToNextWithClearAllPage(this, home);
+    CustomToast::showCustomToast(home);
+    Console::line(QStringLiteral("selected Terminal name : %1").arg(m_selectedTerminalName));
+    Console::line(QStringLiteral("selected Terminal category ids : %1").arg(m_selectedCategoryIds));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QWidget>
+
+class LoginController;
+class ProgressSpinner;
+class QListWidget;
+class QStackedWidget;
+class SubmitButton;
+
+// Shown after a login when the shop has kitchen terminals: the user picks the one
+// this screen serves. Its name and food categories are stored on Login.
+class SelectTerminalPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SelectTerminalPage(QWidget *parent = nullptr);
+
+    QString selectedTerminalName() const { return m_selectedTerminalName; }
+    QString selectedCategoryIds() const { return m_selectedCategoryIds; }
+    QListWidget *terminalList() const { return m_list; }
+    SubmitButton *loginButton() const { return m_loginButton; }
+    // True when the entry at `row` shows as the chosen terminal.
+    bool isMarked(int row) const;
+    // True while the progress indicator stands where the list goes.
+    bool showsProgress() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *mainBody();
+    QWidget *terminalBody();
+    QWidget *terminalArea();
+
+    // Fetches the terminal list again: on opening, after each choice and on resize.
+    void refreshTerminals();
+    void showTerminals(const QJsonArray &terminals);
+    void markSelection();
+    void select(int row);
+    void login();
+
+    LoginController *m_controller;
+    QString m_selectedTerminalName;
+    QString m_selectedCategoryIds;
+    QJsonArray m_terminals;
+    quint64 m_requestsSent = 0;
+    quint64 m_newestShown = 0;
+
+    QStackedWidget *m_area = nullptr;
+    ProgressSpinner *m_spinner = nullptr;
+    QListWidget *m_list = nullptr;
+    SubmitButton *m_loginButton = nullptr;
+};

@@ -1,0 +1,5 @@
+target_sources(kds_widgets PRIVATE
+  terminal_left_panel_design.h terminal_left_panel_design.cpp
+  login_screen.h login_screen.cpp
+  remembered_accounts_sheet.h remembered_accounts_sheet.cpp
+  select_terminal_page.h select_terminal_page.cpp)

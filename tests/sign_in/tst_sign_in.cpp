@@ -1,0 +1,387 @@
+#include "custom_widgets/custom_toast.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/toast_banner.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "offline_store/boxes.h"
+#include "screen/login_screen.h"
+#include "screen/main_window.h"
+#include "screen/remembered_accounts_sheet.h"
+#include "screen/select_terminal_page.h"
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+#include "utils/app_utils.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+// The sign-in screens driven through their widgets, with the demo back office as
+// the server.
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginButtonFollowsTheFields_data();
+    void loginButtonFollowsTheFields();
+    void eyeButtonFlipsTwice();
+    void refusalShowsTheMessage_data();
+    void refusalShowsTheMessage();
+    void transportErrorIsALine();
+    void shopWithoutTerminalsOpensHome_data();
+    void shopWithoutTerminalsOpensHome();
+    void shopWithTerminalsOpensTerminalPage();
+    void pickingATerminalStoresItAndOpensHome();
+    void rememberMeKeepsOneAccountPerEmail();
+    void rememberedAccountsSheet();
+    void specialCharactersReachTheBackOffice();
+
+private:
+    LoginScreen *loginScreen() const;
+    PageStack *stack() const { return m_window->pageStack(); }
+    void typeAndLogin(const QString &email, const QString &password, bool remember = false);
+    QStringList toastTexts() const;
+
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+namespace {
+const QString kTerminalsEmail = QStringLiteral("kitchen@copperpot.test");
+const QString kTerminalsPassword = QStringLiteral("CopperPot#2026");
+const QString kNoTerminalsEmail = QStringLiteral("chef@harbourbistro.test");
+const QString kNoTerminalsPassword = QStringLiteral("Harbour-Galley-7");
+} // namespace
+
+void TestSignIn::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+}
+
+void TestSignIn::init()
+{
+    m_home = std::make_unique<TempHome>();
+    QVERIFY(m_demo->reset());
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(QString());
+    const QString dataFolder = m_home->documentsPath() + QStringLiteral("/RavelmoorKDS");
+    QVERIFY(QDir().mkpath(dataFolder));
+    QVERIFY(Boxes::openAdminLoginData(dataFolder).ok());
+    m_window = std::make_unique<MainWindow>(new LoginScreen);
+    m_window->resize(1280, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestSignIn::cleanup()
+{
+    m_window.reset();
+    Boxes::closeAdminLoginData();
+    m_home.reset();
+}
+
+LoginScreen *TestSignIn::loginScreen() const
+{
+    return qobject_cast<LoginScreen *>(stack()->rootPage());
+}
+
+void TestSignIn::typeAndLogin(const QString &email, const QString &password, bool remember)
+{
+    LoginScreen *screen = loginScreen();
+    screen->emailField()->clear();
+    screen->passwordField()->clear();
+    QTest::keyClicks(screen->emailField(), email);
+    QTest::keyClicks(screen->passwordField(), password);
+    if (remember != screen->rememberMeBox()->isChecked())
+        QTest::mouseClick(screen->rememberMeBox(), Qt::LeftButton, {}, QPoint(8, screen->rememberMeBox()->height() / 2));
+    QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
+}
+
+QStringList TestSignIn::toastTexts() const
+{
+    QStringList texts;
+    for (ToastBanner *toast : stack()->findChildren<ToastBanner *>())
+        texts << toast->text();
+    return texts;
+}
+
+void TestSignIn::loginButtonFollowsTheFields_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("both empty") << "" << "" << false;
+    QTest::newRow("e-mail only") << "a@b.c" << "" << false;
+    QTest::newRow("password only") << "" << "x" << false;
+    QTest::newRow("both, one character each") << "a" << " " << true;
+}
+
+void TestSignIn::loginButtonFollowsTheFields()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(bool, enabled);
+    LoginScreen *screen = loginScreen();
+    QTest::keyClicks(screen->emailField(), email);
+    QTest::keyClicks(screen->passwordField(), password);
+    QCOMPARE(screen->loginButton()->isEnabled(), enabled);
+    // Clearing either field disables it at once.
+    screen->passwordField()->clear();
+    QVERIFY(!screen->loginButton()->isEnabled());
+}
+
+void TestSignIn::eyeButtonFlipsTwice()
+{
+    LoginScreen *screen = loginScreen();
+    QCOMPARE(screen->passwordField()->echoMode(), QLineEdit::Password);
+    const QImage hidden = screen->eyeButton()->icon().pixmap(22).toImage();
+    QTest::mouseClick(screen->eyeButton(), Qt::LeftButton);
+    QVERIFY(!screen->obscurePassword());
+    QCOMPARE(screen->passwordField()->echoMode(), QLineEdit::Normal);
+    QVERIFY(screen->eyeButton()->icon().pixmap(22).toImage() != hidden);
+    QTest::mouseClick(screen->eyeButton(), Qt::LeftButton);
+    QVERIFY(screen->obscurePassword());
+    QCOMPARE(screen->passwordField()->echoMode(), QLineEdit::Password);
+    QCOMPARE(screen->eyeButton()->icon().pixmap(22).toImage(), hidden);
+}
+
+void TestSignIn::refusalShowsTheMessage_data()
+{
+    QTest::addColumn<QJsonObject>("answer"); // empty: the back office's own refusal
+    QTest::addColumn<QStringList>("toasts");
+
+    QTest::newRow("wrong password") << QJsonObject() << QStringList{QStringLiteral("*")};
+    QTest::newRow("null data with a message")
+        << QJsonObject{{"success", true}, {"data", QJsonValue::Null}, {"message", "Try <b>later</b> & again"}}
+        << QStringList{QStringLiteral("Try <b>later</b> & again")};
+    QTest::newRow("success false with data")
+        << QJsonObject{{"success", false}, {"data", QJsonArray()}, {"message", "not shown"}} << QStringList();
+}
+
+void TestSignIn::refusalShowsTheMessage()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(QStringList, toasts);
+    if (!answer.isEmpty())
+        QVERIFY(m_demo->addFault({{"endpoint", "login"}, {"kind", "body"}, {"body", answer}}));
+    // "success" true with no shop to read is an error of the step, after the toast.
+    if (answer.value(QStringLiteral("success")).toBool())
+        QTest::ignoreMessage(QtWarningMsg, "login error : \"data\" holds no shop");
+    typeAndLogin(kTerminalsEmail, answer.isEmpty() ? QStringLiteral("wrong") : kTerminalsPassword);
+    QVERIFY(loginScreen()->isLoading());
+    QTRY_VERIFY(!loginScreen()->isLoading());
+    if (toasts == QStringList{QStringLiteral("*")}) {
+        // The refusal's own message, whatever the back office words it as.
+        const QJsonArray log = m_demo->requests({{"path", "/api/UserMaster/AdminUserPOSLogin"}});
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(toastTexts().size(), 1);
+        QVERIFY(!toastTexts().first().isEmpty());
+    } else {
+        QCOMPARE(toastTexts(), toasts);
+    }
+    QCOMPARE(stack()->count(), 1);
+    QCOMPARE(currentShopId(), QString());
+    QVERIFY(!QFile::exists(LoginPreferences::filePath()));
+}
+
+void TestSignIn::transportErrorIsALine()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ServiceAddresses addresses = m_demo->addresses();
+    addresses.backOffice = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    ServiceAddresses::setCurrent(addresses);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^login error : .+")));
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_VERIFY(!loginScreen()->isLoading());
+    QCOMPARE(stack()->count(), 1);
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void TestSignIn::shopWithoutTerminalsOpensHome_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("shopId");
+    QTest::addColumn<bool>("terminalListFails");
+
+    QTest::newRow("shop without terminals") << kNoTerminalsEmail << kNoTerminalsPassword << "HB-07" << false;
+    QTest::newRow("terminal list answered 500") << kTerminalsEmail << kTerminalsPassword << "42" << true;
+}
+
+void TestSignIn::shopWithoutTerminalsOpensHome()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, shopId);
+    QFETCH(bool, terminalListFails);
+    if (terminalListFails) {
+        QVERIFY(m_demo->addFault({{"endpoint", "terminals"}, {"kind", "status"}, {"status", 500}}));
+        QTest::ignoreMessage(QtWarningMsg, "Request failed with status: 500.");
+    }
+    typeAndLogin(email, password);
+    QTRY_COMPARE(stack()->count(), 2);
+    QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(toastTexts(), QStringList{CustomToast::successText});
+    QTRY_VERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::shopIdKey), shopId);
+    QCOMPARE(currentShopId(), shopId);
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey, QStringLiteral("absent")),
+             QStringLiteral("absent"));
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey, QStringLiteral("absent")),
+             QStringLiteral("absent"));
+}
+
+void TestSignIn::shopWithTerminalsOpensTerminalPage()
+{
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_COMPARE(stack()->count(), 2);
+    auto *page = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->showsProgress());
+    QStringList names;
+    for (int row = 0; row < page->terminalList()->count(); ++row) {
+        names << page->terminalList()->item(row)->text();
+        QVERIFY(!page->isMarked(row));
+    }
+    QCOMPARE(names, (QStringList{"Grill", "Cold Kitchen", "Bar", "Pastry"}));
+    QVERIFY(!page->loginButton()->isEnabled());
+    QVERIFY(toastTexts().isEmpty());
+    QVERIFY(!LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    QCOMPARE(currentShopId(), QStringLiteral("42"));
+    // The login screen, below, turned its spinner back into the label.
+    QTRY_VERIFY(!loginScreen()->isLoading());
+}
+
+void TestSignIn::pickingATerminalStoresItAndOpensHome()
+{
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_COMPARE(stack()->count(), 2);
+    auto *page = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->showsProgress());
+    const QJsonArray before = m_demo->requests({{"path", "/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop"}});
+
+    QListWidget *list = page->terminalList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(page->selectedTerminalName(), QStringLiteral("Cold Kitchen"));
+    QVERIFY(page->isMarked(1));
+    QVERIFY(page->loginButton()->isEnabled());
+    // Each choice fetches the list again; the list stays on show meanwhile.
+    QVERIFY(!page->showsProgress());
+    m_demo->waitForRequests({{"path", "/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop"}},
+                            int(before.size()) + 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(page->isMarked(0));
+    QVERIFY(!page->isMarked(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+
+    QTest::ignoreMessage(QtWarningMsg, "selected Terminal name : Cold Kitchen");
+    QTest::ignoreMessage(QtWarningMsg, "selected Terminal category ids : 4,5,6");
+    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+    QCOMPARE(stack()->count(), 2);
+    QCOMPARE(stack()->widgetAt(0), loginScreen());
+    QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(toastTexts(), QStringList{CustomToast::successText});
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey), QStringLiteral("4,5,6"));
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey), QStringLiteral("Cold Kitchen"));
+    QVERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+}
+
+void TestSignIn::rememberMeKeepsOneAccountPerEmail()
+{
+    LoginRecordStore *store = Boxes::getAdminLoginData();
+    QSignalSpy changes(store, &LoginRecordStore::changed);
+    typeAndLogin(kNoTerminalsEmail, kNoTerminalsPassword, true);
+    QTRY_COMPARE(stack()->count(), 2);
+    QTRY_COMPARE(store->accounts().size(), 1);
+    QCOMPARE(store->accounts().first()->email(), kNoTerminalsEmail);
+
+    // The same e-mail in other letters leaves the store as it is.
+    AppUtils::goToNextWithClearAllPage(loginScreen(), new QWidget);
+    AppUtils::goBack(loginScreen());
+    const qsizetype changesBefore = changes.size();
+    typeAndLogin(kNoTerminalsEmail.toUpper(), kNoTerminalsPassword, true);
+    QTRY_COMPARE(stack()->count(), 2);
+    QTRY_VERIFY(!loginScreen()->isLoading());
+    QCOMPARE(store->accounts().size(), 1);
+    QCOMPARE(store->accounts().first()->email(), kNoTerminalsEmail);
+    QCOMPARE(changes.size(), changesBefore);
+}
+
+void TestSignIn::rememberedAccountsSheet()
+{
+    LoginRecordStore *store = Boxes::getAdminLoginData();
+    LoginScreen *screen = loginScreen();
+    // An empty store opens no sheet.
+    QTest::mouseClick(screen->emailField(), Qt::LeftButton);
+    QCOMPARE(stack()->count(), 1);
+
+    // Store results come back on this thread: wait without blocking it.
+    QFuture<WriteResult> second = store->rememberAccount(QStringLiteral("b@kitchen.test"), QStringLiteral("second & pass"));
+    QFuture<WriteResult> first = store->rememberAccount(QStringLiteral("a@kitchen.test"), QStringLiteral("first=pass"));
+    QTRY_VERIFY(second.isFinished() && first.isFinished());
+    QVERIFY(second.result().ok() && first.result().ok());
+
+    QTest::mouseClick(screen->emailField(), Qt::LeftButton);
+    QCOMPARE(stack()->count(), 2);
+    auto *sheet = stack()->findChild<RememberedAccountsSheet *>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->accountCount(), 2);
+    // Key order, which is the order they were remembered in.
+    QCOMPARE(sheet->findChild<QWidget *>(QStringLiteral("accountCard0"))->accessibleName(),
+             QStringLiteral("b@kitchen.test"));
+
+    // A tap on a card fills both fields and closes the sheet.
+    QWidget *card = sheet->findChild<QWidget *>(QStringLiteral("accountCard1"));
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_COMPARE(screen->passwordField()->text(), QStringLiteral("first=pass"));
+    QCOMPARE(screen->emailField()->text(), QStringLiteral("a@kitchen.test"));
+    QVERIFY(screen->loginButton()->isEnabled());
+    QTRY_COMPARE(stack()->count(), 1);
+
+    // Delete forgets the account and closes the sheet.
+    QTest::mouseClick(screen->emailField(), Qt::LeftButton);
+    sheet = stack()->findChild<RememberedAccountsSheet *>();
+    QVERIFY(sheet);
+    auto *remove = sheet->findChild<QWidget *>(QStringLiteral("accountCard0"))->findChild<QToolButton *>();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTRY_COMPARE(stack()->count(), 1);
+    QCOMPARE(store->accounts().size(), 1);
+    QCOMPARE(store->accounts().first()->email(), QStringLiteral("a@kitchen.test"));
+}
+
+void TestSignIn::specialCharactersReachTheBackOffice()
+{
+    const QString password = QStringLiteral("Tea & Toast=4+2");
+    typeAndLogin(QStringLiteral("nightshift@copperpot.test"), password);
+    // Accepted: the back office read the password exactly as typed.
+    QTRY_COMPARE(stack()->count(), 2);
+    const QJsonArray log = m_demo->requests({{"path", "/api/UserMaster/AdminUserPOSLogin"}});
+    QCOMPARE(log.size(), 1);
+    const QString url = log.first().toObject().value(QStringLiteral("url")).toString();
+    QVERIFY2(url.contains(QStringLiteral("&pwd=Tea%20%26%20Toast%3D4%2B2&")), qPrintable(url));
+    QVERIFY2(url.contains(QStringLiteral("email_id=nightshift%40copperpot.test&")), qPrintable(url));
+    QVERIFY(url.contains(QStringLiteral("&device_type=2&device_id&login_datetime=")));
+}
+
+QTEST_MAIN(TestSignIn)
+#include "tst_sign_in.moc"
