@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,13 +30,45 @@ constexpr int kMarkedRole = Qt::UserRole + 1;
 
 QString listStyle()
 {
-    return QStringLiteral(
-               "QListWidget { border: 1px solid %1; border-radius: 8px; background: white; padding: 6px; }"
-               "QListWidget::item { border: 1px solid %2; border-radius: 6px; margin: 4px 2px; padding: 12px;"
-               " color: black; }"
-               "QListWidget::item:hover { border: 2px solid %2; }")
-        .arg(AppColors::buttonDisableColour.name(), AppColors::primaryColor.name());
+    return QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 8px; background: white; padding: 6px; }")
+        .arg(AppColors::buttonDisableColour.name());
 }
+
+// Draws each terminal as a bordered card; the chosen one is raised (a soft shadow),
+// filled with the accent at 70 % and written in white.
+class TerminalCardDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize text = QStyledItemDelegate::sizeHint(option, index);
+        return {text.width() + 24, text.height() + 30};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool marked = index.data(kMarkedRole).toBool();
+        const QRectF card = QRectF(option.rect).adjusted(3, 4, -3, -4);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (marked) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(0, 0, 0, 40));
+            painter->drawRoundedRect(card.translated(0, 2), 6, 6);
+        }
+        QColor fill = AppColors::primaryColor;
+        fill.setAlphaF(0.7);
+        painter->setBrush(marked ? fill : AppColors::white);
+        painter->setPen(QPen(AppColors::primaryColor, 1));
+        painter->drawRoundedRect(card, 6, 6);
+        painter->setPen(marked ? AppColors::white : AppColors::black);
+        painter->setFont(normalTextStyle({.fontWeight = marked ? 600 : 500}).font());
+        painter->drawText(card, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -117,6 +151,7 @@ QWidget *SelectTerminalPage::terminalArea()
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setStyleSheet(listStyle());
     m_list->setFont(normalTextStyle({.fontWeight = 500}).font());
+    m_list->setItemDelegate(new TerminalCardDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { select(m_list->row(item)); });
@@ -186,19 +221,10 @@ void SelectTerminalPage::showTerminals(const QJsonArray &terminals)
 
 void SelectTerminalPage::markSelection()
 {
-    // Every entry with the chosen name is marked, duplicates included: filled with
-    // the accent at 70 % and written in white.
+    // Every entry with the chosen name is marked, duplicates included.
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem *item = m_list->item(row);
-        const bool marked = !m_selectedTerminalName.isEmpty() && item->text() == m_selectedTerminalName;
-        QColor fill = AppColors::primaryColor;
-        fill.setAlphaF(0.7);
-        item->setData(kMarkedRole, marked);
-        item->setBackground(marked ? QBrush(fill) : QBrush(AppColors::white));
-        item->setForeground(marked ? AppColors::white : AppColors::black);
-        QFont font = item->font();
-        font.setWeight(marked ? QFont::DemiBold : QFont::Medium);
-        item->setFont(font);
+        item->setData(kMarkedRole, !m_selectedTerminalName.isEmpty() && item->text() == m_selectedTerminalName);
     }
     const bool enabled = !m_selectedTerminalName.isEmpty();
     m_loginButton->setEnabled(enabled);

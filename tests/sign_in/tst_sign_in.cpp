@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void rememberMeKeepsOneAccountPerEmail();
     void rememberedAccountsSheet();
     void specialCharactersReachTheBackOffice();
+    void formFitsEveryWindowSize_data();
+    void formFitsEveryWindowSize();
 
 private:
     LoginScreen *loginScreen() const;
@@ -381,6 +385,46 @@ void TestSignIn::specialCharactersReachTheBackOffice()
     QVERIFY2(url.contains(QStringLiteral("&pwd=Tea%20%26%20Toast%3D4%2B2&")), qPrintable(url));
     QVERIFY2(url.contains(QStringLiteral("email_id=nightshift%40copperpot.test&")), qPrintable(url));
     QVERIFY(url.contains(QStringLiteral("&device_type=2&device_id&login_datetime=")));
+}
+
+void TestSignIn::formFitsEveryWindowSize_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+    QTest::newRow("lower than the form") << QSize(800, 360);
+}
+
+void TestSignIn::formFitsEveryWindowSize()
+{
+    QFETCH(QSize, window);
+    m_window->setMinimumSize(0, 0);
+    m_window->resize(window);
+    QTRY_COMPARE(m_window->size(), window);
+    LoginScreen *screen = loginScreen();
+    auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("loginScroll"));
+    QVERIFY(scroll);
+    // Six tenths for the panel, four for the form.
+    QTRY_VERIFY(qAbs(scroll->width() - window.width() * 4 / 10) <= 2);
+    const QWidget *viewport = scroll->viewport();
+    const auto fitsAcross = [&] {
+        for (QWidget *control : QList<QWidget *>{screen->emailField(), screen->passwordField(),
+                                                 screen->rememberMeBox(), screen->loginButton()}) {
+            const QRect inViewport(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            if (inViewport.left() < 0 || inViewport.right() >= viewport->width())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(fitsAcross());
+    // Too low for the form: it scrolls, and a tapped field comes into view.
+    if (window.height() < 600) {
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QTest::mouseClick(screen->passwordField(), Qt::LeftButton);
+        const QRect field(screen->passwordField()->mapTo(viewport, QPoint(0, 0)), screen->passwordField()->size());
+        QVERIFY(viewport->rect().contains(field));
+    }
 }
 
 QTEST_MAIN(TestSignIn)
