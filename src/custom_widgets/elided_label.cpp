@@ -1,6 +1,7 @@
 #include "custom_widgets/elided_label.h"
 
 #include <QEvent>
+#include <QtMath>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -92,7 +93,8 @@ int ElidedLabel::heightForWidth(int width) const
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    const int oneLine = metrics.horizontalAdvance(m_text) + 1;
+    // Fractional advances are rounded up, so the text never wraps at its own hint.
+    const int oneLine = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text)) + 2;
     const int width = qMin(oneLine, 40 * metrics.averageCharWidth());
     return {width, heightForWidth(width)};
 }

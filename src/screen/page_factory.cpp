@@ -1,7 +1,7 @@
 #include "screen/page_factory.h"
 
+#include "screen/home_screen.h"
 #include "screen/login_screen.h"
-#include "screen/placeholder_page.h"
 
 QWidget *createLoginPage()
 {
@@ -10,7 +10,7 @@ QWidget *createLoginPage()
 
 QWidget *createHomePage()
 {
-    return new PlaceholderPage(QStringLiteral("HomeScreen"), QStringLiteral("Home screen"));
+    return new HomeScreen;
 }
 
 QWidget *createRootPage(bool isLogin)

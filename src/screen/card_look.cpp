@@ -1,0 +1,96 @@
+#include "screen/card_look.h"
+
+#include "constants/app_colors.h"
+#include "model/order_list.h"
+
+CardLook CardLook::live()
+{
+    CardLook look;
+    look.titleFill = AppColors::red;
+    look.boxFill = AppColors::red; // the "Cancelled" box
+    look.boxText = BoxText::Cancelled;
+    look.boxTextColor = AppColors::white;
+    look.buttonFill = AppColors::cancelDpColor;
+    look.buttonTextColor = AppColors::black;
+    return look;
+}
+
+CardLook CardLook::pending()
+{
+    CardLook look = live();
+    look.filledBody = false;
+    look.sectionNameElided = false;
+    look.readyMakesComplete = false;
+    look.detailDividers = DetailDividers::AfterEachCustomisation;
+    look.statusBox = StatusBox::Fixed;
+    look.boxFill = AppColors::red;
+    look.boxText = BoxText::Pending;
+    look.boxTextColor = AppColors::white;
+    look.buttonText = QStringLiteral("Pending");
+    look.interactive = false;
+    return look;
+}
+
+CardLook CardLook::finished(int statusId)
+{
+    CardLook look = pending();
+    look.showsCancelledPart = false;
+    const QString cancelled = QStringLiteral("Cancelled");
+    switch (statusId) {
+    case 3:
+        look.timer = Timer::Duration;
+        look.titleFill = AppColors::servedKotTabColor;
+        look.boxFill = AppColors::primaryColor;
+        look.boxText = BoxText::FinalStatusWord;
+        look.boxTextColor = AppColors::white;
+        look.buttonText = QStringLiteral("Finish");
+        look.buttonFill = AppColors::primaryColor;
+        look.buttonTextColor = AppColors::white;
+        break;
+    case 5:
+        look.timer = Timer::Duration;
+        look.titleFill = AppColors::cancelKotTabColor;
+        look.boxFill = AppColors::cancelDpColor;
+        look.boxText = BoxText::Cancelled;
+        look.boxTextColor = AppColors::red;
+        look.buttonText = cancelled;
+        look.buttonFill = AppColors::cancelKotTabColor;
+        look.buttonTextColor = AppColors::white;
+        break;
+    default: // 4
+        look.timer = Timer::None;
+        look.titleFill = AppColors::cancelKotTabColor;
+        look.boxFill = AppColors::cancelDpColor;
+        look.boxText = BoxText::Cancelled;
+        look.boxTextColor = AppColors::red;
+        look.buttonText = cancelled;
+        look.buttonFill = AppColors::cancelDpColor;
+        look.buttonTextColor = AppColors::black;
+        look.skipsCancelledTickets = true;
+        break;
+    }
+    return look;
+}
+
+QString CardLook::boxTextFor(const OrderList &ticket) const
+{
+    switch (boxText) {
+    case BoxText::Pending:
+        return QStringLiteral("Pending");
+    case BoxText::FinalStatusWord:
+        return finalStatusWord(ticket.orderType);
+    case BoxText::Cancelled:
+        break;
+    }
+    return QStringLiteral("Cancelled");
+}
+
+QString finalStatusWord(const std::optional<QString> &orderType)
+{
+    const QString type = orderType.value_or(QString()).toLower();
+    if (type == QLatin1String("home delivery"))
+        return QStringLiteral("Delivered");
+    if (type == QLatin1String("take away"))
+        return QStringLiteral("Picked Up");
+    return QStringLiteral("Served");
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class OrderList;
+
+// What sets one board's ticket cards apart from another's. The live board's card is
+// the common one; the other boards change only the entries listed here.
+struct CardLook
+{
+    enum class Timer {
+        Running,  // counts from the start time to now, repainted on every tick
+        Duration, // fixed: from the start time to the end time
+        None,     // no strip; an empty box of no height stands in its place
+    };
+    enum class StatusBox {
+        Selector, // the live drop-down ("Cancelled" items get a red box instead)
+        Fixed,    // the same read-only box for every item
+    };
+    enum class DetailDividers {
+        AfterGroup,              // one divider after all of an item's detail lines
+        AfterEachCustomisation,  // one under each customisation line, none after choices
+    };
+    enum class BoxText { Pending, FinalStatusWord, Cancelled };
+
+    Timer timer = Timer::Running;
+    QColor titleFill;
+    // The live card stands out: white fill and a soft shadow; the others are outlined only.
+    bool filledBody = true;
+    // Live: the section name as received, at most two lines with an ellipsis. Others:
+    // the trimmed name on as many lines as it needs.
+    bool sectionNameElided = true;
+    // Live: an item marked "Ready" moves its ticket's stage to "Complete".
+    bool readyMakesComplete = true;
+    DetailDividers detailDividers = DetailDividers::AfterGroup;
+    // Mark and cancel row for an item with a cancelled part.
+    bool showsCancelledPart = true;
+    StatusBox statusBox = StatusBox::Selector;
+    // The fixed box, when statusBox is Fixed.
+    QColor boxFill;
+    BoxText boxText = BoxText::Pending;
+    QColor boxTextColor;
+    // The ticket button: the ticket's stage when no fixed text is given.
+    std::optional<QString> buttonText;
+    QColor buttonFill;
+    QColor buttonTextColor;
+    // Read-only boards ignore taps on every part of the card.
+    bool interactive = true;
+    // "Cancel Items" leaves out tickets that were cancelled as a whole.
+    bool skipsCancelledTickets = false;
+
+    static CardLook live();
+    static CardLook pending();
+    // 3 served, 5 cancelled tickets, 4 tickets with cancelled items.
+    static CardLook finished(int statusId);
+
+    QString boxTextFor(const OrderList &ticket) const;
+};
+
+// The word an item ends with once it leaves the kitchen, by the ticket's order type
+// (compared in lower case): "Delivered", "Picked Up", otherwise "Served".
+QString finalStatusWord(const std::optional<QString> &orderType);

@@ -1,0 +1,32 @@
+#include "screen/category_filter.h"
+
+#include "controller/home_controller.h"
+#include "settings/login_preferences.h"
+
+CategoryFilter::CategoryFilter(const QString &terminalCatIds)
+    : m_terminalCatIds(terminalCatIds), m_pieces(terminalCatIds.split(QLatin1Char(',')))
+{
+}
+
+bool CategoryFilter::matchesIds(const std::optional<QString> &ids) const
+{
+    if (matchesAll())
+        return true;
+    return ids && HomeController::checkOrderCategoryIds(m_terminalCatIds, *ids);
+}
+
+bool CategoryFilter::matchesItem(const std::optional<QString> &categoryId) const
+{
+    if (matchesAll())
+        return true;
+    return m_pieces.contains(categoryId.value_or(QString()));
+}
+
+CategoryFilter CategoryFilter::fromPreferences()
+{
+    try {
+        return CategoryFilter(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey));
+    } catch (const PreferenceError &) {
+        return CategoryFilter();
+    }
+}

@@ -1,0 +1,6 @@
+# The home screen: header, tabs with their counts, the board switch and the logout.
+target_sources(kds_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/home_screen.h ${CMAKE_CURRENT_LIST_DIR}/home_screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/home_tab.h ${CMAKE_CURRENT_LIST_DIR}/home_tab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logout_dialog.h ${CMAKE_CURRENT_LIST_DIR}/logout_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/minute_clock.h ${CMAKE_CURRENT_LIST_DIR}/minute_clock.cpp)

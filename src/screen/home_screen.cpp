@@ -1,0 +1,362 @@
+#include "screen/home_screen.h"
+
+#include "constants/app_colors.h"
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/custom_widgets.h"
+#include "screen/home_tab.h"
+#include "screen/kot_tab.h"
+#include "screen/logout_dialog.h"
+#include "screen/minute_clock.h"
+#include "screen/page_factory.h"
+#include "screen/pending_tab.h"
+#include "screen/served_page.h"
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "utils/app_utils.h"
+#include "utils/console.h"
+#include "utils/date_utility.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSvgWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TabEntry
+{
+    const char *title;
+    int statusId;
+};
+
+constexpr TabEntry kTabs[HomeScreen::tabCount] = {
+    {"KOT", 0}, {"Served KOT", 3}, {"Pending KOT", 1}, {"Cancel KOT", 5}, {"Cancel Items", 4},
+};
+
+// The list or model each count reads, by status id: its change is the only thing a
+// caption watches.
+using ChangeSignal = void (HomeController::*)();
+ChangeSignal countChangedSignal(int statusId)
+{
+    switch (statusId) {
+    case 0: return &HomeController::kotListChanged;
+    case 1: return &HomeController::pendingKotListChanged;
+    case 3: return &HomeController::servedKotModelChanged;
+    case 4: return &HomeController::cancelItemsModelChanged;
+    case 5: return &HomeController::cancelKotModelChanged;
+    default: return nullptr;
+    }
+}
+
+std::optional<QString> countOf(const KotModel &model)
+{
+    if (!model.tickets())
+        return std::nullopt;
+    return QString::number(model.ticketCount());
+}
+
+// A clock face with two hands.
+class ClockIcon : public QWidget
+{
+public:
+    ClockIcon()
+    {
+        setObjectName(QStringLiteral("clockIcon"));
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(AppColors::iconGrey, 2, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        const QRectF face = QRectF(rect()).adjusted(2, 2, -2, -2);
+        painter.drawEllipse(face);
+        const QPointF centre = face.center();
+        painter.drawLine(centre, centre + QPointF(0, -face.height() * 0.3));
+        painter.drawLine(centre, centre + QPointF(face.width() * 0.22, face.height() * 0.12));
+    }
+};
+
+// A thin line with a soft shadow under it, between the header and the tabs.
+class ShadowLine : public QWidget
+{
+public:
+    ShadowLine()
+    {
+        setObjectName(QStringLiteral("shadowLine"));
+        setFixedHeight(5);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 0, width(), 1), AppColors::dividerColor);
+        QLinearGradient shadow(0, 1, 0, height());
+        shadow.setColorAt(0, QColor(0, 0, 0, 40));
+        shadow.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.fillRect(QRect(0, 1, width(), height() - 1), shadow);
+    }
+};
+
+} // namespace
+
+int HomeScreen::statusIdOfTab(int index)
+{
+    return index >= 0 && index < tabCount ? kTabs[index].statusId : -1;
+}
+
+HomeScreen::HomeScreen(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(ControllerRegistry::find<HomeController>())
+{
+    // The first home screen of the run makes the controller; later ones share it.
+    if (!m_controller)
+        m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    setObjectName(QStringLiteral("HomeScreen"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, AppColors::white);
+    setPalette(background);
+
+    for (int index = 0; index < tabCount; ++index)
+        m_tabList.append(TabModel{index == m_selectedTab, QString::fromLatin1(kTabs[index].title)});
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(appbar());
+    m_layout->addWidget(shadowLine());
+    m_layout->addWidget(tabRow());
+    m_layout->addWidget(horizontalDivider(qInf(), {.color = AppColors::dividerColor}));
+    redraw();
+
+    // Without this the date text would stand still between draws, and a screen that
+    // runs all day would show a wrong time.
+    m_minuteClock = new MinuteClock(this);
+    connect(m_minuteClock, &MinuteClock::minuteStarted, this, &HomeScreen::refreshDate);
+
+    setTabBarLength();
+    m_controller->getSocketData();
+    getData();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+std::optional<QString> HomeScreen::getTabBarLength(int statusId) const
+{
+    switch (statusId) {
+    case 0: return QString::number(m_controller->kotList().size());
+    case 1: return QString::number(m_controller->pendingKotList().size());
+    case 3: return countOf(m_controller->servedKotModel());
+    case 4: return countOf(m_controller->cancelItemsModel());
+    case 5: return countOf(m_controller->cancelKotModel());
+    default: return std::nullopt;
+    }
+}
+
+void HomeScreen::setTabBarLength()
+{
+    for (const char *statusId : {"3", "1", "5", "4"})
+        m_controller->getTabBarLength(QString::fromLatin1(statusId));
+}
+
+void HomeScreen::getData()
+{
+    try {
+        m_terminalName = LoginPreferences::readText(LoginPreferences::terminalNameKey);
+    } catch (const PreferenceError &error) {
+        // A missing name only leaves the header without it.
+        m_terminalName.clear();
+        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    redraw();
+}
+
+void HomeScreen::selectTab(int index)
+{
+    if (index < 0 || index >= tabCount)
+        return;
+    m_selectedTab = index;
+    for (TabModel &tab : m_tabList)
+        tab.isSelected = false;
+    m_tabList[index].isSelected = true;
+    m_controller->getData(QString::number(statusIdOfTab(index)), currentShopId());
+    redraw();
+}
+
+void HomeScreen::showLogoutDialog()
+{
+    AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); }));
+}
+
+void HomeScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    sizeTabs();
+    refreshDate();
+}
+
+HomeScreen::BoardKind HomeScreen::boardKindOf(int statusId)
+{
+    switch (statusId) {
+    case 0: return BoardKind::Live;
+    case 1: return BoardKind::Pending;
+    default: return BoardKind::Finished;
+    }
+}
+
+QWidget *HomeScreen::appbar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("appbar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 10, 20, 10);
+    row->setSpacing(0);
+
+    auto *logo = new QSvgWidget(QStringLiteral(":/assets/kdsLogo.svg"));
+    logo->setObjectName(QStringLiteral("kdsLogo"));
+    logo->setFixedSize(52, 52);
+    row->addWidget(logo);
+    row->addWidget(horizontalBox({.width = 16}));
+
+    m_terminalLabel = new QLabel;
+    m_terminalLabel->setObjectName(QStringLiteral("terminalName"));
+    m_terminalLabel->setTextFormat(Qt::PlainText);
+    normalTextStyle({.fontSize = 26, .fontWeight = 600}).applyTo(m_terminalLabel);
+    row->addWidget(m_terminalLabel);
+    row->addStretch(1);
+
+    row->addWidget(clockIcon());
+    row->addWidget(horizontalBox({.width = 8}));
+    m_dateLabel = new QLabel;
+    m_dateLabel->setObjectName(QStringLiteral("dateText"));
+    m_dateLabel->setTextFormat(Qt::PlainText);
+    normalTextStyle().applyTo(m_dateLabel);
+    row->addWidget(m_dateLabel);
+    row->addWidget(horizontalBox({.width = 20}));
+    row->addWidget(verticalDivider());
+    row->addWidget(horizontalBox({.width = 12}));
+
+    auto *logout = new QToolButton;
+    logout->setObjectName(QStringLiteral("logoutButton"));
+    logout->setAccessibleName(QStringLiteral("Logout"));
+    logout->setToolTip(QStringLiteral("Logout"));
+    logout->setIcon(QIcon(QStringLiteral(":/assets/logOutIcon.svg")));
+    logout->setIconSize(QSize(28, 28));
+    logout->setFixedSize(48, 48);
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setFocusPolicy(Qt::NoFocus);
+    logout->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(0, 0, 0, 14); }"
+                                         "QToolButton:pressed { background: rgba(0, 0, 0, 30); }"));
+    connect(logout, &QToolButton::clicked, this, &HomeScreen::showLogoutDialog);
+    m_logoutButton = logout;
+    row->addWidget(logout);
+    return bar;
+}
+
+QWidget *HomeScreen::clockIcon()
+{
+    return new ClockIcon;
+}
+
+QWidget *HomeScreen::shadowLine()
+{
+    return new ShadowLine;
+}
+
+QWidget *HomeScreen::tabRow()
+{
+    auto *rowWidget = new QWidget;
+    rowWidget->setObjectName(QStringLiteral("tabRow"));
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(6);
+    for (int index = 0; index < tabCount; ++index) {
+        HomeTab *button = tab(index, statusIdOfTab(index));
+        m_tabs.append(button);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return rowWidget;
+}
+
+HomeTab *HomeScreen::tab(int index, int statusId)
+{
+    auto *button = new HomeTab(m_tabList.at(index).title, [this, statusId] { return getTabBarLength(statusId); });
+    button->setObjectName(QStringLiteral("tab%1").arg(index));
+    connect(m_controller, countChangedSignal(statusId), button, &HomeTab::refreshCaption);
+    connect(button, &HomeTab::clicked, this, [this, index] { selectTab(index); });
+    return button;
+}
+
+QWidget *HomeScreen::getBody()
+{
+    const int statusId = statusIdOfTab(m_selectedTab);
+    const BoardKind kind = boardKindOf(statusId);
+    if (m_board && kind == m_boardKind) {
+        // The same board follows the new status; its start-up does not run again.
+        if (auto *served = qobject_cast<ServedPage *>(m_board); served && served->statusId() != statusId)
+            served->setStatusId(statusId);
+        return m_board;
+    }
+    // The old board goes first, so that two live boards never overlap.
+    delete m_board;
+    m_boardKind = kind;
+    switch (kind) {
+    case BoardKind::Live: m_board = new KotTab; break;
+    case BoardKind::Pending: m_board = new PendingTab; break;
+    default: m_board = new ServedPage(statusId); break;
+    }
+    m_layout->addWidget(m_board, 1);
+    return m_board;
+}
+
+void HomeScreen::redraw()
+{
+    m_terminalLabel->setText(m_terminalName);
+    for (int index = 0; index < tabCount; ++index)
+        m_tabs.at(index)->setSelected(m_tabList.at(index).isSelected);
+    refreshDate();
+    getBody();
+}
+
+void HomeScreen::refreshDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_dateLabel->setText(DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ")
+                         + DateUtility::getFormattedTime(now));
+}
+
+void HomeScreen::sizeTabs()
+{
+    const int width = AppUtils::getWidth(this) / 8;
+    for (HomeTab *button : std::as_const(m_tabs))
+        button->setFixedWidth(width);
+}
+
+void HomeScreen::logout()
+{
+    // The screen goes first; the pages it drops, this one included, are deleted
+    // later, so the steps below still run.
+    AppUtils::goToNextWithClearAllPage(this, createLoginPage());
+    try {
+        LoginPreferences::writeBool(LoginPreferences::isLoginKey, false);
+    } catch (const PreferenceError &error) {
+        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    try {
+        LoginPreferences::removeAll();
+    } catch (const PreferenceError &error) {
+        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+}

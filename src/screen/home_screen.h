@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/tab_model.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class HomeController;
+class HomeTab;
+class MinuteClock;
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+// The main screen: a header with the terminal's name, the date and time and the
+// logout button; five tabs whose captions count their lists; the board of the
+// selected tab below them.
+class HomeScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The five tabs in display order, with the status each stands for.
+    static constexpr int tabCount = 5;
+    static int statusIdOfTab(int index);
+
+    explicit HomeScreen(QWidget *parent = nullptr);
+    ~HomeScreen() override;
+
+    int selectedTab() const { return m_selectedTab; }
+    const QList<TabModel> &tabList() const { return m_tabList; }
+    QString terminalName() const { return m_terminalName; }
+    HomeTab *tabAt(int index) const { return m_tabs.value(index); }
+    // The board on show.
+    QWidget *board() const { return m_board; }
+    QLabel *dateLabel() const { return m_dateLabel; }
+    QAbstractButton *logoutButton() const { return m_logoutButton; }
+
+    // The count text for a status id; none for an unknown id or a list not loaded.
+    std::optional<QString> getTabBarLength(int statusId) const;
+    // Asks the controller for the counts of the tabs other than "KOT".
+    void setTabBarLength();
+    // Reads the terminal's name from the preferences and redraws.
+    void getData();
+    // The tap on a tab, the selected one included: selects it, fetches its list
+    // again and shows its board.
+    void selectTab(int index);
+    void showLogoutDialog();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The kinds of board; moving between tabs of one kind keeps the board.
+    enum class BoardKind { None, Live, Pending, Finished };
+    static BoardKind boardKindOf(int statusId);
+
+    QWidget *appbar();
+    QWidget *clockIcon();
+    QWidget *shadowLine();
+    QWidget *tabRow();
+    HomeTab *tab(int index, int statusId);
+    QWidget *getBody();
+
+    void redraw();
+    void refreshDate();
+    void sizeTabs();
+    void logout();
+
+    HomeController *m_controller;
+    QList<TabModel> m_tabList;
+    int m_selectedTab = 0;
+    QString m_terminalName;
+
+    QList<HomeTab *> m_tabs;
+    QLabel *m_terminalLabel = nullptr;
+    QLabel *m_dateLabel = nullptr;
+    QAbstractButton *m_logoutButton = nullptr;
+    MinuteClock *m_minuteClock = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_board = nullptr;
+    BoardKind m_boardKind = BoardKind::None;
+};

@@ -1,0 +1,79 @@
+#include "screen/kot_tab.h"
+
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "live/live_channel.h"
+#include "screen/category_filter.h"
+#include "screen/ticket_board.h"
+#include "utils/console.h"
+
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+KotTab::KotTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("kotTab"));
+    m_controller = ControllerRegistry::find<HomeController>();
+    m_board = new TicketBoard(CardLook::live());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_board);
+    if (m_controller) {
+        connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
+        // The tick only moves the clocks: repaint the strips, rebuild nothing.
+        connect(m_controller, &HomeController::kotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
+    }
+    getData();
+}
+
+KotTab::~KotTab() = default;
+
+void KotTab::getData()
+{
+    const CategoryFilter filter = CategoryFilter::fromPreferences();
+    Console::line(QStringLiteral("Terminal Categorys : ") + filter.terminalCatIds());
+    m_board->setFilter(filter);
+    redraw();
+}
+
+void KotTab::redraw()
+{
+    if (!m_controller || m_controller->kotList().isEmpty())
+        m_board->showNoData();
+    else
+        m_board->showTickets(m_controller->kotList());
+}
+
+void KotTab::connectSocket()
+{
+    m_connectScheduled = false;
+    if (!m_controller || !isVisible())
+        return;
+    delete m_socket;
+    m_socket = new LiveChannel(this);
+    connect(m_socket, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
+    m_socket->open();
+}
+
+void KotTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Connect once the first frame is on screen: the paint is already queued, and a
+    // zero timer runs after it. A window coming back from being minimised (a
+    // spontaneous show) still has its connection.
+    if (m_socket || m_connectScheduled)
+        return;
+    m_connectScheduled = true;
+    QTimer::singleShot(0, this, &KotTab::connectSocket);
+}
+
+void KotTab::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Covered by another page (or its tab left): only the board on screen listens,
+    // so that one new order never refreshes the list twice.
+    if (event->spontaneous())
+        return;
+    delete m_socket;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "live/live_channel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class HomeController;
+class TicketBoard;
+
+// The live board: tickets in work (status 0), with the status selector on each item
+// and the ticket button. New orders arrive over the board's own live connection,
+// which it holds only while it is on screen.
+class KotTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KotTab(QWidget *parent = nullptr);
+    ~KotTab() override;
+
+    TicketBoard *board() const { return m_board; }
+    // The live connection while the board is on screen; null otherwise.
+    LiveChannel *socket() const { return m_socket; }
+
+    // Reads the terminal's categories and redraws.
+    void getData();
+    // Opens the live connection; "new-order" refetches the live list.
+    void connectSocket();
+    // Draws the controller's live list again (after a list change or a local edit).
+    void redraw();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    HomeController *m_controller = nullptr;
+    TicketBoard *m_board = nullptr;
+    QPointer<LiveChannel> m_socket;
+    bool m_connectScheduled = false;
+};

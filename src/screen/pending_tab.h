@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class HomeController;
+class TicketBoard;
+
+// The pending board (status 1): read-only cards of tickets waiting in the kitchen,
+// with running timers.
+class PendingTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PendingTab(QWidget *parent = nullptr);
+    ~PendingTab() override;
+
+    TicketBoard *board() const { return m_board; }
+
+    // Reads the terminal's categories and redraws.
+    void getData();
+    void redraw();
+
+private:
+    static constexpr int statusId = 1;
+
+    HomeController *m_controller = nullptr;
+    TicketBoard *m_board = nullptr;
+};

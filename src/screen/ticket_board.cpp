@@ -1,0 +1,182 @@
+#include "screen/ticket_board.h"
+
+#include "custom_widgets/masonry_layout.h"
+#include "screen/ticket_card.h"
+#include "screen/timer_strip.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+
+TicketBoard::TicketBoard(const CardLook &look, QWidget *parent) : QWidget(parent), m_look(look)
+{
+    setObjectName(QStringLiteral("ticketBoard"));
+    m_stack = new QStackedLayout(this);
+
+    m_noData = new QLabel;
+    m_noData->setObjectName(QStringLiteral("noData"));
+    m_noData->setPixmap(QPixmap(QStringLiteral(":/assets/ic_no_data.png")));
+    m_noData->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(m_noData);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("boardScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid = new QWidget;
+    m_grid->setObjectName(QStringLiteral("boardGrid"));
+    m_masonry = new MasonryLayout(m_grid);
+    m_masonry->setContentsMargins(12, 12, 12, 12);
+    m_masonry->setSpacing(12);
+    m_masonry->setColumnCount(2);
+    m_scroll->setWidget(m_grid);
+    m_stack->addWidget(m_scroll);
+
+    m_stack->setCurrentWidget(m_noData);
+}
+
+int TicketBoard::columnsForWidth(int width, int current)
+{
+    if (width <= 613)
+        return 1;
+    if (width < 854)
+        return 2;
+    if (width > 1054 && width < 1440)
+        return 3;
+    if (width > 1440)
+        return 4;
+    return current;
+}
+
+int TicketBoard::columnCount() const
+{
+    return m_masonry->columnCount();
+}
+
+bool TicketBoard::showsNoData() const
+{
+    return m_stack->currentWidget() == m_noData;
+}
+
+void TicketBoard::setLook(const CardLook &look)
+{
+    m_look = look;
+    for (TicketCard *card : std::as_const(m_cards))
+        card->restyle(m_look, m_filter);
+    // The look also decides which tickets are drawn at all.
+    if (m_showingTickets)
+        showTickets(TicketList(m_shown));
+}
+
+void TicketBoard::setFilter(const CategoryFilter &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    for (TicketCard *card : std::as_const(m_cards))
+        card->restyle(m_look, m_filter);
+    if (m_showingTickets)
+        showTickets(TicketList(m_shown));
+}
+
+void TicketBoard::showNoData()
+{
+    m_showingTickets = false;
+    m_shown.clear();
+    m_stack->setCurrentWidget(m_noData);
+}
+
+void TicketBoard::showTickets(const TicketList &tickets)
+{
+    m_showingTickets = true;
+    m_shown = tickets;
+    m_stack->setCurrentWidget(m_scroll);
+
+    // Cards by ticket; a list may name a ticket twice, so keep them in line.
+    QHash<QString, QList<TicketCard *>> previous;
+    for (TicketCard *card : std::as_const(m_cards))
+        previous[TicketCard::ticketKey(*card->ticket())].append(card);
+
+    QList<TicketCard *> order;
+    order.reserve(tickets.size());
+    for (const std::shared_ptr<OrderList> &ticket : tickets) {
+        if (m_look.skipsCancelledTickets && ticket->kotStatus.value_or(QString()).compare(
+                                                QLatin1String("Cancelled"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!m_filter.matchesIds(ticket->categoryIds))
+            continue;
+        TicketCard::prepare(m_look, *ticket);
+        const QString fingerprint = TicketCard::fingerprint(*ticket);
+        QList<TicketCard *> &same = previous[TicketCard::ticketKey(*ticket)];
+        if (same.isEmpty()) {
+            order.append(makeCard(ticket));
+            continue;
+        }
+        TicketCard *card = same.takeFirst();
+        if (card->shownFingerprint() == fingerprint)
+            card->bind(ticket, fingerprint);
+        else
+            card->rebuild(ticket, fingerprint);
+        order.append(card);
+    }
+    for (const QList<TicketCard *> &gone : std::as_const(previous))
+        qDeleteAll(gone);
+    placeInOrder(order);
+    m_cards = order;
+}
+
+void TicketBoard::refreshTimers(const QDateTime &now)
+{
+    const QDateTime nowUtc = now.toUTC();
+    // Every count follows the clock, but only strips in view are repainted: asking
+    // hundreds of hidden widgets to repaint each second is what would cost.
+    const QRect inView(-m_grid->pos(), m_scroll->viewport()->size());
+    for (TicketCard *card : std::as_const(m_cards)) {
+        if (card->timerStrip()->recompute(nowUtc) && card->geometry().intersects(inView))
+            card->timerStrip()->update();
+    }
+}
+
+TicketCard *TicketBoard::makeCard(const std::shared_ptr<OrderList> &ticket)
+{
+    auto *card = new TicketCard(ticket, m_look, m_filter, m_grid);
+    connect(card, &TicketCard::itemStatusChosen, this, &TicketBoard::itemStatusChosen);
+    connect(card, &TicketCard::ticketButtonTapped, this, &TicketBoard::ticketButtonTapped);
+    return card;
+}
+
+void TicketBoard::placeInOrder(const QList<TicketCard *> &order)
+{
+    bool inOrder = m_masonry->count() == order.size();
+    for (int index = 0; inOrder && index < order.size(); ++index)
+        inOrder = m_masonry->itemAt(index)->widget() == order.at(index);
+    if (inOrder)
+        return;
+    while (QLayoutItem *item = m_masonry->takeAt(0))
+        delete item;
+    for (TicketCard *card : order) {
+        m_masonry->addWidget(card);
+        card->show();
+    }
+}
+
+void TicketBoard::updateColumns()
+{
+    const int columns = columnsForWidth(window()->width(), m_masonry->columnCount());
+    if (columns != m_masonry->columnCount())
+        m_masonry->setColumnCount(columns);
+}
+
+void TicketBoard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateColumns();
+}
+
+void TicketBoard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateColumns();
+}
