@@ -8,7 +8,7 @@
 #include "screen/page_factory.h"
 #include "screen/remembered_accounts_sheet.h"
 #include "screen/select_terminal_page.h"
-#include "screen/terminal_left_panel_design.h"
+#include "screen/sign_in_layout.h"
 #include "utils/app_utils.h"
 
 #include <QCheckBox>
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSvgWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,29 +59,14 @@ LoginScreen::~LoginScreen() = default;
 
 QWidget *LoginScreen::mainBody()
 {
-    auto *body = new QWidget;
-    auto *layout = new QHBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TerminalLeftPanelDesign, 6);
-    layout->addWidget(loginBody(), 4);
-    return body;
+    return SignInLayout::mainBody(loginBody());
 }
 
 QWidget *LoginScreen::loginBody()
 {
     auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("loginForm"));
-    form->setAutoFillBackground(true);
-    QPalette white = form->palette();
-    white.setColor(QPalette::Window, AppColors::white);
-    form->setPalette(white);
-
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-    column->addStretch(1);
-    column->addWidget(logo(), 0, Qt::AlignHCenter);
+    QVBoxLayout *column = SignInLayout::whiteColumn(form, QStringLiteral("loginForm"));
+    column->addWidget(SignInLayout::logo(), 0, Qt::AlignHCenter);
     column->addWidget(verticalBox(12));
     column->addWidget(heading(), 0, Qt::AlignHCenter);
     column->addWidget(verticalBox(28));
@@ -94,22 +78,8 @@ QWidget *LoginScreen::loginBody()
     column->addWidget(verticalBox(24));
     column->addWidget(loginButtonArea(), 0, Qt::AlignHCenter);
     column->addStretch(1);
-
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("loginScroll"));
-    m_scroll->setWidget(form);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = SignInLayout::scrolling(form, QStringLiteral("loginScroll"));
     return m_scroll;
-}
-
-QWidget *LoginScreen::logo()
-{
-    auto *picture = new QSvgWidget(QStringLiteral(":/assets/kdsLogo.svg"));
-    picture->setObjectName(QStringLiteral("logo"));
-    picture->setFixedSize(96, 96);
-    return picture;
 }
 
 QWidget *LoginScreen::heading()

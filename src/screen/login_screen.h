@@ -42,7 +42,6 @@ protected:
 private:
     QWidget *mainBody();
     QWidget *loginBody();
-    QWidget *logo();
     QWidget *heading();
     QWidget *emailInput();
     QWidget *passwordInput();

@@ -5,7 +5,7 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/progress_spinner.h"
 #include "screen/page_factory.h"
-#include "screen/terminal_left_panel_design.h"
+#include "screen/sign_in_layout.h"
 #include "settings/login_preferences.h"
 #include "utils/app_utils.h"
 #include "utils/console.h"
@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QSvgWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,39 +84,20 @@ SelectTerminalPage::SelectTerminalPage(QWidget *parent)
 
 QWidget *SelectTerminalPage::mainBody()
 {
-    auto *body = new QWidget;
-    auto *layout = new QHBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TerminalLeftPanelDesign, 6);
-    layout->addWidget(terminalBody(), 4);
-    return body;
+    return SignInLayout::mainBody(terminalBody());
 }
 
 QWidget *SelectTerminalPage::terminalBody()
 {
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("terminalForm"));
-    form->setAutoFillBackground(true);
-    QPalette white = form->palette();
-    white.setColor(QPalette::Window, AppColors::white);
-    form->setPalette(white);
-
-    auto *logo = new QSvgWidget(QStringLiteral(":/assets/kdsLogo.svg"));
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setFixedSize(96, 96);
     auto *title = new QLabel(QStringLiteral("Select KDS Terminal"));
     title->setObjectName(QStringLiteral("title"));
     normalTextStyle({.fontSize = 28, .fontWeight = 700}).applyTo(title);
-
     m_loginButton = submitButton(8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
 
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
-    column->addStretch(1);
-    column->addWidget(logo, 0, Qt::AlignHCenter);
+    auto *form = new QWidget;
+    QVBoxLayout *column = SignInLayout::whiteColumn(form, QStringLiteral("terminalForm"));
+    column->addWidget(SignInLayout::logo(), 0, Qt::AlignHCenter);
     column->addWidget(verticalBox(12));
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addWidget(verticalBox(24));
@@ -125,14 +105,7 @@ QWidget *SelectTerminalPage::terminalBody()
     column->addWidget(verticalBox(24));
     column->addWidget(m_loginButton, 0, Qt::AlignHCenter);
     column->addStretch(1);
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("terminalScroll"));
-    scroll->setWidget(form);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return scroll;
+    return SignInLayout::scrolling(form, QStringLiteral("terminalScroll"));
 }
 
 QWidget *SelectTerminalPage::terminalArea()

@@ -16,6 +16,17 @@ private Q_SLOTS:
 
 using Options = QMap<QString, QString>;
 
+namespace {
+// "NAME=value" entries as an environment of their own.
+QProcessEnvironment environmentOf(const QStringList &entries)
+{
+    QProcessEnvironment environment;
+    for (const QString &entry : entries)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    return environment;
+}
+} // namespace
+
 void TestServiceSettings::precedence_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -56,11 +67,8 @@ void TestServiceSettings::precedence()
     const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
     if (!file.isEmpty())
         QVERIFY(writeTextFile(path, file));
-    QProcessEnvironment env;
-    for (const QString &entry : environment)
-        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
 
-    const ServiceSettings::Result result = ServiceSettings::resolve(path, env, options);
+    const ServiceSettings::Result result = ServiceSettings::resolve(path, environmentOf(environment), options);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.addresses.backOffice, backOffice);
     QCOMPARE(result.addresses.notify, notify);
@@ -97,11 +105,8 @@ void TestServiceSettings::malformedAddress()
     const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
     if (!file.isEmpty())
         QVERIFY(writeTextFile(path, file));
-    QProcessEnvironment env;
-    for (const QString &entry : environment)
-        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
 
-    const ServiceSettings::Result result = ServiceSettings::resolve(path, env, options);
+    const ServiceSettings::Result result = ServiceSettings::resolve(path, environmentOf(environment), options);
     QVERIFY(!result.ok());
     QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
     QVERIFY(!result.error.contains(QLatin1Char('\n')));
