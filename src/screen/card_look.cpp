@@ -2,6 +2,7 @@
 
 #include "constants/app_colors.h"
 #include "model/order_list.h"
+#include "utils/app_utils.h"
 
 CardLook CardLook::live()
 {
@@ -78,19 +79,9 @@ QString CardLook::boxTextFor(const OrderList &ticket) const
     case BoxText::Pending:
         return QStringLiteral("Pending");
     case BoxText::FinalStatusWord:
-        return finalStatusWord(ticket.orderType);
+        return AppUtils::getStatus(ticket.orderType);
     case BoxText::Cancelled:
         break;
     }
     return QStringLiteral("Cancelled");
-}
-
-QString finalStatusWord(const std::optional<QString> &orderType)
-{
-    const QString type = orderType.value_or(QString()).toLower();
-    if (type == QLatin1String("home delivery"))
-        return QStringLiteral("Delivered");
-    if (type == QLatin1String("take away"))
-        return QStringLiteral("Picked Up");
-    return QStringLiteral("Served");
 }

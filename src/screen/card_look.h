@@ -58,7 +58,3 @@ struct CardLook
 
     QString boxTextFor(const OrderList &ticket) const;
 };
-
-// The word an item ends with once it leaves the kitchen, by the ticket's order type
-// (compared in lower case): "Delivered", "Picked Up", otherwise "Served".
-QString finalStatusWord(const std::optional<QString> &orderType);

@@ -4,6 +4,7 @@
 #include "controller/home_controller.h"
 #include "live/live_channel.h"
 #include "screen/category_filter.h"
+#include "screen/kot_actions.h"
 #include "screen/ticket_board.h"
 #include "utils/console.h"
 
@@ -23,6 +24,9 @@ KotTab::KotTab(QWidget *parent) : QWidget(parent)
         connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
         // The tick only moves the clocks: repaint the strips, rebuild nothing.
         connect(m_controller, &HomeController::kotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
+        m_actions = new KotActions(m_controller, this, [this] { redraw(); }, this);
+        connect(m_board, &TicketBoard::itemStatusChosen, m_actions, &KotActions::chooseItemStatus);
+        connect(m_board, &TicketBoard::ticketButtonTapped, m_actions, &KotActions::tapTicketButton);
     }
     getData();
 }

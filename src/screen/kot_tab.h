@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class HomeController;
+class KotActions;
 class TicketBoard;
 
 // The live board: tickets in work (status 0), with the status selector on each item
@@ -22,6 +23,7 @@ public:
     TicketBoard *board() const { return m_board; }
     // The live connection while the board is on screen; null otherwise.
     LiveChannel *socket() const { return m_socket; }
+    KotActions *actions() const { return m_actions; }
 
     // Reads the terminal's categories and redraws.
     void getData();
@@ -37,6 +39,7 @@ protected:
 private:
     HomeController *m_controller = nullptr;
     TicketBoard *m_board = nullptr;
+    KotActions *m_actions = nullptr;
     QPointer<LiveChannel> m_socket;
     bool m_connectScheduled = false;
 };

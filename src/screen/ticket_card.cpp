@@ -5,6 +5,7 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/elided_label.h"
 #include "model/order_list.h"
+#include "screen/status_choices.h"
 #include "screen/timer_strip.h"
 #include "utils/app_utils.h"
 #include "utils/date_utility.h"
@@ -147,7 +148,9 @@ QString TicketCard::ticketKey(const OrderList &ticket)
 
 void TicketCard::prepare(const CardLook &look, OrderList &ticket)
 {
-    if (!look.readyMakesComplete || !ticket.sectionData)
+    // A finished ticket stays finished while it waits to leave the board: its items
+    // may still read "Ready" when it is first drawn as "Finish".
+    if (!look.readyMakesComplete || !ticket.sectionData || ticket.localKotStatus == QLatin1String("Finish"))
         return;
     for (const SectionData &section : *ticket.sectionData) {
         for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
@@ -438,14 +441,10 @@ QWidget *TicketCard::statusBox(const ItemList &item, int sectionIndex, int itemI
         auto *selector = new StatusSelector;
         selector->setObjectName(QStringLiteral("statusSelector"));
         selector->setAccessibleName(status);
-        const QString finalWord = finalStatusWord(m_ticket->orderType);
-        QStringList choices = status == QLatin1String("Ready")
-                                  ? QStringList{QStringLiteral("Ready"), finalWord}
-                                  : QStringList{QStringLiteral("Pending"), QStringLiteral("Ready"), finalWord};
-        // A status outside the choices still shows as it is.
-        if (!choices.contains(status))
-            choices.prepend(status);
+        const QStringList choices = StatusChoices::forItem(status, m_ticket->orderType);
         selector->addItems(choices);
+        // A status outside the choices shows as the current text; the list stays the usual one.
+        selector->setPlaceholderText(status);
         selector->setCurrentIndex(int(choices.indexOf(status)));
         bold(AppColors::white).applyTo(selector);
         const QString fill = selectorColor(status).name();
@@ -454,9 +453,14 @@ QWidget *TicketCard::statusBox(const ItemList &item, int sectionIndex, int itemI
                                                " QComboBox QAbstractItemView { background: %1; color: white;"
                                                " selection-background-color: rgba(0,0,0,40); }")
                                     .arg(fill));
-        connect(selector, &QComboBox::activated, this, [this, selector, sectionIndex, itemIndex](int index) {
-            Q_EMIT itemStatusChosen(m_ticket, sectionIndex, itemIndex, selector->itemText(index));
-        });
+        // Queued: the choice redraws this card, and the selector must not be deleted
+        // while it is still delivering its own signal.
+        connect(
+            selector, &QComboBox::activated, selector,
+            [this, selector, sectionIndex, itemIndex](int index) {
+                Q_EMIT itemStatusChosen(m_ticket, sectionIndex, itemIndex, selector->itemText(index));
+            },
+            Qt::QueuedConnection);
         return selector;
     }
     // The live board's "Cancelled" box and the read-only boards' boxes.
@@ -498,7 +502,11 @@ QWidget *TicketCard::ticketButton()
     const QString text = m_look.buttonText.value_or(m_ticket->localKotStatus);
     std::function<void()> action;
     if (m_look.interactive)
-        action = [this] { Q_EMIT ticketButtonTapped(m_ticket); };
+        // Queued for the same reason as the selector: the tap rebuilds the button.
+        action = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT ticketButtonTapped(m_ticket); }, Qt::QueuedConnection);
+        };
     SubmitButton *button = submitButton(8, m_look.buttonFill, action, text,
                                         {.borderColor = std::nullopt, .textStyle = bold(m_look.buttonTextColor)});
     button->setObjectName(QStringLiteral("ticketButton"));

@@ -63,3 +63,13 @@ int AppUtils::getHeight(const QWidget *context)
 {
     return context->window()->height();
 }
+
+QString AppUtils::getStatus(const std::optional<QString> &orderType)
+{
+    const QString type = orderType.value_or(QString()).toLower();
+    if (type == QLatin1String("home delivery"))
+        return QStringLiteral("Delivered");
+    if (type == QLatin1String("take away"))
+        return QStringLiteral("Picked Up");
+    return QStringLiteral("Served");
+}

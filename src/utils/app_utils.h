@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -30,6 +31,11 @@ public:
 
     static int getWidth(const QWidget *context);
     static int getHeight(const QWidget *context);
+
+    // The word an item ends with once it leaves the kitchen, by the ticket's order type
+    // (compared in lower case, absent as empty): "Delivered" for home delivery,
+    // "Picked Up" for take away, otherwise "Served".
+    static QString getStatus(const std::optional<QString> &orderType);
 
     // The corner radius of the ticket title strips.
     static constexpr qreal circularBorder() { return 19.2; }

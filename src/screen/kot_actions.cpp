@@ -1,0 +1,156 @@
+#include "screen/kot_actions.h"
+
+#include "controller/home_controller.h"
+#include "custom_widgets/confirm_dialog.h"
+#include "custom_widgets/page_stack.h"
+#include "model/order_list.h"
+#include "screen/status_choices.h"
+#include "settings/current_shop_id.h"
+#include "utils/app_utils.h"
+
+#include <QTimer>
+
+namespace {
+
+const QString kPending = QStringLiteral("Pending");
+const QString kReady = QStringLiteral("Ready");
+const QString kCancelled = QStringLiteral("Cancelled");
+const QString kComplete = QStringLiteral("Complete");
+const QString kFinish = QStringLiteral("Finish");
+
+// Every item of the ticket that the kitchen still works on, in section and item order.
+template<typename Visit>
+void forEachWorkedItem(OrderList &ticket, Visit visit)
+{
+    if (!ticket.sectionData)
+        return;
+    for (SectionData &section : *ticket.sectionData) {
+        if (!section.itemList)
+            continue;
+        for (ItemList &item : *section.itemList) {
+            if (item.itemStatus.value_or(kPending) != kCancelled)
+                visit(item);
+        }
+    }
+}
+
+bool hasPendingItem(const OrderList &ticket)
+{
+    if (!ticket.sectionData)
+        return false;
+    for (const SectionData &section : *ticket.sectionData) {
+        for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
+            if (item.itemStatus.value_or(kPending) == kPending)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+KotActions::KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent)
+    : QObject(parent), m_controller(controller), m_context(context), m_redraw(std::move(redraw))
+{
+}
+
+void KotActions::chooseItemStatus(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
+                                  const QString &status)
+{
+    if (!m_controller || !ticket || !ticket->sectionData || sectionIndex < 0
+        || sectionIndex >= ticket->sectionData->size())
+        return;
+    SectionData &section = (*ticket->sectionData)[sectionIndex];
+    if (!section.itemList || itemIndex < 0 || itemIndex >= section.itemList->size())
+        return;
+    const QString word = status.isEmpty() ? kPending : status;
+    ItemList &item = (*section.itemList)[itemIndex];
+    item.itemStatus = word;
+    const std::optional<QString> itemId = item.itemId;
+    bool ticketGone = false;
+    if (StatusChoices::isFinalWord(word)) {
+        section.itemList->removeAt(itemIndex);
+        if (section.itemList->isEmpty()) {
+            ticket->sectionData->removeAt(sectionIndex);
+            ticketGone = ticket->sectionData->isEmpty();
+        }
+    }
+    sendItem(*ticket, itemId, word);
+    if (word == kReady)
+        ticket->localKotStatus = kComplete;
+    // Taking the ticket off the list redraws the board by itself.
+    if (!(ticketGone && m_controller->removeFromKotList(ticket)))
+        m_redraw();
+}
+
+void KotActions::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
+{
+    if (!m_controller || !ticket)
+        return;
+    if (ticket->localKotStatus == kPending) {
+        markReady(ticket);
+    } else if (ticket->localKotStatus == kComplete) {
+        if (!hasPendingItem(*ticket)) {
+            finish(ticket);
+            return;
+        }
+        if (!PageStack::topLevel(m_context))
+            return;
+        // "Yes" closes the dialog first, then finishes; "No" only closes it.
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        auto *dialog = new ConfirmDialog([self = QPointer<KotActions>(this), ticket, shown] {
+            if (*shown)
+                AppUtils::goBack(*shown);
+            if (self)
+                self->finish(ticket);
+        });
+        *shown = dialog;
+        AppUtils::showDialogueBox(m_context, dialog);
+    }
+}
+
+void KotActions::markReady(const std::shared_ptr<OrderList> &ticket)
+{
+    ticket->localKotStatus = kComplete;
+    m_redraw();
+    forEachWorkedItem(*ticket, [&](ItemList &item) {
+        item.itemStatus = kReady;
+        sendItem(*ticket, item.itemId, kReady);
+    });
+    sendTicket(*ticket, kComplete);
+    m_redraw();
+}
+
+void KotActions::finish(const std::shared_ptr<OrderList> &ticket)
+{
+    ticket->localKotStatus = kFinish;
+    m_redraw();
+    const QString finalWord = AppUtils::getStatus(ticket->orderType);
+    forEachWorkedItem(*ticket, [&](ItemList &item) {
+        item.itemStatus = finalWord;
+        sendItem(*ticket, item.itemId, finalWord);
+    });
+    ticket->isTimerStopped = true;
+    m_controller->stopTimerForKot(ticket->orderId.value_or(QString()), ticket->kotId.value_or(QString()),
+                                  currentShopId());
+    // The card shows its final state for a moment. A refetch in between has already
+    // replaced the ticket, and then there is nothing to remove.
+    QTimer::singleShot(removalDelayMs, m_controller.data(), [controller = m_controller, ticket] {
+        if (controller)
+            controller->removeFromKotList(ticket);
+    });
+    sendTicket(*ticket, kFinish);
+    m_redraw();
+}
+
+void KotActions::sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status)
+{
+    m_controller->updateStatus(ticket.kotId.value_or(QString()), itemId.value_or(QString()), status, currentShopId(),
+                               ticket.orderId.value_or(QString()));
+}
+
+void KotActions::sendTicket(const OrderList &ticket, const QString &stage)
+{
+    m_controller->updateKotStatus(ticket.kotId.value_or(QString()), stage, currentShopId(),
+                                  ticket.orderId.value_or(QString()));
+}

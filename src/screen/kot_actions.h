@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class HomeController;
+class OrderList;
+class QWidget;
+
+// What the live board's two controls do. Each change is made at once in the
+// controller's records of the ticket, the board is redrawn, and the change is then
+// sent without waiting for it: a request that fails undoes nothing on the board.
+class KotActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `context` is a widget of the board: the confirmation dialog opens over its window.
+    // `redraw` draws the controller's live list again.
+    KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw,
+               QObject *parent = nullptr);
+
+    // An item's selector: the item takes the word ("Pending" when empty); an item
+    // reaching its final word leaves its section, and emptied sections and tickets go.
+    void chooseItemStatus(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
+                          const QString &status);
+    // The ticket button, by the ticket's stage: "Pending" makes every item ready,
+    // "Complete" finishes the ticket (asking first while an item is pending).
+    void tapTicketButton(const std::shared_ptr<OrderList> &ticket);
+
+    // How long a finished ticket stays on the board, showing its final state.
+    static constexpr int removalDelayMs = 1000;
+
+private:
+    void markReady(const std::shared_ptr<OrderList> &ticket);
+    void finish(const std::shared_ptr<OrderList> &ticket);
+    void sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status);
+    void sendTicket(const OrderList &ticket, const QString &stage);
+
+    QPointer<HomeController> m_controller;
+    QPointer<QWidget> m_context;
+    std::function<void()> m_redraw;
+};

@@ -1,0 +1,442 @@
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/confirm_dialog.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/typeface.h"
+#include "recording_http_server.h"
+#include "screen/kot_actions.h"
+#include "screen/kot_tab.h"
+#include "screen/ticket_board.h"
+#include "screen/ticket_card.h"
+#include "settings/current_shop_id.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+// The live board's controls, driven on real cards of a KotTab fed by a real board
+// controller; every request lands on a recording loopback server.
+class TestKotActions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void selectorChoices_data();
+    void selectorChoices();
+    void pendingButtonMarksWorkedItemsReady();
+    void completeButtonFinishes_data();
+    void completeButtonFinishes();
+    void readyOnOneItemCompletesTicket();
+    void finalWordOnItemRemovesWhatEmptied_data();
+    void finalWordOnItemRemovesWhatEmptied();
+    void failedUpdateSendsNoNotificationAndUndoesNothing();
+    void removalAfterRefetchLeavesFreshTicket();
+
+private:
+    void fetchLive(const QJsonArray &tickets);
+    // The live board with these tickets, inside a window's page stack (for the dialog).
+    void showBoard(const QJsonArray &tickets);
+    TicketBoard *board() const { return m_tab->board(); }
+    // The card of ticket "KOT-<number>".
+    TicketCard *card(int number = 1) const
+    {
+        for (TicketCard *card : board()->cards()) {
+            if (card->ticket()->kotId == QStringLiteral("KOT-%1").arg(number))
+                return card;
+        }
+        return nullptr;
+    }
+    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    // "item_id:item_status" of every order update, in arrival order.
+    QStringList updates() const;
+    qsizetype notifications() const { return m_backOffice->requestsTo("/api/v1/order").size(); }
+    qsizetype endTimes() const { return m_backOffice->requestsTo("/api/MenuMaster/updatePoskotEndTime").size(); }
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<RecordingHttpServer> m_backOffice;
+    QByteArray m_liveAnswer;
+    int m_updateStatus = 200;
+    std::unique_ptr<PageStack> m_window;
+    KotTab *m_tab = nullptr;
+};
+
+namespace {
+
+const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop?&shop_id=42";
+const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
+
+QJsonObject item(const QString &id, const QString &status)
+{
+    return {{"item_id", id}, {"itemName", "Dal " + id}, {"quantity", "1"}, {"item_status", status},
+            {"category_id", "3"}};
+}
+
+QJsonObject section(const QJsonArray &items, const QString &name = QStringLiteral("Tandoor"))
+{
+    return {{"section_id", name}, {"section_name", name}, {"section_category_ids", "3"}, {"itemList", items}};
+}
+
+QJsonObject ticket(const QString &orderType, const QJsonArray &sections, int number = 1)
+{
+    return {{"order_id", QString::number(100 + number)},
+            {"kot_id", QStringLiteral("KOT-%1").arg(number)},
+            {"order_type", orderType},
+            {"pos_user_name", "Asha"},
+            {"kot_status", "Pending"},
+            {"category_ids", "3"},
+            {"kot_start_time", QDateTime::currentDateTime().toString("MM/dd/yyyy HH:mm:ss")},
+            {"sectionData", sections}};
+}
+
+// One section whose items are numbered from 1 and carry these statuses.
+QJsonArray itemsWith(const QStringList &statuses)
+{
+    QJsonArray items;
+    for (int index = 0; index < statuses.size(); ++index)
+        items.append(item(QString::number(index + 1), statuses.at(index)));
+    return items;
+}
+
+QString buttonText(TicketCard *card)
+{
+    return card->findChild<SubmitButton *>("ticketButton")->text();
+}
+
+// What each item row shows in its status place: the selector's text or the fixed box.
+QStringList itemStatuses(TicketCard *card)
+{
+    QStringList shown;
+    for (QWidget *row : card->findChildren<QWidget *>("itemRow")) {
+        if (auto *selector = row->findChild<QComboBox *>("statusSelector"))
+            shown.append(selector->currentIndex() < 0 ? selector->placeholderText() : selector->currentText());
+        else
+            shown.append(row->findChild<QLabel *>("statusBox")->text());
+    }
+    return shown;
+}
+
+QStringList choicesOf(QComboBox *selector)
+{
+    QStringList choices;
+    for (int index = 0; index < selector->count(); ++index)
+        choices.append(selector->itemText(index));
+    return choices;
+}
+
+// Picks a word in the selector of the item row at `row`, as the user's choice does.
+void choose(TicketCard *card, int row, const QString &word)
+{
+    auto *selector = card->findChildren<QWidget *>("itemRow").at(row)->findChild<QComboBox *>("statusSelector");
+    QVERIFY(selector);
+    const int index = selector->findText(word);
+    QVERIFY(index >= 0);
+    selector->setCurrentIndex(index);
+    Q_EMIT selector->activated(index);
+}
+
+void tap(TicketCard *card)
+{
+    QTest::mouseClick(card->findChild<SubmitButton *>("ticketButton"), Qt::LeftButton);
+}
+
+} // namespace
+
+void TestKotActions::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+}
+
+void TestKotActions::init()
+{
+    m_home = std::make_unique<TempHome>();
+    m_backOffice = std::make_unique<RecordingHttpServer>();
+    m_liveAnswer = "{}";
+    m_updateStatus = 200;
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        RecordingHttpServer::Answer answer;
+        if (request.target == kLive)
+            answer.body = m_liveAnswer;
+        else if (request.path() == kUpdate)
+            answer.status = m_updateStatus;
+        return answer;
+    });
+    ServiceAddresses addresses;
+    addresses.backOffice = m_backOffice->baseUrl();
+    addresses.notify = m_backOffice->baseUrl();
+    addresses.live = QStringLiteral("http://127.0.0.1:9"); // nothing listens: the board's connection retries
+    ServiceAddresses::setCurrent(addresses);
+    setCurrentShopId(QStringLiteral("42"));
+    ControllerRegistry::put(std::make_unique<HomeController>());
+}
+
+void TestKotActions::cleanup()
+{
+    m_window.reset();
+    m_tab = nullptr;
+    ControllerRegistry::clear();
+    m_backOffice.reset();
+    m_home.reset();
+}
+
+void TestKotActions::fetchLive(const QJsonArray &tickets)
+{
+    m_liveAnswer = QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
+                       .toJson(QJsonDocument::Compact);
+    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    controller()->getSocketData();
+    QVERIFY(changed.wait());
+}
+
+void TestKotActions::showBoard(const QJsonArray &tickets)
+{
+    fetchLive(tickets);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
+    m_tab = new KotTab;
+    m_window = std::make_unique<PageStack>(m_tab);
+    m_window->resize(900, 1000);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_backOffice->clearRequests();
+}
+
+QStringList TestKotActions::updates() const
+{
+    QStringList sent;
+    for (const RecordingHttpServer::Request &request : m_backOffice->requestsTo(kUpdate)) {
+        const QUrlQuery query(QString::fromUtf8(request.target.mid(request.target.indexOf('?') + 1)));
+        // The ticket's ids and the shop are the same on every update; a stray one shows in full.
+        if (query.queryItemValue("kot_id") != QLatin1String("KOT-1")
+            || query.queryItemValue("order_id") != QLatin1String("101")
+            || query.queryItemValue("shop_id") != QLatin1String("42")) {
+            sent.append(query.toString());
+            continue;
+        }
+        sent.append(query.queryItemValue("item_id") + QLatin1Char(':') + query.queryItemValue("item_status"));
+    }
+    sent.sort(); // the requests run side by side and may arrive in any order
+    return sent;
+}
+
+void TestKotActions::selectorChoices_data()
+{
+    QTest::addColumn<QJsonValue>("orderType");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("choices");
+
+    QTest::newRow("dine in, pending") << QJsonValue("Dine In") << "Pending" << "Pending"
+                                      << QStringList{"Pending", "Ready", "Served"};
+    QTest::newRow("take away, pending") << QJsonValue("take away") << "Pending" << "Pending"
+                                        << QStringList{"Pending", "Ready", "Picked Up"};
+    QTest::newRow("home delivery, ready") << QJsonValue("HOME DELIVERY") << "Ready" << "Ready"
+                                          << QStringList{"Ready", "Delivered"};
+    QTest::newRow("unknown type, ready") << QJsonValue("catering") << "Ready" << "Ready"
+                                         << QStringList{"Ready", "Served"};
+    QTest::newRow("no type, pending") << QJsonValue() << "Pending" << "Pending"
+                                      << QStringList{"Pending", "Ready", "Served"};
+    QTest::newRow("status outside the choices") << QJsonValue("dine in") << "On Hold" << "On Hold"
+                                                << QStringList{"Pending", "Ready", "Served"};
+}
+
+void TestKotActions::selectorChoices()
+{
+    QFETCH(QJsonValue, orderType);
+    QFETCH(QString, status);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, choices);
+    QJsonObject json = ticket(QString(), {section({item("1", status), item("2", "Cancelled")})});
+    if (orderType.isNull())
+        json.remove("order_type");
+    else
+        json.insert("order_type", orderType);
+    showBoard({json});
+
+    const QList<QComboBox *> selectors = card()->findChildren<QComboBox *>("statusSelector");
+    QCOMPARE(selectors.size(), 1); // a cancelled item gets a fixed box instead
+    QCOMPARE(choicesOf(selectors.first()), choices);
+    QCOMPARE(itemStatuses(card()), (QStringList{shown, "Cancelled"}));
+}
+
+void TestKotActions::pendingButtonMarksWorkedItemsReady()
+{
+    showBoard({ticket("dine in", {section(itemsWith({"Pending", "Cancelled"}))})});
+    QCOMPARE(buttonText(card()), "Pending");
+
+    tap(card());
+    QTRY_COMPARE(updates(), (QStringList{"1:2", ":2"})); // the item and the ticket (its empty item id)
+    QCOMPARE(buttonText(card()), "Complete");
+    QCOMPARE(itemStatuses(card()), (QStringList{"Ready", "Cancelled"}));
+    QCOMPARE(controller()->kotList().first()->localKotStatus, "Complete");
+    QTRY_COMPARE(notifications(), 2);
+    QCOMPARE(endTimes(), 0);
+}
+
+void TestKotActions::completeButtonFinishes_data()
+{
+    QTest::addColumn<QString>("orderType");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QString>("answer"); // "" when no question is expected
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("shownWhenFinished");
+
+    QTest::newRow("take away, all ready") << "take away" << QStringList{"Ready", "Cancelled", "Ready"} << ""
+                                          << QStringList{"1:3", "3:3", ":3"}
+                                          << QStringList{"Picked Up", "Cancelled", "Picked Up"};
+    QTest::newRow("ready then pending, yes") << "dine in" << QStringList{"Ready", "Pending"} << "Yes"
+                                             << QStringList{"1:3", "2:3", ":3"} << QStringList{"Served", "Served"};
+    QTest::newRow("pending then ready, yes") << "home delivery" << QStringList{"Pending", "Ready"} << "Yes"
+                                             << QStringList{"1:3", "2:3", ":3"}
+                                             << QStringList{"Delivered", "Delivered"};
+    QTest::newRow("ready then pending, no") << "dine in" << QStringList{"Ready", "Pending"} << "No" << QStringList{}
+                                            << QStringList{};
+}
+
+void TestKotActions::completeButtonFinishes()
+{
+    QFETCH(QString, orderType);
+    QFETCH(QStringList, statuses);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, shownWhenFinished);
+    showBoard({ticket(orderType, {section(itemsWith(statuses))})});
+    QCOMPARE(buttonText(card()), "Complete"); // a ready item completes the ticket as it is drawn
+    const QStringList before = itemStatuses(card());
+    const std::shared_ptr<OrderList> record = card()->ticket();
+
+    tap(card());
+    if (!answer.isEmpty()) {
+        QTRY_COMPARE(m_window->count(), 2);
+        auto *dialog = m_window->findChild<ConfirmDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(m_backOffice->requests().size(), 0); // nothing happens while it asks
+        QTest::mouseClick(answer == "Yes" ? dialog->yesButton() : dialog->noButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_window->count(), 1);
+    }
+    if (sent.isEmpty()) {
+        QCOMPARE(buttonText(card()), "Complete");
+        QCOMPARE(itemStatuses(card()), before);
+        QVERIFY(!record->isTimerStopped);
+        QCOMPARE(m_backOffice->requests().size(), 0);
+        return;
+    }
+    QTRY_COMPARE(updates(), sent);
+    QCOMPARE(buttonText(card()), "Finish");
+    QCOMPARE(itemStatuses(card()), shownWhenFinished);
+    QVERIFY(record->isTimerStopped);
+    QTRY_COMPARE(endTimes(), 1);
+    // The card shows its final state, then leaves about a second later.
+    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    QVERIFY(changed.wait(3000));
+    QVERIFY(controller()->kotList().isEmpty());
+    QVERIFY(board()->showsNoData());
+    QCOMPARE(notifications(), sent.size());
+}
+
+void TestKotActions::readyOnOneItemCompletesTicket()
+{
+    showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))}),
+               ticket("dine in", {section(itemsWith({"Pending"}))}, 2)});
+    QSignalSpy settled(controller(), &HomeController::operationSettled);
+    const QPointer<QWidget> otherBody = card(2)->body();
+
+    choose(card(), 1, "Ready");
+    QTRY_COMPARE(buttonText(card()), "Complete");
+    QCOMPARE(card(2)->body(), otherBody.data()); // only the changed card is built again
+    QCOMPARE(buttonText(card(2)), "Pending");
+    QCOMPARE(itemStatuses(card()), (QStringList{"Pending", "Ready"}));
+    QVERIFY(settled.wait());
+    QCOMPARE(updates(), QStringList{"2:2"}); // no ticket update
+    QCOMPARE(settled.first().at(0).value<HomeController::Operation>(), HomeController::Operation::ItemUpdate);
+}
+
+void TestKotActions::finalWordOnItemRemovesWhatEmptied_data()
+{
+    QTest::addColumn<QString>("orderType");
+    QTest::addColumn<QJsonArray>("sections");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("sectionsLeft"); // -1: the ticket is gone
+    QTest::addColumn<QStringList>("itemsLeft");
+
+    QTest::newRow("only item") << "home delivery" << QJsonArray{section({item("7", "Pending")})} << "Delivered"
+                               << -1 << QStringList{};
+    QTest::newRow("last item of a section")
+        << "dine in" << QJsonArray{section({item("7", "Ready")}), section({item("8", "Pending")}, "Grill")}
+        << "Served" << 1 << QStringList{"Pending"};
+    QTest::newRow("one of two items") << "take away" << QJsonArray{section({item("7", "Pending"), item("8", "Ready")})}
+                                      << "Picked Up" << 1 << QStringList{"Ready"};
+}
+
+void TestKotActions::finalWordOnItemRemovesWhatEmptied()
+{
+    QFETCH(QString, orderType);
+    QFETCH(QJsonArray, sections);
+    QFETCH(QString, word);
+    QFETCH(int, sectionsLeft);
+    QFETCH(QStringList, itemsLeft);
+    showBoard({ticket(orderType, sections)});
+    const std::shared_ptr<OrderList> record = card()->ticket();
+    QSignalSpy settled(controller(), &HomeController::operationSettled);
+
+    choose(card(), 0, word);
+    if (sectionsLeft < 0) {
+        QTRY_VERIFY(board()->showsNoData());
+        QVERIFY(controller()->kotList().isEmpty());
+    } else {
+        QTRY_COMPARE(itemStatuses(card()), itemsLeft);
+        QCOMPARE(record->sectionData->size(), sectionsLeft);
+        QCOMPARE(controller()->kotList().size(), 1);
+    }
+    QVERIFY(settled.wait());
+    QCOMPARE(updates(), QStringList{"7:3"}); // and no ticket update
+    QTRY_COMPARE(notifications(), 1);
+}
+
+void TestKotActions::failedUpdateSendsNoNotificationAndUndoesNothing()
+{
+    m_updateStatus = 500;
+    showBoard({ticket("dine in", {section(itemsWith({"Pending"}))})});
+    QSignalSpy settled(controller(), &HomeController::operationSettled);
+
+    tap(card());
+    QTRY_COMPARE(settled.size(), 2);
+    for (const QList<QVariant> &signal : settled)
+        QCOMPARE(signal.at(2).value<HomeController::Outcome>(), HomeController::Outcome::Failed);
+    QCOMPARE(updates(), (QStringList{"1:2", ":2"}));
+    QCOMPARE(notifications(), 0);
+    QCOMPARE(buttonText(card()), "Complete");
+    QCOMPARE(itemStatuses(card()), QStringList{"Ready"});
+}
+
+void TestKotActions::removalAfterRefetchLeavesFreshTicket()
+{
+    const QJsonArray tickets{ticket("take away", {section(itemsWith({"Ready"}))})};
+    showBoard(tickets);
+    tap(card());
+    QTRY_COMPARE(endTimes(), 1);
+    // A refetch replaces the finished record before its removal is due.
+    fetchLive(tickets);
+    const std::shared_ptr<OrderList> fresh = controller()->kotList().first();
+    QCOMPARE(buttonText(card()), "Complete");
+
+    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    QVERIFY(!changed.wait(KotActions::removalDelayMs + 500));
+    QCOMPARE(controller()->kotList(), TicketList{fresh});
+    QCOMPARE(board()->cards().size(), 1);
+}
+
+QTEST_MAIN(TestKotActions)
+#include "tst_kot_actions.moc"

@@ -1,0 +1,197 @@
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "model/order_list.h"
+#include "offline_store/boxes.h"
+#include "screen/home_screen.h"
+#include "screen/home_tab.h"
+#include "screen/kot_tab.h"
+#include "screen/login_screen.h"
+#include "screen/main_window.h"
+#include "screen/select_terminal_page.h"
+#include "screen/served_page.h"
+#include "screen/ticket_board.h"
+#include "screen/ticket_card.h"
+#include "settings/current_shop_id.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+// From the login screen to a finished ticket, on the demo back office: what the
+// kitchen does with the real widgets must be what the back office then holds.
+class TestKotActionsDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void finishTicketAndItemEndToEnd();
+
+private:
+    PageStack *stack() const { return m_window->pageStack(); }
+    QJsonObject storedTicket(const QString &kotId, const QString &list = QStringLiteral("all")) const;
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+namespace {
+
+const QString kShop = QStringLiteral("42");
+
+TicketCard *cardOf(TicketBoard *board, const QString &kotId)
+{
+    for (TicketCard *card : board->cards()) {
+        if (card->ticket()->kotId == kotId)
+            return card;
+    }
+    return nullptr;
+}
+
+QString buttonText(TicketCard *card)
+{
+    return card->findChild<SubmitButton *>("ticketButton")->text();
+}
+
+} // namespace
+
+void TestKotActionsDemo::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+    m_home = std::make_unique<TempHome>();
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(QString());
+    const QString dataFolder = m_home->documentsPath() + QStringLiteral("/RavelmoorKDS");
+    QVERIFY(QDir().mkpath(dataFolder));
+    QVERIFY(Boxes::openAdminLoginData(dataFolder).ok());
+    m_window = std::make_unique<MainWindow>(new LoginScreen);
+    m_window->resize(1600, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestKotActionsDemo::cleanupTestCase()
+{
+    m_window.reset();
+    ControllerRegistry::clear();
+    Boxes::closeAdminLoginData();
+    m_demo.reset();
+    m_home.reset();
+}
+
+QJsonObject TestKotActionsDemo::storedTicket(const QString &kotId, const QString &list) const
+{
+    for (const QJsonValue &ticket : m_demo->tickets(kShop, list)) {
+        if (ticket[QStringLiteral("kot_id")].toString() == kotId)
+            return ticket.toObject();
+    }
+    return {};
+}
+
+void TestKotActionsDemo::finishTicketAndItemEndToEnd()
+{
+    // Sign in with a demo account and pick the "Grill" terminal.
+    auto *login = qobject_cast<LoginScreen *>(stack()->rootPage());
+    QVERIFY(login);
+    QTest::keyClicks(login->emailField(), QStringLiteral("kitchen@copperpot.test"));
+    QTest::keyClicks(login->passwordField(), QStringLiteral("CopperPot#2026"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    QTRY_COMPARE(stack()->count(), 2);
+    auto *terminals = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+    QVERIFY(terminals);
+    QTRY_VERIFY(!terminals->showsProgress());
+    QListWidget *list = terminals->terminalList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTRY_VERIFY(terminals->loginButton()->isEnabled());
+    QTest::mouseClick(terminals->loginButton(), Qt::LeftButton);
+    auto *home = qobject_cast<HomeScreen *>(stack()->currentPage());
+    QVERIFY(home);
+
+    // The live tickets arrive.
+    auto *live = qobject_cast<KotTab *>(home->board());
+    QVERIFY(live);
+    QTRY_VERIFY(live->board()->cards().size() >= 2);
+    QTRY_VERIFY(home->getTabBarLength(3).has_value());
+    const int servedBefore = home->getTabBarLength(3)->toInt();
+
+    // One ticket finished with its button: "Pending" makes it ready, "Complete" finishes it.
+    TicketCard *first = live->board()->cards().first();
+    const QString finishedKot = *first->ticket()->kotId;
+    const QString finishedOrder = *first->ticket()->orderId;
+    if (buttonText(first) == QLatin1String("Pending")) {
+        QTest::mouseClick(first->findChild<SubmitButton *>("ticketButton"), Qt::LeftButton);
+        QTRY_COMPARE(buttonText(cardOf(live->board(), finishedKot)), QStringLiteral("Complete"));
+    }
+    m_demo->clearRequests();
+    QTest::mouseClick(cardOf(live->board(), finishedKot)->findChild<SubmitButton *>("ticketButton"), Qt::LeftButton);
+    QTRY_COMPARE(buttonText(cardOf(live->board(), finishedKot)), QStringLiteral("Finish"));
+    QTRY_VERIFY(!cardOf(live->board(), finishedKot));
+
+    // One item of another ticket brought to its final word with its selector.
+    TicketCard *second = live->board()->cards().first();
+    const QString itemKot = *second->ticket()->kotId;
+    auto *selector = second->findChild<QComboBox *>("statusSelector");
+    QVERIFY(selector);
+    const int last = selector->count() - 1;
+    const QString finalWord = selector->itemText(last);
+    const int itemsBefore = int(second->findChildren<QComboBox *>("statusSelector").size());
+    selector->setCurrentIndex(last);
+    Q_EMIT selector->activated(last);
+    if (itemsBefore > 1)
+        QTRY_COMPARE(cardOf(live->board(), itemKot)->findChildren<QComboBox *>("statusSelector").size(),
+                     itemsBefore - 1);
+    else
+        QTRY_VERIFY(!cardOf(live->board(), itemKot));
+
+    // The back office holds the finished ticket, with its end time, and was told of it.
+    QTRY_VERIFY(!storedTicket(finishedKot, QStringLiteral("served")).isEmpty());
+    QVERIFY(!storedTicket(finishedKot, QStringLiteral("served"))[QStringLiteral("kot_end_time")].isNull());
+    const QJsonArray told = m_demo->requests({{QStringLiteral("path"), QStringLiteral("/api/v1/order")}});
+    QVERIFY(std::any_of(told.begin(), told.end(), [&finishedOrder](const QJsonValue &entry) {
+        return entry[QStringLiteral("body")].toString().contains(finishedOrder);
+    }));
+    bool itemStored = false;
+    for (const QJsonValue &section : storedTicket(itemKot)[QStringLiteral("sectionData")].toArray()) {
+        for (const QJsonValue &item : section[QStringLiteral("itemList")].toArray())
+            itemStored = itemStored || item[QStringLiteral("item_status")].toString() == finalWord;
+    }
+    QVERIFY(itemStored);
+
+    // The "Served KOT" tab shows the ticket, and its count follows.
+    HomeTab *servedTab = nullptr;
+    int servedIndex = -1;
+    for (int index = 0; index < HomeScreen::tabCount; ++index) {
+        if (home->tabAt(index)->title() == QLatin1String("Served KOT")) {
+            servedTab = home->tabAt(index);
+            servedIndex = index;
+        }
+    }
+    QVERIFY(servedTab);
+    QTest::mouseClick(servedTab, Qt::LeftButton);
+    QTRY_COMPARE(home->selectedTab(), servedIndex);
+    auto *served = qobject_cast<ServedPage *>(home->board());
+    QVERIFY(served);
+    QTRY_VERIFY(cardOf(served->board(), finishedKot));
+    QTRY_VERIFY(home->getTabBarLength(3)->toInt() > servedBefore);
+    QVERIFY(servedTab->caption().contains(*home->getTabBarLength(3)));
+}
+
+QTEST_MAIN(TestKotActionsDemo)
+#include "tst_kot_actions_demo.moc"
