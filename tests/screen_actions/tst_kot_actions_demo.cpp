@@ -4,6 +4,7 @@
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
+#include "login_window.h"
 #include "model/order_list.h"
 #include "offline_store/boxes.h"
 #include "screen/home_screen.h"
@@ -78,13 +79,8 @@ void TestKotActionsDemo::initTestCase()
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
     ServiceAddresses::setCurrent(m_demo->addresses());
     setCurrentShopId(QString());
-    const QString dataFolder = m_home->documentsPath() + QStringLiteral("/RavelmoorKDS");
-    QVERIFY(QDir().mkpath(dataFolder));
-    QVERIFY(Boxes::openAdminLoginData(dataFolder).ok());
-    m_window = std::make_unique<MainWindow>(new LoginScreen);
-    m_window->resize(1600, 900);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = openLoginWindow(*m_home, QSize(1600, 900));
+    QVERIFY(m_window);
 }
 
 void TestKotActionsDemo::cleanupTestCase()

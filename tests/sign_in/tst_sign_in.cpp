@@ -4,6 +4,7 @@
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
+#include "login_window.h"
 #include "offline_store/boxes.h"
 #include "screen/login_screen.h"
 #include "screen/main_window.h"
@@ -84,13 +85,8 @@ void TestSignIn::init()
     QVERIFY(m_demo->reset());
     ServiceAddresses::setCurrent(m_demo->addresses());
     setCurrentShopId(QString());
-    const QString dataFolder = m_home->documentsPath() + QStringLiteral("/RavelmoorKDS");
-    QVERIFY(QDir().mkpath(dataFolder));
-    QVERIFY(Boxes::openAdminLoginData(dataFolder).ok());
-    m_window = std::make_unique<MainWindow>(new LoginScreen);
-    m_window->resize(1280, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = openLoginWindow(*m_home, QSize(1280, 800));
+    QVERIFY(m_window);
 }
 
 void TestSignIn::cleanup()
