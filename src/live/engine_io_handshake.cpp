@@ -41,7 +41,9 @@ std::optional<EngineIoHandshake> EngineIoHandshake::parse(QStringView json, QStr
     handshake.pingInterval = *interval;
     handshake.pingTimeout = *timeout;
     const QJsonValue maxPayload = object.value(QStringLiteral("maxPayload"));
-    if (maxPayload.isDouble() && maxPayload.toDouble() > 0)
-        handshake.maxPayload = static_cast<qint64>(maxPayload.toDouble());
+    // A limit past what qint64 holds (1e300) is no limit; converting it would be undefined.
+    const double limit = maxPayload.toDouble();
+    if (maxPayload.isDouble() && limit > 0 && limit < double(std::numeric_limits<qint64>::max()))
+        handshake.maxPayload = static_cast<qint64>(limit);
     return handshake;
 }
