@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What this process holds right now, read from /proc/self.
+struct ProcessProbe
+{
+    qint64 rssKb = -1;
+    int fds = -1;
+    int sockets = -1;
+
+    static ProcessProbe read();
+};
