@@ -22,6 +22,32 @@ bool exists(const QString &path)
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
 
+// Copies the bytes a recovery is about to cut into a file of their own beside the
+// data file (".damaged", then ".damaged.1" …, never replacing an earlier copy): what
+// this program can't read may still be read by hand, so damage never costs data for
+// good. Best effort: without room for a copy the recovery goes on all the same.
+void keepAside(const QString &dataPath, QByteArrayView bytes)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString path = dataPath + QStringLiteral(".damaged");
+        if (attempt > 0)
+            path += QStringLiteral(".%1").arg(attempt);
+        if (exists(path))
+            continue;
+        QString error;
+        FileHandle copy = FileHandle::open(path, O_WRONLY | O_CREAT | O_EXCL, &error);
+        if (!copy.isOpen())
+            return;
+        error = copy.writeAt(0, bytes);
+        if (error.isEmpty())
+            error = copy.syncData();
+        copy.close();
+        if (!error.isEmpty())
+            ::unlink(QFile::encodeName(path).constData());
+        return;
+    }
+}
+
 } // namespace
 
 StoreOpening::Result StoreOpening::open(const StorePaths &paths)
@@ -55,12 +81,12 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths)
     const QString source = dataExists ? paths.data : (compactionExists ? paths.compaction : QString());
 
     qint64 size = 0;
+    QByteArray bytes;
     if (!source.isEmpty()) {
         QString error;
         result.data = FileHandle::open(source, O_RDWR, &error);
         if (!result.data.isOpen())
             return fail(source, error);
-        QByteArray bytes;
         error = result.data.size(&size);
         if (error.isEmpty())
             error = result.data.readAt(0, size, &bytes);
@@ -99,6 +125,7 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths)
                           .arg(result.replay.goodLength)
                           .arg(result.replay.frameCount)
                           .arg(size - result.replay.goodLength));
+        keepAside(paths.data, QByteArrayView(bytes).sliced(result.replay.goodLength));
         QString error = result.data.truncate(result.replay.goodLength);
         if (error.isEmpty())
             error = result.data.syncData();

@@ -11,7 +11,8 @@
 // data file (or the compaction file that an interrupted compaction left alone), and
 // only when all of that went through changes anything on disk: removes a leftover
 // compaction file, restores a lone one, creates an empty data file, cuts a damaged
-// tail. A failed opening leaves the folder as it found it.
+// tail (after copying it to "<data file>.damaged", or ".damaged.N" when that exists).
+// A failed opening leaves the folder as it found it.
 class StoreOpening
 {
 public:

@@ -1,0 +1,223 @@
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "screen/home_screen.h"
+#include "screen/home_tab.h"
+#include "screen/kot_tab.h"
+#include "screen/main_window.h"
+#include "screen/served_page.h"
+#include "screen/ticket_board.h"
+#include "screen/ticket_card.h"
+#include "settings/current_shop_id.h"
+#include "settings/service_addresses.h"
+#include "stall_watch.h"
+#include "temp_home.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using Operation = HomeController::Operation;
+using Outcome = HomeController::Outcome;
+
+// The live board while its links go wrong: the live server dropping connections
+// again and again, the live server stopped and started on the same port, and the
+// whole back office going away and coming back on the same ports. Each time the
+// board keeps its tickets, reconnects by itself, and a new order afterwards still
+// reaches it.
+class TestLiveFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void repeatedDrops_data();
+    void repeatedDrops();
+    void liveServerStopsAndStarts();
+    void backOfficeRestarts();
+
+private:
+    void openHome();
+    bool connections(int count) const { return m_demo->waitForLiveConnections(kShop, count, count, 15000); }
+    int settled(Operation operation, Outcome outcome) const;
+    // Creates an order and waits until its first ticket shows on the live board.
+    void newOrderReachesTheBoard();
+    KotTab *liveBoard() const { return qobject_cast<KotTab *>(m_home->board()); }
+    void reportStall();
+
+    static inline const QString kShop = QStringLiteral("42");
+    std::unique_ptr<TempHome> m_tempHome;
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<MainWindow> m_window;
+    HomeScreen *m_home = nullptr;
+    HomeController *m_controller = nullptr;
+    std::unique_ptr<QSignalSpy> m_settled;
+    StallWatch m_stall;
+};
+
+void TestLiveFaults::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+}
+
+void TestLiveFaults::init()
+{
+    m_tempHome = std::make_unique<TempHome>();
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(kShop);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(erroe :|shared prefs error)")));
+    openHome();
+}
+
+void TestLiveFaults::cleanup()
+{
+    m_stall.stop();
+    m_window.reset();
+    m_settled.reset();
+    ControllerRegistry::clear();
+    m_demo.reset();
+    m_tempHome.reset();
+}
+
+void TestLiveFaults::openHome()
+{
+    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
+    m_home = new HomeScreen;
+    m_window = std::make_unique<MainWindow>(m_home);
+    m_window->resize(1600, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 1);
+    QVERIFY(connections(1));
+    QTRY_VERIFY(!liveBoard()->board()->cards().isEmpty());
+}
+
+int TestLiveFaults::settled(Operation operation, Outcome outcome) const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : std::as_const(*m_settled))
+        count += arguments.at(0).value<Operation>() == operation && arguments.at(2).value<Outcome>() == outcome;
+    return count;
+}
+
+void TestLiveFaults::newOrderReachesTheBoard()
+{
+    const QJsonObject order = m_demo->createOrder({{"shop_id", kShop}});
+    const QString kotId = order[QStringLiteral("kot_ids")][0].toString();
+    QVERIFY2(!kotId.isEmpty(), "the order was not created");
+    QCOMPARE(order[QStringLiteral("notified_sockets")].toInt(), 1);
+    auto onBoard = [this, &kotId] {
+        for (TicketCard *card : liveBoard()->board()->cards()) {
+            if (card->ticket()->kotId == kotId)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(onBoard());
+}
+
+void TestLiveFaults::reportStall()
+{
+    m_stall.stop();
+    qInfo("%s%s%s: longest UI-thread stall %lld ms", QTest::currentTestFunction(),
+          QTest::currentDataTag() ? ", " : "", QTest::currentDataTag() ? QTest::currentDataTag() : "",
+          m_stall.longestStallMs());
+    QVERIFY(m_stall.longestStallMs() < StallWatch::limitMs);
+}
+
+void TestLiveFaults::repeatedDrops_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("closed by the server") << "close";
+    QTest::newRow("TCP cut without a goodbye") << "terminate";
+}
+
+void TestLiveFaults::repeatedDrops()
+{
+    QFETCH(QString, mode);
+    const TicketList before = m_controller->kotList();
+    m_stall.start();
+    for (int drop = 0; drop < 3; ++drop) {
+        QCOMPARE(m_demo->dropLiveConnections(mode), 1);
+        QVERIFY(connections(0));
+        // The tickets stay on the board while the link is down.
+        QCOMPARE(m_controller->kotList(), before);
+        QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
+        QVERIFY2(connections(1), qPrintable(QStringLiteral("no reconnection after drop %1").arg(drop + 1)));
+    }
+    newOrderReachesTheBoard();
+    reportStall();
+}
+
+void TestLiveFaults::liveServerStopsAndStarts()
+{
+    const TicketList before = m_controller->kotList();
+    m_stall.start();
+    QVERIFY(m_demo->stopLive());
+    QVERIFY(connections(0));
+    // Reconnection attempts fail meanwhile and may say so; the board stays as it was.
+    QTRY_VERIFY(liveBoard()->socket() && liveBoard()->socket()->state() != SocketIoClient::State::Connected);
+    QCOMPARE(m_controller->kotList(), before);
+    QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
+    QVERIFY(m_demo->startLive());
+    QVERIFY(connections(1));
+    newOrderReachesTheBoard();
+    reportStall();
+}
+
+void TestLiveFaults::backOfficeRestarts()
+{
+    const TicketList before = m_controller->kotList();
+    const QStringList samePorts{QStringLiteral("--backoffice-port"), m_demo->backOfficeUrl().section(QLatin1Char(':'), -1),
+                                QStringLiteral("--notify-port"), m_demo->notifyUrl().section(QLatin1Char(':'), -1),
+                                QStringLiteral("--live-port"), m_demo->liveUrl().section(QLatin1Char(':'), -1)};
+    // Stopping and starting the node process blocks this thread; only the program's
+    // own time is measured.
+    m_demo.reset();
+    m_stall.start();
+
+    // Down: a new-order refresh and a tab tap both fail, and the board keeps its tickets.
+    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: Connection refused");
+    m_controller->getSocketData();
+    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Failed), 1);
+    QCOMPARE(m_controller->kotList(), before);
+    QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
+    QTest::mouseClick(m_home->tabAt(1), Qt::LeftButton);
+    auto *served = qobject_cast<ServedPage *>(m_home->board());
+    QVERIFY(served);
+    QTRY_VERIFY(settled(Operation::BoardFetch, Outcome::Failed) >= 1);
+    QVERIFY(served->board()->showsNoData());
+
+    // Back on the same ports (later options win over the wrapper's own).
+    m_stall.stop();
+    DemoBackOffice::Options options;
+    options.extraArguments = samePorts;
+    m_demo = std::make_unique<DemoBackOffice>(options);
+    m_stall.resume();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    QCOMPARE(m_demo->addresses().backOffice, ServiceAddresses::current().backOffice);
+    QCOMPARE(m_demo->addresses().live, ServiceAddresses::current().live);
+
+    // The finished board fills again on the next tap, the live board reconnects by itself.
+    const int applied = settled(Operation::BoardFetch, Outcome::Applied);
+    QTest::mouseClick(m_home->tabAt(1), Qt::LeftButton);
+    QTRY_VERIFY(settled(Operation::BoardFetch, Outcome::Applied) > applied);
+    QTRY_VERIFY(!served->board()->showsNoData());
+    QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
+    QTest::mouseClick(m_home->tabAt(0), Qt::LeftButton);
+    QVERIFY(connections(1));
+    newOrderReachesTheBoard();
+    reportStall();
+}
+
+QTEST_MAIN(TestLiveFaults)
+#include "tst_live_faults.moc"

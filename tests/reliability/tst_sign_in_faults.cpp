@@ -1,0 +1,236 @@
+#include "controller/controller_registry.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/toast_banner.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "fault_kinds.h"
+#include "login_window.h"
+#include "offline_store/boxes.h"
+#include "screen/login_screen.h"
+#include "screen/main_window.h"
+#include "screen/select_terminal_page.h"
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "settings/service_addresses.h"
+#include "stall_watch.h"
+#include "temp_home.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+// The sign-in requests (login, terminal list) answered badly in every way the demo
+// back office can, through the real login screen: the screen says what it says,
+// goes where the program sends it, and the next good answer signs in.
+class TestSignInFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void signInFaults_data();
+    void signInFaults();
+
+private:
+    void openLogin();
+    void closeWindow();
+    LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(m_window->pageStack()->rootPage()); }
+    PageStack *stack() const { return m_window->pageStack(); }
+    void typeAndLogin();
+    QStringList toastTexts() const;
+    bool hasHeldRequest() const;
+
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+    StallWatch m_stall;
+    qint64 m_longestStall = 0;
+};
+
+namespace {
+const QString kEmail = QStringLiteral("kitchen@copperpot.test");
+const QString kPassword = QStringLiteral("CopperPot#2026");
+} // namespace
+
+void TestSignInFaults::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+}
+
+void TestSignInFaults::cleanupTestCase()
+{
+    qInfo("longest UI-thread stall over all rows: %lld ms", m_longestStall);
+    m_demo.reset();
+}
+
+void TestSignInFaults::init()
+{
+    QVERIFY(m_demo->reset());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(login error|Error:|Request failed|shared prefs error)")));
+    openLogin();
+}
+
+void TestSignInFaults::cleanup()
+{
+    m_stall.stop();
+    m_demo->clearFaults();
+    closeWindow();
+}
+
+void TestSignInFaults::openLogin()
+{
+    closeWindow();
+    m_home = std::make_unique<TempHome>();
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(QString());
+    m_window = openLoginWindow(*m_home, QSize(1280, 800));
+    QVERIFY(m_window);
+}
+
+void TestSignInFaults::closeWindow()
+{
+    m_window.reset();
+    // A home screen opened by a login made the board controller; the next one starts afresh.
+    ControllerRegistry::clear();
+    Boxes::closeAdminLoginData();
+    m_home.reset();
+}
+
+void TestSignInFaults::typeAndLogin()
+{
+    LoginScreen *screen = loginScreen();
+    screen->emailField()->clear();
+    screen->passwordField()->clear();
+    QTest::keyClicks(screen->emailField(), kEmail);
+    QTest::keyClicks(screen->passwordField(), kPassword);
+    QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
+}
+
+QStringList TestSignInFaults::toastTexts() const
+{
+    QStringList texts;
+    for (ToastBanner *toast : stack()->findChildren<ToastBanner *>())
+        texts << toast->text();
+    return texts;
+}
+
+bool TestSignInFaults::hasHeldRequest() const
+{
+    for (const QJsonValue &entry : m_demo->requests()) {
+        if (entry[QStringLiteral("fault")].toString() == QLatin1String("never"))
+            return true;
+    }
+    return false;
+}
+
+void TestSignInFaults::signInFaults_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<FaultKind>("kind");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("page"); // where the sign-in ends: LoginScreen, HomeScreen or SelectTerminalPage
+
+    for (const FaultKind &kind : faultKinds()) {
+        QString loginLine;
+        QString terminalsLine;
+        if (!kind.carriedOut && !kind.never) {
+            loginLine = QStringLiteral("^login error : the server answered with status %1$").arg(kind.name);
+            terminalsLine = QStringLiteral("^Request failed with status: %1\\.$").arg(kind.name);
+        } else if (kind.name == QLatin1String("malformed")) {
+            loginLine = QStringLiteral("^login error : the answer is not valid JSON \\(.+\\)$");
+            terminalsLine = QStringLiteral("^Error: .+$"); // the JSON parser's words
+        } else if (kind.name == QLatin1String("wrong-type")) {
+            loginLine = QStringLiteral("^login error : \"success\" is not a boolean$");
+            terminalsLine = QStringLiteral("^Error: \"data\" is not a list$");
+        } else if (kind.name == QLatin1String("empty body")) {
+            loginLine = QStringLiteral("^login error : the answer is not a JSON object$");
+            terminalsLine = QStringLiteral("^Error: .+$");
+        }
+        // Held without an answer, a request goes again by itself once its connection
+        // drops, and the sign-in goes on as if nothing had happened.
+        QTest::addRow("login, %s", qPrintable(kind.name))
+            << "login" << kind << loginLine << (kind.never ? "SelectTerminalPage" : "LoginScreen");
+        // Without a terminal list the shop counts as one without terminals.
+        QTest::addRow("terminal list, %s", qPrintable(kind.name))
+            << "terminals" << kind << terminalsLine << (kind.never ? "SelectTerminalPage" : "HomeScreen");
+    }
+}
+
+void TestSignInFaults::signInFaults()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(FaultKind, kind);
+    QFETCH(QString, line);
+    QFETCH(QString, page);
+
+    if (!line.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
+    QVERIFY(m_demo->addFault(faultFor(kind, endpoint, QString())));
+    m_stall.start();
+    typeAndLogin();
+    QVERIFY(loginScreen()->isLoading());
+    if (kind.never) {
+        // No answer: the spinner turns, the screen stays, nothing is stored.
+        QTRY_VERIFY(hasHeldRequest());
+        QVERIFY(loginScreen()->isLoading());
+        QCOMPARE(stack()->count(), 1);
+        QVERIFY(m_demo->clearFaults());
+    }
+    if (page == QLatin1String("SelectTerminalPage")) {
+        QTRY_COMPARE(stack()->count(), 2);
+        auto *terminals = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+        QVERIFY(terminals);
+        QTRY_VERIFY(!terminals->showsProgress());
+        QCOMPARE(terminals->terminalList()->count(), 4);
+        // The first request was held, the one sent again was answered.
+        const QString path = endpoint == QLatin1String("login")
+                                 ? QStringLiteral("/api/UserMaster/AdminUserPOSLogin")
+                                 : QStringLiteral("/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop");
+        const QJsonArray sent = m_demo->requests({{QStringLiteral("path"), path}});
+        QVERIFY(sent.size() >= 2);
+        QCOMPARE(sent.first()[QStringLiteral("fault")].toString(), QStringLiteral("never"));
+    } else if (page == QLatin1String("HomeScreen")) {
+        QTRY_COMPARE(stack()->count(), 2);
+        QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
+        QTRY_VERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+        QCOMPARE(currentShopId(), QStringLiteral("42"));
+        QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey, QStringLiteral("absent")),
+                 QStringLiteral("absent"));
+    } else {
+        QTRY_VERIFY(!loginScreen()->isLoading());
+        QCOMPARE(stack()->count(), 1);
+        QVERIFY(toastTexts().isEmpty());
+        QCOMPARE(currentShopId(), QString());
+        QVERIFY(!QFile::exists(LoginPreferences::filePath()));
+        // The typed fields stay for another try.
+        QCOMPARE(loginScreen()->emailField()->text(), kEmail);
+        QCOMPARE(loginScreen()->passwordField()->text(), kPassword);
+    }
+    m_stall.stop();
+
+    // The back office answers again: the same sign-in reaches the terminal list.
+    QVERIFY(m_demo->clearFaults());
+    openLogin();
+    typeAndLogin();
+    QTRY_COMPARE(stack()->count(), 2);
+    auto *terminals = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+    QVERIFY(terminals);
+    QTRY_VERIFY(!terminals->showsProgress());
+    QCOMPARE(terminals->terminalList()->count(), 4);
+
+    qInfo("%s: longest UI-thread stall %lld ms", QTest::currentDataTag(), m_stall.longestStallMs());
+    m_longestStall = qMax(m_longestStall, m_stall.longestStallMs());
+    QVERIFY(m_stall.longestStallMs() < StallWatch::limitMs);
+}
+
+QTEST_MAIN(TestSignInFaults)
+#include "tst_sign_in_faults.moc"
