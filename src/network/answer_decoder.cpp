@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 
 bool AnswerDecoder::declaresJson(const QByteArray &contentType)
@@ -12,11 +13,27 @@ bool AnswerDecoder::declaresJson(const QByteArray &contentType)
 
 bool AnswerDecoder::decode(const QByteArray &contentType, const QByteArray &body, QJsonValue &value, QString &error)
 {
-    const QString text = QString::fromUtf8(body);
     if (!declaresJson(contentType) || body.isEmpty()) {
-        value = text;
+        value = QString::fromUtf8(body);
         return true;
     }
+    // Ticket lists are one object of up to megabytes: parse the bytes as they are,
+    // without the round trip through UTF-16 and the wrapping below. Whatever this
+    // refuses (malformed bytes, a bare value, trailing text) takes the general road,
+    // which also words the error.
+    qsizetype first = 0;
+    while (first < body.size() && (body.at(first) == ' ' || body.at(first) == '\t' || body.at(first) == '\n'
+                                   || body.at(first) == '\r'))
+        ++first;
+    if (first < body.size() && (body.at(first) == '{' || body.at(first) == '[')) {
+        QJsonParseError directError;
+        const QJsonDocument direct = QJsonDocument::fromJson(body, &directError);
+        if (directError.error == QJsonParseError::NoError) {
+            value = direct.isObject() ? QJsonValue(direct.object()) : QJsonValue(direct.array());
+            return true;
+        }
+    }
+    const QString text = QString::fromUtf8(body);
     // QJsonDocument parses only arrays and objects; wrapping the body in an array
     // lets a bare value (a string, a number) through as well.
     QJsonParseError parseError;

@@ -4,10 +4,12 @@
 #include "screen/ticket_card.h"
 #include "screen/timer_strip.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 
 TicketBoard::TicketBoard(const CardLook &look, QWidget *parent) : QWidget(parent), m_look(look)
 {
@@ -84,6 +86,8 @@ void TicketBoard::setFilter(const CategoryFilter &filter)
 void TicketBoard::showNoData()
 {
     m_showingTickets = false;
+    m_plan.clear();
+    m_toBuild = 0;
     m_shown.clear();
     m_stack->setCurrentWidget(m_noData);
 }
@@ -99,8 +103,9 @@ void TicketBoard::showTickets(const TicketList &tickets)
     for (TicketCard *card : std::as_const(m_cards))
         previous[TicketCard::ticketKey(*card->ticket())].append(card);
 
-    QList<TicketCard *> order;
-    order.reserve(tickets.size());
+    m_plan.clear();
+    m_plan.reserve(tickets.size());
+    m_toBuild = 0;
     for (const std::shared_ptr<OrderList> &ticket : tickets) {
         if (m_look.skipsCancelledTickets && ticket->kotStatus.value_or(QString()).compare(
                                                 QLatin1String("Cancelled"), Qt::CaseInsensitive) == 0)
@@ -108,23 +113,67 @@ void TicketBoard::showTickets(const TicketList &tickets)
         if (!m_filter.matchesIds(ticket->categoryIds))
             continue;
         TicketCard::prepare(m_look, *ticket);
-        const QString fingerprint = TicketCard::fingerprint(*ticket);
+        Slot slot{ticket, TicketCard::fingerprint(*ticket)};
         QList<TicketCard *> &same = previous[TicketCard::ticketKey(*ticket)];
-        if (same.isEmpty()) {
-            order.append(makeCard(ticket));
-            continue;
+        if (!same.isEmpty()) {
+            slot.card = same.takeFirst();
+            // An unchanged card takes the fresh record at once; a changed one keeps
+            // its old record (and fingerprint) until its turn to be rebuilt comes.
+            slot.upToDate = slot.card->shownFingerprint() == slot.fingerprint;
+            if (slot.upToDate)
+                slot.card->bind(ticket, slot.fingerprint);
         }
-        TicketCard *card = same.takeFirst();
-        if (card->shownFingerprint() == fingerprint)
-            card->bind(ticket, fingerprint);
-        else
-            card->rebuild(ticket, fingerprint);
-        order.append(card);
+        if (!slot.upToDate)
+            ++m_toBuild;
+        m_plan.append(slot);
     }
-    for (const QList<TicketCard *> &gone : std::as_const(previous))
+    for (const QList<TicketCard *> &gone : std::as_const(previous)) {
+        for (TicketCard *card : gone)
+            m_cards.removeOne(card);
         qDeleteAll(gone);
-    placeInOrder(order);
+    }
+    // A handful (a refetch with a new ticket) is built now; a long list goes in turns.
+    buildCards(m_toBuild <= cardsBuiltAtOnce ? m_toBuild : 1);
+}
+
+void TicketBoard::buildCards(int atLeast)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int built = 0;
+    QList<TicketCard *> order;
+    order.reserve(m_plan.size());
+    for (Slot &slot : m_plan) {
+        if (!slot.upToDate && (built < atLeast || clock.elapsed() < m_turnBudgetMs)) {
+            if (slot.card)
+                slot.card->rebuild(slot.ticket, slot.fingerprint);
+            else
+                slot.card = makeCard(slot.ticket);
+            slot.upToDate = true;
+            ++built;
+            --m_toBuild;
+        }
+        if (slot.card)
+            order.append(slot.card);
+    }
     m_cards = order;
+    // Laying the grid out measures every card placed, so the cards go in while they
+    // fill the first screen, and the rest (built hidden) all at once at the end.
+    if (m_toBuild == 0 || order.size() <= cardsOnFirstScreen)
+        placeInOrder(order);
+    if (m_toBuild == 0) {
+        m_plan.clear();
+        emit cardsSettled();
+        return;
+    }
+    if (m_turnPlanned)
+        return;
+    m_turnPlanned = true;
+    QTimer::singleShot(0, this, [this] {
+        m_turnPlanned = false;
+        if (m_toBuild > 0)
+            buildCards(1);
+    });
 }
 
 void TicketBoard::refreshTimers(const QDateTime &now)

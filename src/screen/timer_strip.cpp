@@ -19,6 +19,9 @@ TimerStrip::TimerStrip(std::shared_ptr<OrderList> ticket, CardLook::Timer mode, 
 {
     setObjectName(QStringLiteral("timerStrip"));
     setFont(kStripText.font());
+    // The strip paints its whole rectangle (the corners in the board's colour), so a
+    // tick repaints the strip alone and not the card and grid behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (mode == CardLook::Timer::None)
         setFixedHeight(0);
     else
@@ -90,6 +93,7 @@ void TimerStrip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
+    painter.fillRect(area, palette().window());
     const qreal radius = 8;
     // Rounded top corners, square bottom ones: the strip sits on the card's edge.
     QPainterPath path;

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void absentStartCountsUpWithTheTick();
     void tickRepaintsStripsOnly();
     void refetchBuildsOnlyWhatChanged();
+    void manyCardsAreBuiltInTurns();
     void liveConnectionOnlyWhileShown();
 
 private:
@@ -659,6 +660,47 @@ void TestTicketBoards::refetchBuildsOnlyWhatChanged()
     // The grid follows the list's order (highest ticket number first).
     QList<TicketCard *> expected{added, changed, kept};
     QCOMPARE(cardsOf(board), expected);
+}
+
+void TestTicketBoards::manyCardsAreBuiltInTurns()
+{
+    QWidget *board = boardFor(0, {ticket(1)});
+    auto *grid = board->findChild<TicketBoard *>();
+    // One card per turn, so that every step can be seen.
+    grid->setTurnBudgetMs(0);
+    const auto numbers = [grid] {
+        QStringList kotIds;
+        for (TicketCard *card : grid->cards())
+            kotIds << card->ticket()->kotId.value_or(QString());
+        return kotIds.join(QLatin1Char(' '));
+    };
+    QSignalSpy settled(grid, &TicketBoard::cardsSettled);
+
+    // Nine new tickets: the first in list order (the highest number) comes at once,
+    // the others in later turns, always in list order.
+    QJsonArray first;
+    for (int number = 1; number <= 10; ++number)
+        first.append(ticket(number));
+    fetchLive(first);
+    QVERIFY(grid->isBuilding());
+    QCOMPARE(numbers(), QStringLiteral("KOT-10 KOT-1"));
+    QVERIFY(settled.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(numbers(), QStringLiteral("KOT-10 KOT-9 KOT-1"));
+
+    // A new list before the end: tickets 2 to 6 are gone, 7 has changed, 11 to 16 are
+    // new. Only what the new list holds is built, and it ends in list order.
+    QJsonArray second;
+    second.append(ticket(1));
+    second.append(ticket(7, {{"sectionData", QJsonArray{section({item({{"quantity", "5"}})})}}}));
+    for (int number : {8, 9, 10, 11, 12, 13, 14, 15, 16})
+        second.append(ticket(number));
+    fetchLive(second);
+    QTRY_VERIFY(!settled.isEmpty());
+    QVERIFY(!grid->isBuilding());
+    QCOMPARE(numbers(), QStringLiteral("KOT-16 KOT-15 KOT-14 KOT-13 KOT-12 KOT-11 KOT-10 KOT-9 KOT-8 KOT-7 KOT-1"));
+    QCOMPARE(childText(cardOf(board, 7), "itemQuantity"), QStringLiteral("5"));
+    QCOMPARE(board->findChildren<TicketCard *>().size(), 11);
 }
 
 void TestTicketBoards::liveConnectionOnlyWhileShown()

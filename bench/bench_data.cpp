@@ -1,0 +1,88 @@
+#include "bench_data.h"
+
+#include "network/back_office_urls.h"
+#include "settings/current_shop_id.h"
+#include "settings/service_addresses.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+QString sourceDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("KDS_SOURCE_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(KDS_BENCH_SOURCE_DIR) : fromEnvironment;
+}
+
+} // namespace
+
+BenchData::BenchData()
+{
+    qputenv("KDS_SOURCE_DIR", sourceDir().toLocal8Bit());
+    // The seed's accounts, shops and menu, but none of its orders.
+    QFile seed(sourceDir() + QStringLiteral("/demo-backoffice/data/seed.json"));
+    if (!seed.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read ") + seed.fileName();
+        return;
+    }
+    QJsonObject data = QJsonDocument::fromJson(seed.readAll()).object();
+    data.insert(QStringLiteral("orders"), QJsonArray());
+    const QString emptySeed = m_seedDir.filePath(QStringLiteral("seed.json"));
+    QFile out(emptySeed);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(data).toJson()) < 0) {
+        m_error = QStringLiteral("cannot write ") + emptySeed;
+        return;
+    }
+    out.close();
+
+    DemoBackOffice::Options options;
+    options.extraArguments = {QStringLiteral("--seed"), emptySeed, QStringLiteral("--random-seed"),
+                              QStringLiteral("7")};
+    m_demo = std::make_unique<DemoBackOffice>(options);
+    if (!m_demo->isRunning())
+        return;
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(shop);
+}
+
+QString BenchData::errorString() const
+{
+    return m_error.isEmpty() && m_demo ? m_demo->errorString() : m_error;
+}
+
+bool BenchData::fillTo(int count)
+{
+    if (count <= m_loaded)
+        return count == m_loaded;
+    const QJsonObject answer = m_demo->loadTickets(shop, count - m_loaded, QStringLiteral("open"), false);
+    if (answer.value(QStringLiteral("created")).toInt() != count - m_loaded)
+        return false;
+    m_loaded = count;
+    return true;
+}
+
+QString BenchData::addOrder(bool notify)
+{
+    const QJsonObject answer = m_demo->createOrder(QJsonObject{{QStringLiteral("shop_id"), shop},
+                                                               {QStringLiteral("tickets"), 1},
+                                                               {QStringLiteral("notify"), notify}});
+    const QString kotId = answer.value(QStringLiteral("kot_ids")).toArray().at(0).toString();
+    if (!kotId.isEmpty())
+        ++m_loaded;
+    return kotId;
+}
+
+QByteArray BenchData::liveAnswer() const
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(BackOfficeUrls::liveOrders(shop))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    delete reply;
+    return body;
+}

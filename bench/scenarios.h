@@ -1,0 +1,14 @@
+#pragma once
+
+class BenchTable;
+
+// Each scenario adds its rows to the table; they share nothing but the table.
+namespace Scenarios {
+void readAnswer(BenchTable &table);
+void applyAnswer(BenchTable &table);
+void timerTick(BenchTable &table);
+void idleCost(BenchTable &table);
+void newOrderLatency(BenchTable &table);
+void coldStart(BenchTable &table);
+void memory(BenchTable &table);
+} // namespace Scenarios
