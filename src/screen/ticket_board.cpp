@@ -65,8 +65,10 @@ bool TicketBoard::showsNoData() const
 void TicketBoard::setLook(const CardLook &look)
 {
     m_look = look;
-    for (TicketCard *card : std::as_const(m_cards))
+    for (TicketCard *card : std::as_const(m_cards)) {
         card->restyle(m_look, m_filter);
+        m_masonry->forgetHeight(card);
+    }
     // The look also decides which tickets are drawn at all.
     if (m_showingTickets)
         showTickets(TicketList(m_shown));
@@ -77,8 +79,10 @@ void TicketBoard::setFilter(const CategoryFilter &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    for (TicketCard *card : std::as_const(m_cards))
+    for (TicketCard *card : std::as_const(m_cards)) {
         card->restyle(m_look, m_filter);
+        m_masonry->forgetHeight(card);
+    }
     if (m_showingTickets)
         showTickets(TicketList(m_shown));
 }
@@ -145,10 +149,16 @@ void TicketBoard::buildCards(int atLeast)
     order.reserve(m_plan.size());
     for (Slot &slot : m_plan) {
         if (!slot.upToDate && (built < atLeast || clock.elapsed() < m_turnBudgetMs)) {
-            if (slot.card)
+            if (slot.card) {
                 slot.card->rebuild(slot.ticket, slot.fingerprint);
-            else
+                m_masonry->forgetHeight(slot.card);
+            } else {
                 slot.card = makeCard(slot.ticket);
+                // Sized for its column while hidden, the card lays its contents out once,
+                // when shown, instead of at a default size and again in the grid.
+                if (const int width = m_masonry->columnWidth(); width > 0)
+                    slot.card->resize(width, slot.card->heightForWidth(width));
+            }
             slot.upToDate = true;
             ++built;
             --m_toBuild;
@@ -203,11 +213,12 @@ void TicketBoard::placeInOrder(const QList<TicketCard *> &order)
         inOrder = m_masonry->itemAt(index)->widget() == order.at(index);
     if (inOrder)
         return;
-    while (QLayoutItem *item = m_masonry->takeAt(0))
-        delete item;
+    // Cards already on the grid keep their layout items and measured heights; only
+    // new ones are measured, and only cards not yet shown are shown.
+    m_masonry->setWidgetOrder(QList<QWidget *>(order.cbegin(), order.cend()));
     for (TicketCard *card : order) {
-        m_masonry->addWidget(card);
-        card->show();
+        if (card->isHidden())
+            card->show();
     }
 }
 

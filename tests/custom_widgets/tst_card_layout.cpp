@@ -3,7 +3,9 @@
 #include "custom_widgets/typeface.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestCardLayout : public QObject
 {
@@ -16,6 +18,9 @@ private Q_SLOTS:
     void masonryPlacesIntoShortestColumn_data();
     void masonryPlacesIntoShortestColumn();
     void masonryHeightFollowsWidth();
+    void masonryFollowsAChangedItem_data();
+    void masonryFollowsAChangedItem();
+    void masonryReordersWithoutNewItems();
 };
 
 void TestCardLayout::initTestCase()
@@ -114,6 +119,79 @@ void TestCardLayout::masonryHeightFollowsWidth()
     QVERIFY(narrow > wide);
     layout->setColumnCount(4);
     QVERIFY(layout->heightForWidth(1200) < wide);
+}
+
+void TestCardLayout::masonryFollowsAChangedItem_data()
+{
+    QTest::addColumn<bool>("whileHidden");
+    QTest::newRow("changed on screen") << false;
+    QTest::newRow("changed while the board is hidden") << true;
+}
+
+// Heights are kept between layouts, so a tile whose text grows must be measured again
+// and push the tile under it down, not overlap it.
+void TestCardLayout::masonryFollowsAChangedItem()
+{
+    QFETCH(bool, whileHidden);
+
+    QWidget board;
+    auto *layout = new MasonryLayout(&board);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setColumnCount(1);
+    QList<QWidget *> tiles;
+    QList<QLabel *> texts;
+    for (int i = 0; i < 2; ++i) {
+        auto *tile = new QWidget;
+        auto *tileLayout = new QVBoxLayout(tile);
+        auto *text = new QLabel(QStringLiteral("Dal makhani"));
+        text->setWordWrap(true);
+        tileLayout->addWidget(text);
+        layout->addWidget(tile);
+        tiles << tile;
+        texts << text;
+    }
+    board.resize(200, 600);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QTRY_COMPARE(tiles[1]->y(), tiles[0]->height());
+    const int before = tiles[0]->height();
+
+    if (whileHidden)
+        board.hide();
+    texts[0]->setText(QStringLiteral("Dal makhani, extra butter, no onion, two garlic naan, raita on the side"));
+    if (whileHidden)
+        board.show();
+    QTRY_VERIFY(tiles[0]->height() > before);
+    QTRY_COMPARE(tiles[1]->y(), tiles[0]->height());
+    QCOMPARE(tiles[0]->height(), tiles[0]->heightForWidth(200));
+}
+
+void TestCardLayout::masonryReordersWithoutNewItems()
+{
+    QWidget board;
+    auto *layout = new MasonryLayout(&board);
+    QList<QWidget *> tiles;
+    for (int i = 0; i < 3; ++i) {
+        tiles << new QWidget;
+        layout->addWidget(tiles.last());
+    }
+    QLayoutItem *first = layout->itemAt(0);
+    QLayoutItem *last = layout->itemAt(2);
+    auto *fresh = new QWidget(&board);
+
+    layout->setWidgetOrder({tiles[2], fresh, tiles[0]});
+    QCOMPARE(layout->count(), 3);
+    QCOMPARE(layout->itemAt(0), last);
+    QCOMPARE(layout->itemAt(1)->widget(), fresh);
+    QCOMPARE(layout->itemAt(2), first);
+    // A widget left out is only taken off the grid.
+    QCOMPARE(tiles[1]->parentWidget(), &board);
+    QCOMPARE(layout->indexOf(tiles[1]), -1);
+
+    layout->insertWidget(1, tiles[1]);
+    QCOMPARE(layout->indexOf(tiles[1]), 1);
+    QCOMPARE(layout->itemAt(3), first);
 }
 
 QTEST_MAIN(TestCardLayout)

@@ -696,8 +696,10 @@ void TestTicketBoards::manyCardsAreBuiltInTurns()
     for (int number : {8, 9, 10, 11, 12, 13, 14, 15, 16})
         second.append(ticket(number));
     fetchLive(second);
-    QTRY_VERIFY(!settled.isEmpty());
-    QVERIFY(!grid->isBuilding());
+    // Waiting for the answer runs the event loop, so the first list may have ended
+    // (and said so) before the second came: wait for the end of the second.
+    QTRY_VERIFY(!grid->isBuilding());
+    QVERIFY(!settled.isEmpty());
     QCOMPARE(numbers(), QStringLiteral("KOT-16 KOT-15 KOT-14 KOT-13 KOT-12 KOT-11 KOT-10 KOT-9 KOT-8 KOT-7 KOT-1"));
     QCOMPARE(childText(cardOf(board, 7), "itemQuantity"), QStringLiteral("5"));
     QCOMPARE(board->findChildren<TicketCard *>().size(), 11);
