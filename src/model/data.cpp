@@ -2,12 +2,15 @@
 
 #include "model/json_fields.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 Data Data::fromJson(const QJsonObject &json)
 {
     Data data;
-    const QString ticketsKey = QStringLiteral("order_list");
+    const auto ticketsKey = "order_list"_L1;
     if (const auto tickets = JsonFields::array(json, ticketsKey)) {
         data.orderList.emplace();
+        data.orderList->reserve(tickets->size());
         for (qsizetype i = 0; i < tickets->size(); ++i) {
             data.orderList->append(
                 std::make_shared<OrderList>(OrderList::fromJson(JsonFields::elementObject(*tickets, i, ticketsKey))));

@@ -2,25 +2,27 @@
 
 #include "model/json_fields.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using JsonFields::orNull;
 using JsonFields::text;
 
 ItemList ItemList::fromJson(const QJsonObject &json)
 {
     ItemList item;
-    item.categoryId = text(json, QStringLiteral("category_id"));
-    item.categoryName = text(json, QStringLiteral("category_name"));
-    item.itemId = text(json, QStringLiteral("item_id"));
-    item.itemName = text(json, QStringLiteral("itemName"));
-    item.sizeId = text(json, QStringLiteral("size_id"));
-    item.sizeName = text(json, QStringLiteral("size_name"));
-    item.customizationDetails = text(json, QStringLiteral("customization_details"));
-    item.choiceDetails = text(json, QStringLiteral("choice_details"));
-    item.itemStatus = text(json, QStringLiteral("item_status"));
-    item.quantity = text(json, QStringLiteral("quantity"));
-    item.cancelQuantity = text(json, QStringLiteral("cancel_quantity"));
-    item.weight = text(json, QStringLiteral("weight"));
-    item.unit = text(json, QStringLiteral("unit"));
+    item.categoryId = text(json, "category_id"_L1);
+    item.categoryName = text(json, "category_name"_L1);
+    item.itemId = text(json, "item_id"_L1);
+    item.itemName = text(json, "itemName"_L1);
+    item.sizeId = text(json, "size_id"_L1);
+    item.sizeName = text(json, "size_name"_L1);
+    item.customizationDetails = text(json, "customization_details"_L1);
+    item.choiceDetails = text(json, "choice_details"_L1);
+    item.itemStatus = text(json, "item_status"_L1);
+    item.quantity = text(json, "quantity"_L1);
+    item.cancelQuantity = text(json, "cancel_quantity"_L1);
+    item.weight = text(json, "weight"_L1);
+    item.unit = text(json, "unit"_L1);
     return item;
 }
 

@@ -30,23 +30,24 @@ QString typeName(const QJsonValue &value)
     return QStringLiteral("undefined");
 }
 
-[[noreturn]] void wrongType(const QString &key, const QString &expected, const QJsonValue &value)
+[[noreturn]] void wrongType(QLatin1StringView key, const QString &expected, const QJsonValue &value)
 {
     throw JsonTypeError(QStringLiteral("\"%1\" must be %2, not %3").arg(key, expected, typeName(value)));
 }
 
-// The value under `key`, or nothing when it is absent or null.
-std::optional<QJsonValue> present(const QJsonObject &object, const QString &key)
+// The value under `key`, read in place: no QJsonValue is built for it. Empty when the
+// key is absent or the value is null.
+std::optional<QJsonValueConstRef> present(const QJsonObject &object, QLatin1StringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
+    const auto found = object.constFind(key);
+    if (found == object.constEnd() || found->isNull())
         return std::nullopt;
-    return value;
+    return found.value();
 }
 
 } // namespace
 
-std::optional<QString> text(const QJsonObject &object, const QString &key)
+std::optional<QString> text(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
     if (!value)
@@ -56,7 +57,7 @@ std::optional<QString> text(const QJsonObject &object, const QString &key)
     return value->toString();
 }
 
-std::optional<bool> boolean(const QJsonObject &object, const QString &key)
+std::optional<bool> boolean(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
     if (!value)
@@ -66,7 +67,7 @@ std::optional<bool> boolean(const QJsonObject &object, const QString &key)
     return value->toBool();
 }
 
-std::optional<qint64> integer(const QJsonObject &object, const QString &key)
+std::optional<qint64> integer(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
     if (!value)
@@ -77,7 +78,7 @@ std::optional<qint64> integer(const QJsonObject &object, const QString &key)
     return value->toInteger();
 }
 
-std::optional<QJsonObject> object(const QJsonObject &object, const QString &key)
+std::optional<QJsonObject> object(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
     if (!value)
@@ -87,7 +88,7 @@ std::optional<QJsonObject> object(const QJsonObject &object, const QString &key)
     return value->toObject();
 }
 
-std::optional<QJsonArray> array(const QJsonObject &object, const QString &key)
+std::optional<QJsonArray> array(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
     if (!value)
@@ -97,7 +98,7 @@ std::optional<QJsonArray> array(const QJsonObject &object, const QString &key)
     return value->toArray();
 }
 
-QJsonObject elementObject(const QJsonArray &array, qsizetype index, const QString &key)
+QJsonObject elementObject(const QJsonArray &array, qsizetype index, QLatin1StringView key)
 {
     const QJsonValue value = array.at(index);
     if (!value.isObject()) {

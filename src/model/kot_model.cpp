@@ -2,16 +2,18 @@
 
 #include "model/json_fields.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using JsonFields::orNull;
 
 KotModel KotModel::fromJson(const QJsonObject &json)
 {
     KotModel model;
-    model.success = JsonFields::boolean(json, QStringLiteral("success"));
-    if (const auto data = JsonFields::object(json, QStringLiteral("data")))
+    model.success = JsonFields::boolean(json, "success"_L1);
+    if (const auto data = JsonFields::object(json, "data"_L1))
         model.data = Data::fromJson(*data);
-    model.message = JsonFields::text(json, QStringLiteral("message"));
-    model.responseCode = JsonFields::integer(json, QStringLiteral("responseCode"));
+    model.message = JsonFields::text(json, "message"_L1);
+    model.responseCode = JsonFields::integer(json, "responseCode"_L1);
     return model;
 }
 

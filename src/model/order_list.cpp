@@ -2,27 +2,30 @@
 
 #include "model/json_fields.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using JsonFields::orNull;
 using JsonFields::text;
 
 OrderList OrderList::fromJson(const QJsonObject &json)
 {
     OrderList ticket;
-    ticket.orderId = text(json, QStringLiteral("order_id"));
-    ticket.posUserName = text(json, QStringLiteral("pos_user_name"));
-    ticket.orderType = text(json, QStringLiteral("order_type"));
-    ticket.tableNo = text(json, QStringLiteral("table_no"));
-    ticket.kotId = text(json, QStringLiteral("kot_id"));
-    ticket.kotStartTime = text(json, QStringLiteral("kot_start_time"));
-    ticket.kotEndTime = text(json, QStringLiteral("kot_end_time"));
-    ticket.kotStatus = text(json, QStringLiteral("kot_status"));
-    const QString sectionsKey = QStringLiteral("sectionData");
+    ticket.orderId = text(json, "order_id"_L1);
+    ticket.posUserName = text(json, "pos_user_name"_L1);
+    ticket.orderType = text(json, "order_type"_L1);
+    ticket.tableNo = text(json, "table_no"_L1);
+    ticket.kotId = text(json, "kot_id"_L1);
+    ticket.kotStartTime = text(json, "kot_start_time"_L1);
+    ticket.kotEndTime = text(json, "kot_end_time"_L1);
+    ticket.kotStatus = text(json, "kot_status"_L1);
+    const auto sectionsKey = "sectionData"_L1;
     if (const auto sections = JsonFields::array(json, sectionsKey)) {
         ticket.sectionData.emplace();
+        ticket.sectionData->reserve(sections->size());
         for (qsizetype i = 0; i < sections->size(); ++i)
             ticket.sectionData->append(SectionData::fromJson(JsonFields::elementObject(*sections, i, sectionsKey)));
     }
-    ticket.categoryIds = text(json, QStringLiteral("category_ids"));
+    ticket.categoryIds = text(json, "category_ids"_L1);
     return ticket;
 }
 

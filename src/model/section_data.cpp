@@ -2,18 +2,21 @@
 
 #include "model/json_fields.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using JsonFields::orNull;
 using JsonFields::text;
 
 SectionData SectionData::fromJson(const QJsonObject &json)
 {
     SectionData section;
-    section.sectionId = text(json, QStringLiteral("section_id"));
-    section.sectionName = text(json, QStringLiteral("section_name"));
-    section.sectionCategoryIds = text(json, QStringLiteral("section_category_ids"));
-    const QString itemsKey = QStringLiteral("itemList");
+    section.sectionId = text(json, "section_id"_L1);
+    section.sectionName = text(json, "section_name"_L1);
+    section.sectionCategoryIds = text(json, "section_category_ids"_L1);
+    const auto itemsKey = "itemList"_L1;
     if (const auto items = JsonFields::array(json, itemsKey)) {
         section.itemList.emplace();
+        section.itemList->reserve(items->size());
         for (qsizetype i = 0; i < items->size(); ++i)
             section.itemList->append(ItemList::fromJson(JsonFields::elementObject(*items, i, itemsKey)));
     }

@@ -12,9 +12,13 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <limits>
@@ -30,12 +34,18 @@ const QString kAbsent = QStringLiteral("--");
 TextStyle plain() { return normalTextStyle(); }
 TextStyle bold(const QColor &color = AppColors::black) { return normalTextStyle({.color = color, .fontWeight = 700}); }
 
-QLabel *label(const QString &text, const TextStyle &style, const QString &name)
+QLabel *label(const QString &text, const QString &name)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
-    style.applyTo(label);
     return label;
+}
+
+QLabel *label(const QString &text, const TextStyle &style, const QString &name)
+{
+    QLabel *styled = label(text, name);
+    style.applyTo(styled);
+    return styled;
 }
 
 // The card's outline; the live card also gets a white fill and a soft shadow.
@@ -99,14 +109,6 @@ private:
     QColor m_fill;
 };
 
-// A status drop-down that lets the wheel scroll the board instead of changing the
-// status under the pointer by accident.
-class StatusSelector : public QComboBox
-{
-protected:
-    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
-};
-
 QColor selectorColor(const QString &status)
 {
     if (status == QLatin1String("Ready"))
@@ -115,6 +117,135 @@ QColor selectorColor(const QString &status)
         return AppColors::red;
     return AppColors::primaryColor;
 }
+
+QString selectorSheet(const QColor &fill)
+{
+    return QStringLiteral("QComboBox { background: %1; color: white; border: none;"
+                          " border-radius: 4px; padding: 2px 8px; }"
+                          " QComboBox QAbstractItemView { background: %1; color: white;"
+                          " selection-background-color: rgba(0,0,0,40); }")
+        .arg(fill.name());
+}
+
+// A drop-down styled by the sheet above, as every selector once was.
+QComboBox *sheetStyledSelector(const QColor &fill)
+{
+    auto *selector = new QComboBox;
+    bold(AppColors::white).applyTo(selector);
+    selector->setStyleSheet(selectorSheet(fill));
+    selector->ensurePolished();
+    return selector;
+}
+
+// One hidden, sheet-styled drop-down per fill colour, kept for the whole run (never
+// deleted: it would outlive the application object otherwise). Closed selectors are
+// drawn through it.
+QComboBox *selectorLook(const QColor &fill)
+{
+    static auto *looks = new QHash<QRgb, QComboBox *>;
+    QComboBox *&look = (*looks)[fill.rgba()];
+    if (!look)
+        look = sheetStyledSelector(fill);
+    return look;
+}
+
+// The size a sheet-styled selector with these entries asks for, measured once per
+// kind of entry list.
+std::pair<QSize, QSize> selectorSizes(const QStringList &choices, const QString &status)
+{
+    static auto *sizes = new QHash<QString, std::pair<QSize, QSize>>;
+    const QString key = choices.join(QChar(0x1f)) + QChar(0x1e) + status;
+    const auto known = sizes->constFind(key);
+    if (known != sizes->constEnd())
+        return *known;
+    const std::unique_ptr<QComboBox> probe(sheetStyledSelector(AppColors::primaryColor));
+    probe->addItems(choices);
+    probe->setPlaceholderText(status);
+    probe->setCurrentIndex(int(choices.indexOf(status)));
+    return *sizes->insert(key, {probe->sizeHint(), probe->minimumSizeHint()});
+}
+
+// The entries of every selector with the same choices: a model of its own would cost
+// each selector an item model and its items. Kept for the whole run, like the looks.
+QAbstractItemModel *choicesModel(const QStringList &choices)
+{
+    static auto *models = new QHash<QString, QStandardItemModel *>;
+    QStandardItemModel *&model = (*models)[choices.join(QChar(0x1f))];
+    if (!model) {
+        model = new QStandardItemModel;
+        for (const QString &choice : choices)
+            model->appendRow(new QStandardItem(choice));
+    }
+    return model;
+}
+
+// An item's status drop-down. Its look comes from a style sheet, but a sheet of its
+// own makes every selector carry a style object, parsed rules and a popup built up
+// front: about a hundred kilobytes each, with hundreds of selectors on a busy board.
+// So a closed selector is drawn through the shared look of its colour and takes the
+// sheet (and builds its popup) only when first opened; it looks the same either way.
+//
+// The wheel scrolls the board instead of changing the status under the pointer by
+// accident.
+class StatusSelector : public QComboBox
+{
+public:
+    StatusSelector(const QString &status, const QStringList &choices)
+        : m_fill(selectorColor(status))
+    {
+        setModel(choicesModel(choices));
+        // A status outside the choices shows as the current text; the list stays the usual one.
+        setPlaceholderText(status);
+        setCurrentIndex(int(choices.indexOf(status)));
+        std::tie(m_sizeHint, m_minimumSizeHint) = selectorSizes(choices, status);
+    }
+
+    QSize sizeHint() const override { return hasOwnSheet() ? QComboBox::sizeHint() : m_sizeHint; }
+    QSize minimumSizeHint() const override
+    {
+        return hasOwnSheet() ? QComboBox::minimumSizeHint() : m_minimumSizeHint;
+    }
+
+    void showPopup() override
+    {
+        if (!hasOwnSheet()) {
+            bold(AppColors::white).applyTo(this);
+            setStyleSheet(selectorSheet(m_fill));
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (hasOwnSheet())
+            return QComboBox::paintEvent(event);
+        // What QComboBox::paintEvent does, with the shared look's style, rules and font.
+        QComboBox *look = selectorLook(m_fill);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.palette = look->palette();
+        option.fontMetrics = look->fontMetrics();
+        QPainter painter(this);
+        painter.setFont(look->font());
+        painter.setPen(option.palette.color(QPalette::Text));
+        look->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, look);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            option.currentText = placeholderText();
+        }
+        look->style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, look);
+    }
+
+private:
+    bool hasOwnSheet() const { return !styleSheet().isEmpty(); }
+
+    QColor m_fill;
+    QSize m_sizeHint;
+    QSize m_minimumSizeHint;
+};
 
 // A whole count, or nothing when the text is not one.
 std::optional<qint64> wholeNumber(const std::optional<QString> &text)
@@ -226,6 +357,9 @@ void TicketCard::buildBody()
 {
     delete m_body;
     auto *frame = new CardFrame(m_look.filledBody);
+    // The card's plain text look, set once here and inherited by the labels that use
+    // it: a font and palette of their own would cost each label a copy of both.
+    plain().applyTo(frame);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(kShadow + 1, 0, kShadow + 1, kShadow + 8);
     column->setSpacing(0);
@@ -256,7 +390,8 @@ QWidget *TicketCard::kotTitle()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 8, 6, 8);
     row->setSpacing(4);
-    const TextStyle white = normalTextStyle({.color = AppColors::white});
+    // The strip's labels inherit their white text from it.
+    normalTextStyle({.color = AppColors::white}).applyTo(strip);
     const auto cell = [&](QWidget *content) {
         row->addWidget(content, 1);
     };
@@ -270,17 +405,17 @@ QWidget *TicketCard::kotTitle()
     auto *orderLines = new QVBoxLayout(order);
     orderLines->setContentsMargins(0, 0, 0, 0);
     orderLines->setSpacing(0);
-    orderLines->addWidget(wrapped(label(QStringLiteral("#") + ticket.orderId.value_or(kAbsent), white,
-                                       QStringLiteral("orderNumber"))));
+    orderLines->addWidget(
+        wrapped(label(QStringLiteral("#") + ticket.orderId.value_or(kAbsent), QStringLiteral("orderNumber"))));
     const bool dineIn = ticket.orderType.value_or(QString()).toLower() == QLatin1String("dine in");
     const QString typeText = dineIn ? QStringLiteral("Table: ") + ticket.tableNo.value_or(QString())
                                     : ticket.orderType.value_or(kAbsent);
     orderLines->addWidget(wrapped(label(typeText, bold(AppColors::white), QStringLiteral("orderTypeText"))));
     cell(order);
     row->addWidget(verticalDivider({.color = AppColors::white}), 0, Qt::AlignVCenter);
-    cell(wrapped(label(QStringLiteral("KOT - ") + ticket.kotId.value_or(QString()), white, QStringLiteral("kotNumber"))));
+    cell(wrapped(label(QStringLiteral("KOT - ") + ticket.kotId.value_or(QString()), QStringLiteral("kotNumber"))));
     row->addWidget(verticalDivider({.color = AppColors::white}), 0, Qt::AlignVCenter);
-    cell(wrapped(label(ticket.posUserName.value_or(kAbsent), white, QStringLiteral("posUserName"))));
+    cell(wrapped(label(ticket.posUserName.value_or(kAbsent), QStringLiteral("posUserName"))));
     return strip;
 }
 
@@ -290,12 +425,12 @@ QWidget *TicketCard::kotHeading()
     heading->setObjectName(QStringLiteral("kotHeading"));
     auto *row = new QHBoxLayout(heading);
     row->setContentsMargins(kSectionPadding, 6, kSectionPadding, 6);
-    row->addWidget(label(QStringLiteral("Qty"), plain(), QStringLiteral("headingQty")), 1);
-    row->addWidget(label(QStringLiteral("Items"), plain(), QStringLiteral("headingItems")), 6);
+    row->addWidget(label(QStringLiteral("Qty"), QStringLiteral("headingQty")), 1);
+    row->addWidget(label(QStringLiteral("Items"), QStringLiteral("headingItems")), 6);
     // A start time that can't be read shows no time.
     const QString time = DateUtility::getFormattedDate(
         DateUtility::readStartTime(m_ticket->kotStartTime.value_or(QString())), QStringLiteral("jm"));
-    row->addWidget(label(time, plain(), QStringLiteral("headingTime")), 0, Qt::AlignRight);
+    row->addWidget(label(time, QStringLiteral("headingTime")), 0, Qt::AlignRight);
     return heading;
 }
 
@@ -404,7 +539,7 @@ QWidget *TicketCard::orderCard(const ItemList &item, int sectionIndex, int itemI
 
 QWidget *TicketCard::quantityText(const ItemList &item, bool cancelMark)
 {
-    auto *quantity = label(item.quantity.value_or(QString()), plain(), QStringLiteral("itemQuantity"));
+    auto *quantity = label(item.quantity.value_or(QString()), QStringLiteral("itemQuantity"));
     quantity->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room on the left for the stroke, which starts a little before the number.
     quantity->setContentsMargins(int(CancelMark::standPoint().x()), 0, 0, 0);
@@ -423,7 +558,7 @@ QWidget *TicketCard::cancelRow(qint64 remaining, qint64 cancelled)
     row->setObjectName(QStringLiteral("cancelRow"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto *left = label(QStringLiteral(" ") + QString::number(remaining), plain(), QStringLiteral("cancelRemaining"));
+    auto *left = label(QStringLiteral(" ") + QString::number(remaining), QStringLiteral("cancelRemaining"));
     left->setContentsMargins(int(CancelMark::standPoint().x()), 0, 0, 0);
     line->addWidget(left, 1, Qt::AlignTop);
     auto *right = new ElidedLabel(QStringLiteral("  ") + QString::number(cancelled) + QStringLiteral(" Cancelled"), 4,
@@ -438,21 +573,9 @@ QWidget *TicketCard::statusBox(const ItemList &item, int sectionIndex, int itemI
     const QString status = item.itemStatus.value_or(QString());
     const bool cancelledItem = status == QLatin1String("Cancelled");
     if (m_look.statusBox == CardLook::StatusBox::Selector && !cancelledItem) {
-        auto *selector = new StatusSelector;
+        auto *selector = new StatusSelector(status, StatusChoices::forItem(status, m_ticket->orderType));
         selector->setObjectName(QStringLiteral("statusSelector"));
         selector->setAccessibleName(status);
-        const QStringList choices = StatusChoices::forItem(status, m_ticket->orderType);
-        selector->addItems(choices);
-        // A status outside the choices shows as the current text; the list stays the usual one.
-        selector->setPlaceholderText(status);
-        selector->setCurrentIndex(int(choices.indexOf(status)));
-        bold(AppColors::white).applyTo(selector);
-        const QString fill = selectorColor(status).name();
-        selector->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; border: none;"
-                                               " border-radius: 4px; padding: 2px 8px; }"
-                                               " QComboBox QAbstractItemView { background: %1; color: white;"
-                                               " selection-background-color: rgba(0,0,0,40); }")
-                                    .arg(fill));
         // Queued: the choice redraws this card, and the selector must not be deleted
         // while it is still delivering its own signal.
         connect(
@@ -483,7 +606,7 @@ QWidget *TicketCard::itemValue(const QString &text)
     line->setObjectName(QStringLiteral("detailLine"));
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(label(QString(QChar(0x2022)), plain(), QStringLiteral("detailDot")), 0, Qt::AlignTop);
+    row->addWidget(label(QString(QChar(0x2022)), QStringLiteral("detailDot")), 0, Qt::AlignTop);
     auto *value = new ElidedLabel(text.trimmed(), 4, plain());
     value->setObjectName(QStringLiteral("detailText"));
     row->addWidget(value, 1);

@@ -1,4 +1,5 @@
 #include "controller/controller_registry.h"
+#include "constants/app_colors.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
@@ -13,7 +14,9 @@
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -237,19 +240,20 @@ void TestKotActions::selectorChoices_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QColor>("fill");
 
     QTest::newRow("dine in, pending") << QJsonValue("Dine In") << "Pending" << "Pending"
-                                      << QStringList{"Pending", "Ready", "Served"};
+                                      << QStringList{"Pending", "Ready", "Served"} << AppColors::red;
     QTest::newRow("take away, pending") << QJsonValue("take away") << "Pending" << "Pending"
-                                        << QStringList{"Pending", "Ready", "Picked Up"};
+                                        << QStringList{"Pending", "Ready", "Picked Up"} << AppColors::red;
     QTest::newRow("home delivery, ready") << QJsonValue("HOME DELIVERY") << "Ready" << "Ready"
-                                          << QStringList{"Ready", "Delivered"};
+                                          << QStringList{"Ready", "Delivered"} << AppColors::lightGreen;
     QTest::newRow("unknown type, ready") << QJsonValue("catering") << "Ready" << "Ready"
-                                         << QStringList{"Ready", "Served"};
+                                         << QStringList{"Ready", "Served"} << AppColors::lightGreen;
     QTest::newRow("no type, pending") << QJsonValue() << "Pending" << "Pending"
-                                      << QStringList{"Pending", "Ready", "Served"};
+                                      << QStringList{"Pending", "Ready", "Served"} << AppColors::red;
     QTest::newRow("status outside the choices") << QJsonValue("dine in") << "On Hold" << "On Hold"
-                                                << QStringList{"Pending", "Ready", "Served"};
+                                                << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
 }
 
 void TestKotActions::selectorChoices()
@@ -258,6 +262,7 @@ void TestKotActions::selectorChoices()
     QFETCH(QString, status);
     QFETCH(QString, shown);
     QFETCH(QStringList, choices);
+    QFETCH(QColor, fill);
     QJsonObject json = ticket(QString(), {section({item("1", status), item("2", "Cancelled")})});
     if (orderType.isNull())
         json.remove("order_type");
@@ -269,6 +274,20 @@ void TestKotActions::selectorChoices()
     QCOMPARE(selectors.size(), 1); // a cancelled item gets a fixed box instead
     QCOMPARE(choicesOf(selectors.first()), choices);
     QCOMPARE(itemStatuses(card()), (QStringList{shown, "Cancelled"}));
+
+    // A closed selector is drawn through a look shared by its colour until first
+    // opened, then styled on its own: the cook must see the same selector either way.
+    QComboBox *selector = selectors.first();
+    const auto onCard = [&] {
+        return card()->grab(QRect(selector->mapTo(card(), QPoint()), selector->size())).toImage();
+    };
+    const QImage closed = onCard();
+    QCOMPARE(closed.pixelColor(4, closed.height() / 2), fill);
+    selector->showPopup();
+    QTRY_VERIFY(selector->view()->isVisible());
+    selector->hidePopup();
+    QTRY_VERIFY(!selector->view()->isVisible());
+    QCOMPARE(onCard(), closed);
 }
 
 void TestKotActions::pendingButtonMarksWorkedItemsReady()
