@@ -20,12 +20,14 @@ bool AnswerDecoder::decode(const QByteArray &contentType, const QByteArray &body
     // Ticket lists are one object of up to megabytes: parse the bytes as they are,
     // without the round trip through UTF-16 and the wrapping below. Whatever this
     // refuses (malformed bytes, a bare value, trailing text) takes the general road,
-    // which also words the error.
+    // which also words the error. Only valid UTF-8 goes direct: the parser reads bad
+    // bytes (after an escape, say) otherwise than the general road's conversion, which
+    // replaces them, and both roads must give the same value.
     qsizetype first = 0;
     while (first < body.size() && (body.at(first) == ' ' || body.at(first) == '\t' || body.at(first) == '\n'
                                    || body.at(first) == '\r'))
         ++first;
-    if (first < body.size() && (body.at(first) == '{' || body.at(first) == '[')) {
+    if (first < body.size() && (body.at(first) == '{' || body.at(first) == '[') && body.isValidUtf8()) {
         QJsonParseError directError;
         const QJsonDocument direct = QJsonDocument::fromJson(body, &directError);
         if (directError.error == QJsonParseError::NoError) {
