@@ -7,8 +7,8 @@
 #include "custom_widgets/typeface.h"
 #include "event_meter.h"
 #include "scenarios.h"
+#include "startup/startup_sequence.h"
 
-#include <QLocale>
 #include <QSettings>
 #include <cstdio>
 #include <functional>
@@ -16,11 +16,9 @@
 
 int main(int argc, char **argv)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StartupSequence::setApplicationIdentity();
     QSettings::setDefaultFormat(QSettings::IniFormat);
     EventMeter application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
-    QApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     Typeface::load();
 

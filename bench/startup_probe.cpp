@@ -20,7 +20,6 @@
 #include "utils/console.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QPointer>
 #include <cstdio>
 #include <ctime>
@@ -81,14 +80,6 @@ private:
     QPointer<TicketBoard> m_board;
 };
 
-QStringList argumentList(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,7 +87,7 @@ int main(int argc, char **argv)
     const QString mode = qEnvironmentVariable("KDS_BENCH_PROBE", QStringLiteral("login"));
     Console::installHandler();
 
-    const QStringList arguments = argumentList(argc, argv);
+    const QStringList arguments = CommandLine::argumentList(argc, argv);
     const CommandLine commandLine = CommandLine::parse(arguments);
     if (commandLine.action() != CommandLine::Action::Run)
         return 2;
@@ -113,11 +104,8 @@ int main(int argc, char **argv)
     }
     StartupSequence::registerPlatformServices();
 
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StartupSequence::setApplicationIdentity();
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
-    QApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
-    QApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     if (mode == QLatin1String("prepare")) {

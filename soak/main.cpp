@@ -11,6 +11,7 @@
 #include "screen/page_factory.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "startup/command_line.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
 
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -75,9 +75,7 @@ int main(int argc, char **argv)
     Console::installHandler();
     g_programHandler = qInstallMessageHandler(countingHandler);
 
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = CommandLine::argumentList(argc, argv);
     SoakOptions options;
     if (const QString message = SoakOptions::parse(arguments, options); !message.isEmpty()) {
         std::fputs(qPrintable(message + QLatin1Char('\n')), options.helpRequested ? stdout : stderr);
@@ -92,11 +90,8 @@ int main(int argc, char **argv)
     useTemporaryHome(home);
 
     StartupSequence::registerPlatformServices();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StartupSequence::setApplicationIdentity();
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
-    QApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
-    QApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     try {

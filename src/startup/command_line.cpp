@@ -50,3 +50,11 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     return result;
 }
+
+QStringList CommandLine::argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}

@@ -12,6 +12,8 @@ public:
     enum class Action { Run, ShowHelp, ShowVersion, Fail };
 
     static CommandLine parse(const QStringList &arguments);
+    // main()'s arguments as text, the program's name first.
+    static QStringList argumentList(int argc, char **argv);
 
     Action action() const { return m_action; }
     // The text to print for ShowHelp, ShowVersion and Fail.

@@ -8,7 +8,6 @@
 #include "utils/console.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -17,21 +16,13 @@ namespace {
 constexpr int kExitBadSettings = 2;
 constexpr int kExitCannotStart = 3; // no data folder, or the store can't be opened
 
-QStringList argumentList(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     Console::installHandler();
 
-    const QStringList arguments = argumentList(argc, argv);
+    const QStringList arguments = CommandLine::argumentList(argc, argv);
     const CommandLine commandLine = CommandLine::parse(arguments);
     switch (commandLine.action()) {
     case CommandLine::Action::ShowHelp:
@@ -60,12 +51,8 @@ int main(int argc, char **argv)
 
     StartupSequence::registerPlatformServices();
 
-    // The application supports US English only, whatever the machine's locale.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StartupSequence::setApplicationIdentity();
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
-    QApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
-    QApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     const StartupSequence::Outcome outcome = StartupSequence::run();

@@ -5,8 +5,10 @@
 #include "settings/login_preferences.h"
 #include "utils/console.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <exception>
@@ -27,6 +29,14 @@ void registerGuarded(const QString &service, const std::function<void()> &regist
 }
 
 } // namespace
+
+void StartupSequence::setApplicationIdentity()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
+    QCoreApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
+}
 
 void StartupSequence::registerPlatformServices()
 {

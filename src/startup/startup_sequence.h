@@ -23,6 +23,10 @@ public:
     // guard: a failure writes one console line and start-up goes on.
     static void registerPlatformServices();
 
+    // US English for every text, and the names the settings and the secret store
+    // file the program's data under. Call before the application object is made.
+    static void setApplicationIdentity();
+
     // Runs the steps after the toolkit has been initialised.
     static Outcome run();
 
