@@ -11,7 +11,7 @@
 #include "model/order_list.h"
 #include "network/answer_decoder.h"
 #include "proc_stats.h"
-#include "screen/category_filter.h"
+#include "board/category_filter.h"
 #include "screen/kot_tab.h"
 #include "screen/ticket_board.h"
 #include "screen/ticket_card.h"

@@ -1,4 +1,3 @@
-# What the kitchen does on the live board: the status choices and the board's actions.
+# What the kitchen does on the live board.
 target_sources(kds_widgets PRIVATE
-  status_choices.h status_choices.cpp
   kot_actions.h kot_actions.cpp)

@@ -1,7 +1,6 @@
 # The ticket boards and their cards.
 target_sources(kds_widgets PRIVATE
-  card_look.h card_look.cpp
-  category_filter.h category_filter.cpp
+  status_selector.h status_selector.cpp
   timer_strip.h timer_strip.cpp
   ticket_card.h ticket_card.cpp
   ticket_board.h ticket_board.cpp

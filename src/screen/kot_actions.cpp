@@ -4,7 +4,7 @@
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
-#include "screen/status_choices.h"
+#include "board/status_choices.h"
 #include "settings/current_shop_id.h"
 #include "utils/app_utils.h"
 

@@ -3,7 +3,7 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "live/live_channel.h"
-#include "screen/category_filter.h"
+#include "board/category_filter.h"
 #include "screen/kot_actions.h"
 #include "screen/ticket_board.h"
 #include "utils/console.h"

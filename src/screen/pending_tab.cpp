@@ -2,7 +2,7 @@
 
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
-#include "screen/category_filter.h"
+#include "board/category_filter.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
 

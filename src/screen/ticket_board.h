@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/order_list.h"
-#include "screen/card_look.h"
-#include "screen/category_filter.h"
+#include "board/card_look.h"
+#include "board/category_filter.h"
 
 #include <QList>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/elided_label.h"
 #include "model/order_list.h"
-#include "screen/status_choices.h"
+#include "board/status_choices.h"
 #include "screen/timer_strip.h"
 #include "utils/app_utils.h"
 #include "utils/date_utility.h"

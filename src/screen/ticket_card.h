@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen/card_look.h"
-#include "screen/category_filter.h"
+#include "board/card_look.h"
+#include "board/category_filter.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/card_look.h"
+#include "board/card_look.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #include "utils/app_utils.h"
 
+#include "board/status_choices.h"
 #include "custom_widgets/dialog_overlay.h"
 #include "custom_widgets/page_stack.h"
 
@@ -66,10 +67,5 @@ int AppUtils::getHeight(const QWidget *context)
 
 QString AppUtils::getStatus(const std::optional<QString> &orderType)
 {
-    const QString type = orderType.value_or(QString()).toLower();
-    if (type == QLatin1String("home delivery"))
-        return QStringLiteral("Delivered");
-    if (type == QLatin1String("take away"))
-        return QStringLiteral("Picked Up");
-    return QStringLiteral("Served");
+    return StatusChoices::finalWord(orderType);
 }

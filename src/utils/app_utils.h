@@ -32,9 +32,7 @@ public:
     static int getWidth(const QWidget *context);
     static int getHeight(const QWidget *context);
 
-    // The word an item ends with once it leaves the kitchen, by the ticket's order type
-    // (compared in lower case, absent as empty): "Delivered" for home delivery,
-    // "Picked Up" for take away, otherwise "Served".
+    // The word an item ends with once it leaves the kitchen (see StatusChoices::finalWord).
     static QString getStatus(const std::optional<QString> &orderType);
 
     // The corner radius of the ticket title strips.

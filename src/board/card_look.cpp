@@ -1,8 +1,10 @@
-#include "screen/card_look.h"
+#include "board/card_look.h"
 
 #include "constants/app_colors.h"
 #include "model/order_list.h"
-#include "utils/app_utils.h"
+#include "board/status_choices.h"
+
+#include <QHashFunctions>
 
 CardLook CardLook::live()
 {
@@ -79,9 +81,17 @@ QString CardLook::boxTextFor(const OrderList &ticket) const
     case BoxText::Pending:
         return QStringLiteral("Pending");
     case BoxText::FinalStatusWord:
-        return AppUtils::getStatus(ticket.orderType);
+        return StatusChoices::finalWord(ticket.orderType);
     case BoxText::Cancelled:
         break;
     }
     return QStringLiteral("Cancelled");
+}
+
+quint64 CardLook::key() const
+{
+    return qHashMulti(0, int(timer), titleFill.rgba(), filledBody, sectionNameElided, readyMakesComplete,
+                      int(detailDividers), showsCancelledPart, int(statusBox), boxFill.rgba(), int(boxText),
+                      boxTextColor.rgba(), buttonText.value_or(QString()), buttonText.has_value(), buttonFill.rgba(),
+                      buttonTextColor.rgba(), interactive, skipsCancelledTickets);
 }

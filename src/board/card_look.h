@@ -57,4 +57,6 @@ struct CardLook
     static CardLook finished(int statusId);
 
     QString boxTextFor(const OrderList &ticket) const;
+    // Equal for equal looks: a card laid out for one look is kept for that look only.
+    quint64 key() const;
 };

@@ -15,6 +15,10 @@ public:
     static QStringList initialiseSecondStatusList(const std::optional<QString> &orderType);
     // The choices for an item of this status ("Cancelled" items have no selector).
     static QStringList forItem(const QString &itemStatus, const std::optional<QString> &orderType);
+    // The word an item ends with once it leaves the kitchen, by the ticket's order type
+    // (compared in lower case, absent as empty): "Delivered" for home delivery,
+    // "Picked Up" for take away, otherwise "Served".
+    static QString finalWord(const std::optional<QString> &orderType);
     // "Served", "Picked Up" or "Delivered": the item leaves the kitchen.
     static bool isFinalWord(const QString &status);
 };

@@ -1,6 +1,6 @@
-#include "screen/category_filter.h"
+#include "board/category_filter.h"
 
-#include "controller/home_controller.h"
+#include "controller/ticket_filter.h"
 #include "settings/login_preferences.h"
 
 CategoryFilter::CategoryFilter(const QString &terminalCatIds)
@@ -12,7 +12,7 @@ bool CategoryFilter::matchesIds(const std::optional<QString> &ids) const
 {
     if (matchesAll())
         return true;
-    return ids && HomeController::checkOrderCategoryIds(m_terminalCatIds, *ids);
+    return ids && TicketFilter::categoriesMatch(m_terminalCatIds, *ids);
 }
 
 bool CategoryFilter::matchesItem(const std::optional<QString> &categoryId) const

@@ -1,0 +1,41 @@
+#include "board/ticket_clock.h"
+
+#include "constants/app_colors.h"
+#include "model/order_list.h"
+#include "utils/date_utility.h"
+
+StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds)
+{
+    return elapsedSeconds < thresholds.warnAt ? StripTone::Running : StripTone::Late;
+}
+
+QColor stripColourOf(StripTone tone)
+{
+    return tone == StripTone::Running ? AppColors::primaryColor : AppColors::red;
+}
+
+QString TicketClock::update(OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc)
+{
+    if (mode != CardLook::Timer::None) {
+        const auto &start = read(ticket.kotStartTime, m_start);
+        if (mode == CardLook::Timer::Running) {
+            if (start)
+                ticket.elapsedSeconds = DateUtility::secondsBetween(*start, nowUtc) + 2;
+        } else if (const auto &end = read(ticket.kotEndTime, m_end); start && end) {
+            ticket.elapsedSeconds = DateUtility::secondsBetween(*start, *end) + 2;
+        }
+    }
+    return DateUtility::intToTimeLeft(ticket.elapsedSeconds);
+}
+
+const std::optional<QDateTime> &TicketClock::read(const std::optional<QString> &text, Reading &cache)
+{
+    const QString value = text.value_or(QString());
+    if (!cache.read || value != cache.text) {
+        cache.read = true;
+        cache.text = value;
+        const auto time = DateUtility::readStartTime(cache.text);
+        cache.time = time ? std::optional<QDateTime>(time->toUTC()) : std::nullopt;
+    }
+    return cache.time;
+}

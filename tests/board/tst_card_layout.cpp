@@ -1,0 +1,491 @@
+#include "board/board_model.h"
+#include "board/box_math.h"
+#include "board/card_layout.h"
+#include "board/card_metrics.h"
+#include "board/masonry_index.h"
+#include "board/text_lines.h"
+#include "board/ticket_clock.h"
+#include "constants/app_colors.h"
+#include "custom_widgets/text_style.h"
+#include "custom_widgets/typeface.h"
+#include "model/order_list.h"
+#include "screen/status_selector.h"
+#include "utils/date_utility.h"
+
+#include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTest>
+
+// A card laid out without widgets must fall where the card of widgets fell, and the
+// board must place, find and keep cards by arithmetic alone.
+class TestCardLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void textLines_data();
+    void textLines();
+    void boxSharing_data();
+    void boxSharing();
+    void cardRuns_data();
+    void cardRuns();
+    void cardMatchesTheCardOfWidgets_data();
+    void cardMatchesTheCardOfWidgets();
+    void stripTones_data();
+    void stripTones();
+    void masonryPlacesIntoShortestColumn_data();
+    void masonryPlacesIntoShortestColumn();
+    void masonryFindsCardsInArea();
+    void masonryHeightFollowsWidth();
+    void masonryFollowsAChangedItem_data();
+    void masonryFollowsAChangedItem();
+    void masonryReordersWithoutNewLayouts();
+
+private:
+    CardMetrics metrics() const;
+};
+
+namespace {
+
+// A dine-in ticket as the back office sends it, with a cancelled part, detail lines,
+// a long item name, a cancelled item and an item whose status is outside the choices.
+const char *kFullTicket = R"({"order_id":"1045","kot_id":"KOT-12","order_type":"Dine In","table_no":"7",
+ "pos_user_name":"Asha Verma","kot_status":"Pending","category_ids":"3","kot_start_time":"03/02/2026 12:00:00",
+ "sectionData":[{"section_id":"1","section_name":"Tandoor and Grill Specials of the House Tonight",
+   "section_category_ids":"3","itemList":[
+   {"item_id":"1","itemName":"Paneer Tikka","quantity":"5","cancel_quantity":"2","item_status":"Pending",
+    "category_id":"3","weight":"250","unit":"g","choice_details":"Spice:Hot,Size:Large",
+    "customization_details":"no onion***extra lime"},
+   {"item_id":"2","itemName":"Chicken tikka masala with extra rice and a very long name that wraps over lines and lines and lines",
+    "quantity":"1","item_status":"Ready","category_id":"3"},
+   {"item_id":"3","itemName":"Dal","quantity":"12","item_status":"Cancelled","category_id":"3"},
+   {"item_id":"4","itemName":"Naan","quantity":"2","item_status":"On Hold","category_id":"3"}]},
+  {"section_id":"2","section_name":" Bar ","section_category_ids":"3","itemList":[
+   {"item_id":"5","itemName":"Lassi","quantity":"2","item_status":"Pending","category_id":"3",
+    "customization_details":"less sugar"}]}]})";
+
+// A take-away ticket whose user name is longer than a third of a narrow title.
+const char *kLongNameTicket = R"({"order_id":"1046","kot_id":"KOT-13","order_type":"Home Delivery",
+ "pos_user_name":"Alexandra Montgomery-Smith","kot_status":"Pending","category_ids":"3",
+ "kot_start_time":"03/02/2026 12:00:00","sectionData":[{"section_id":"1",
+ "section_name":"Tandoor and Grill Specials of the House Tonight with a name far too long for one tab",
+ "section_category_ids":"3","itemList":[
+   {"item_id":"1","itemName":"Paneer","quantity":"5","cancel_quantity":"2","item_status":"Ready","category_id":"3",
+    "choice_details":"Spice:Hot"},
+   {"item_id":"2","itemName":"Tea","quantity":"1","item_status":"Pending","category_id":"3",
+    "customization_details":"a***b, c"}]}]})";
+
+std::shared_ptr<OrderList> ticketFrom(const char *json)
+{
+    return std::make_shared<OrderList>(OrderList::fromJson(QJsonDocument::fromJson(json).object()));
+}
+
+// A plain ticket of `items` items, each named "Item <n>" and `words` words long.
+std::shared_ptr<OrderList> simpleTicket(int number, int items = 1, int words = 1)
+{
+    auto ticket = std::make_shared<OrderList>();
+    ticket->orderId = QString::number(100 + number);
+    ticket->kotId = QStringLiteral("KOT-%1").arg(number);
+    ticket->categoryIds = QStringLiteral("3");
+    SectionData section;
+    section.sectionName = QStringLiteral("Grill");
+    section.sectionCategoryIds = QStringLiteral("3");
+    section.itemList.emplace();
+    for (int index = 0; index < items; ++index) {
+        ItemList item;
+        item.itemName = QStringLiteral("Item %1").arg(index) + QStringLiteral(" spicy").repeated(words - 1);
+        item.quantity = QStringLiteral("1");
+        item.itemStatus = QStringLiteral("Pending");
+        section.itemList->append(item);
+    }
+    ticket->sectionData = QList<SectionData>{section};
+    return ticket;
+}
+
+QString partName(CardPart part)
+{
+    static const QStringList names{
+        "strip",     "frame",  "title",  "order",     "type",     "kot",       "user",      "bar",     "qty",
+        "items",     "time",   "line",   "tab",       "section",  "quantity",  "mark",      "name",    "remaining",
+        "cancelled", "select", "box",    "divider",   "dot",      "detail",    "button"};
+    return names.value(int(part));
+}
+
+// The card's runs as "part" or "part:text", in painting order, frames and strips left out.
+QStringList describe(const CardGeometry &card)
+{
+    QStringList described;
+    for (const CardRun &run : card.runs) {
+        if (run.part == CardPart::Frame || run.part == CardPart::TimerStrip || run.part == CardPart::TitleStrip
+            || run.part == CardPart::TitleDivider || run.part == CardPart::HeadingLine)
+            continue;
+        const QString text = run.lines.isEmpty() ? run.text : run.lines.join(QLatin1Char('|'));
+        described << (text.isEmpty() ? partName(run.part) : partName(run.part) + QLatin1Char(':') + text);
+    }
+    return described;
+}
+
+CardLook lookFor(int statusId)
+{
+    switch (statusId) {
+    case 0:
+        return CardLook::live();
+    case 1:
+        return CardLook::pending();
+    default:
+        return CardLook::finished(statusId);
+    }
+}
+
+} // namespace
+
+void TestCardLayout::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+}
+
+CardMetrics TestCardLayout::metrics() const
+{
+    return CardMetrics(normalTextStyle().font(), normalTextStyle({.fontWeight = 700}).font(), &StatusSelector::sizeFor);
+}
+
+void TestCardLayout::textLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("widthInChars"); // width in average characters
+    QTest::addColumn<int>("expectedLines");
+    QTest::addColumn<bool>("elided");
+
+    QTest::newRow("short") << "Grill" << 2 << 30 << 1 << false;
+    QTest::newRow("wraps within the limit") << "Chicken tikka masala with extra rice" << 4 << 12 << 3 << false;
+    QTest::newRow("cut at two lines") << "Spicy paneer wrap with mint chutney and pickled onions on the side" << 2
+                                      << 14 << 2 << true;
+    QTest::newRow("one long word") << QString(80, QLatin1Char('x')) << 2 << 10 << 2 << true;
+    QTest::newRow("line breaks count") << "one\ntwo\nthree" << 2 << 30 << 2 << true;
+    QTest::newRow("empty") << "" << 2 << 10 << 0 << false;
+}
+
+void TestCardLayout::textLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    QFETCH(int, widthInChars);
+    QFETCH(int, expectedLines);
+    QFETCH(bool, elided);
+
+    const QFont font = normalTextStyle().font();
+    const QFontMetrics metrics(font);
+    const int width = widthInChars * metrics.averageCharWidth();
+    const QStringList lines = TextLines::wrap(text, font, width, maxLines);
+    QCOMPARE(lines.size(), expectedLines);
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    QCOMPARE(!lines.isEmpty() && lines.last().endsWith(QChar(0x2026)), elided);
+}
+
+void TestCardLayout::boxSharing_data()
+{
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QList<BoxMath::Box>>("boxes");
+    QTest::addColumn<QList<int>>("sizes");
+
+    using BoxMath::Box;
+    QTest::newRow("by stretch, fractions carried to the next")
+        << 420 << 4 << QList<Box>{Box::stretched(10, 1), Box::fixed(2), Box::stretched(10, 1), Box::fixed(2), Box::stretched(10, 1)}
+        << QList<int>{133, 2, 134, 2, 133};
+    QTest::newRow("a box below its minimum keeps it, the others share the rest")
+        << 270 << 4 << QList<Box>{Box::stretched(60, 1), Box::fixed(2), Box::stretched(55, 1), Box::fixed(2), Box::stretched(105, 1)}
+        << QList<int>{73, 2, 72, 2, 105};
+    QTest::newRow("a box without stretch keeps its preferred size")
+        << 416 << 6 << QList<Box>{Box::stretched(28, 1), Box::stretched(40, 6), Box::preferred(61)}
+        << QList<int>{49, 294, 61};
+    QTest::newRow("short of preferred: each gives up alike")
+        << 150 << 0 << QList<Box>{{50, 100}, {50, 100}} << QList<int>{75, 75};
+    QTest::newRow("short of minimum: the largest give first")
+        << 100 << 0 << QList<Box>{{60, 100}, {60, 100}} << QList<int>{50, 50};
+}
+
+void TestCardLayout::boxSharing()
+{
+    QFETCH(int, space);
+    QFETCH(int, spacing);
+    QFETCH(QList<BoxMath::Box>, boxes);
+    QFETCH(QList<int>, sizes);
+    BoxMath::share(boxes, 10, space, spacing);
+    QList<int> shared;
+    int at = 10;
+    for (const BoxMath::Box &box : boxes) {
+        QCOMPARE(box.pos, at);
+        at += box.size + spacing;
+        shared << box.size;
+    }
+    QCOMPARE(shared, sizes);
+}
+
+void TestCardLayout::cardRuns_data()
+{
+    QTest::addColumn<int>("statusId");
+    QTest::addColumn<QString>("categories");
+    QTest::addColumn<QStringList>("runs");
+
+    const QString noon = QStringLiteral("time:")
+                         + DateUtility::getFormattedDate(QDateTime(QDate(2026, 3, 2), QTime(12, 0)), QStringLiteral("jm"));
+
+    QTest::newRow("live") << 0 << QString()
+        << QStringList{"order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty", "items:Items",
+                       noon, "tab:Tandoor and Grill Specials of the House Tonight",
+                       "section:Tandoor and Grill Specials of the House Tonight", "mark", "quantity:5",
+                       "name:Paneer Tikka 250 g", "remaining: 3", "cancelled:2 Cancelled", "select:Pending",
+                       "divider", "dot:\u2022", "detail:Spice: Hot", "dot:\u2022", "detail:Size: Large",
+                       "dot:\u2022", "detail:no onion", "dot:\u2022", "detail:extra lime", "divider",
+                       "quantity:1", "name:Chicken tikka masala with extra rice|and a very long name that wraps|over lines and lines and lines",
+                       "select:Ready", "divider", "quantity:12", "name:Dal", "box:Cancelled", "divider", "quantity:2",
+                       "name:Naan", "select:On Hold", "tab: Bar ", "section:Bar", "quantity:2", "name:Lassi",
+                       "select:Pending", "dot:\u2022", "detail:less sugar", "divider", "button:Complete"};
+    QTest::newRow("served: trimmed tabs, no cancelled part, final words")
+        << 3 << QString()
+        << QStringList{"order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty", "items:Items",
+                       noon, "tab:Tandoor and Grill Specials of the House Tonight",
+                       "section:Tandoor and Grill Specials of the House Tonight", "quantity:5",
+                       "name:Paneer Tikka 250 g", "box:Served", "divider", "dot:\u2022", "detail:Spice: Hot",
+                       "dot:\u2022", "detail:Size: Large", "dot:\u2022", "detail:no onion", "divider", "dot:\u2022",
+                       "detail:extra lime", "divider", "quantity:1",
+                       "name:Chicken tikka masala with extra rice|and a very long name that wraps over|lines and lines and lines",
+                       "box:Served", "divider", "quantity:12", "name:Dal", "box:Served", "divider", "quantity:2",
+                       "name:Naan", "box:Served", "tab: Bar ", "section:Bar", "quantity:2", "name:Lassi", "box:Served",
+                       "dot:\u2022", "detail:less sugar", "divider", "button:Finish"};
+    QTest::newRow("other categories: no tabs, no rows, details kept out")
+        << 0 << QStringLiteral("4")
+        << QStringList{"order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty", "items:Items",
+                       noon, "divider", "divider", "divider", "button:Complete"};
+}
+
+void TestCardLayout::cardRuns()
+{
+    QFETCH(int, statusId);
+    QFETCH(QString, categories);
+    QFETCH(QStringList, runs);
+    const auto ticket = ticketFrom(kFullTicket);
+    const CardLook look = lookFor(statusId);
+    CardLayout::prepare(look, *ticket);
+    const CardGeometry card = CardLayout::compute(*ticket, look, CategoryFilter(categories), metrics(), 450);
+    QCOMPARE(describe(card), runs);
+
+    // Every run lies on the card, and the parts of a row never cover one another
+    // (the cancel mark is meant to cross its number).
+    const QRect area(0, 0, 450, card.height);
+    QList<const CardRun *> leaves;
+    for (const CardRun &run : card.runs) {
+        QVERIFY2(area.contains(run.rect) || run.rect.isEmpty(), qPrintable(partName(run.part)));
+        if (run.part != CardPart::Frame && run.part != CardPart::TitleStrip && run.part != CardPart::SectionTab
+            && run.part != CardPart::CancelMark)
+            leaves << &run;
+    }
+    for (int one = 0; one < leaves.size(); ++one) {
+        for (int other = one + 1; other < leaves.size(); ++other) {
+            QVERIFY2(!leaves.at(one)->rect.intersects(leaves.at(other)->rect),
+                     qPrintable(partName(leaves.at(one)->part) + QLatin1Char('/') + partName(leaves.at(other)->part)));
+        }
+    }
+}
+
+void TestCardLayout::cardMatchesTheCardOfWidgets_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("statusId");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<QRect>>("titleCells"); // order, kot, user
+    QTest::addColumn<QRect>("firstSelector");
+
+    // Heights and places measured on the cards of widgets the boards used to build.
+    QTest::newRow("full ticket, live, 450") << QByteArray(kFullTicket) << 0 << 450 << 647
+        << QList<QRect>{{15, 41, 133, 21}, {158, 41, 134, 42}, {302, 41, 133, 42}} << QRect(335, 166, 98, 27);
+    QTest::newRow("long user name, live, 300") << QByteArray(kLongNameTicket) << 0 << 300 << 488
+        << QList<QRect>{{15, 41, 73, 23}, {98, 41, 72, 67}, {180, 41, 105, 67}} << QRect(175, 214, 108, 27);
+    QTest::newRow("long user name, pending, 300") << QByteArray(kLongNameTicket) << 1 << 300 << 514
+        << QList<QRect>{{15, 41, 73, 23}, {98, 41, 72, 67}, {180, 41, 105, 67}} << QRect();
+    QTest::newRow("long user name, cancelled items, 300") << QByteArray(kLongNameTicket) << 4 << 300 << 458
+        << QList<QRect>{{15, 8, 73, 23}, {98, 8, 72, 67}, {180, 8, 105, 67}} << QRect();
+}
+
+void TestCardLayout::cardMatchesTheCardOfWidgets()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, statusId);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QList<QRect>, titleCells);
+    QFETCH(QRect, firstSelector);
+    const auto ticket = ticketFrom(json.constData());
+    const CardLook look = lookFor(statusId);
+    CardLayout::prepare(look, *ticket);
+    const CardGeometry card = CardLayout::compute(*ticket, look, CategoryFilter(), metrics(), width);
+    QCOMPARE(card.height, height);
+    QCOMPARE((QList<QRect>{card.first(CardPart::OrderNumber)->rect, card.first(CardPart::KotNumber)->rect,
+                           card.first(CardPart::PosUserName)->rect}),
+             titleCells);
+    const CardRun *selector = card.first(CardPart::StatusSelector);
+    QCOMPARE(selector ? selector->rect : QRect(), firstSelector);
+}
+
+void TestCardLayout::stripTones_data()
+{
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<qint64>("warnAt");
+    QTest::addColumn<QColor>("color");
+
+    QTest::newRow("fresh") << qint64(0) << qint64(900) << AppColors::primaryColor;
+    QTest::newRow("a second before the warning") << qint64(899) << qint64(900) << AppColors::primaryColor;
+    QTest::newRow("at the warning") << qint64(900) << qint64(900) << AppColors::red;
+    QTest::newRow("another threshold") << qint64(600) << qint64(600) << AppColors::red;
+}
+
+void TestCardLayout::stripTones()
+{
+    QFETCH(qint64, elapsed);
+    QFETCH(qint64, warnAt);
+    QFETCH(QColor, color);
+    QCOMPARE(stripColourOf(stripToneFor(elapsed, {warnAt})), color);
+}
+
+void TestCardLayout::masonryPlacesIntoShortestColumn_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("heights");
+    QTest::addColumn<QList<int>>("expectedColumns");
+
+    QTest::newRow("equal heights fill left to right") << 2 << QList<int>{50, 50, 50, 50} << QList<int>{0, 1, 0, 1};
+    QTest::newRow("tall first tile") << 2 << QList<int>{100, 50, 30, 80} << QList<int>{0, 1, 1, 1};
+    QTest::newRow("leftmost of equal columns") << 3 << QList<int>{40, 60, 40, 10, 10}
+                                               << QList<int>{0, 1, 2, 0, 2};
+    QTest::newRow("one column") << 1 << QList<int>{10, 20, 30} << QList<int>{0, 0, 0};
+}
+
+void TestCardLayout::masonryPlacesIntoShortestColumn()
+{
+    QFETCH(int, columns);
+    QFETCH(QList<int>, heights);
+    QFETCH(QList<int>, expectedColumns);
+
+    MasonryIndex masonry;
+    masonry.reset(600, columns, 12, QMargins());
+    for (int height : heights)
+        masonry.place(height);
+    const int columnWidth = (600 - 12 * (columns - 1)) / columns;
+    QList<int> columnsOfCards;
+    for (int index = 0; index < heights.size(); ++index) {
+        columnsOfCards << masonry.columnOf(index);
+        QCOMPARE(masonry.rectOf(index).width(), columnWidth);
+        QCOMPARE(masonry.rectOf(index).x(), expectedColumns[index] * (columnWidth + 12));
+    }
+    QCOMPARE(columnsOfCards, expectedColumns);
+}
+
+void TestCardLayout::masonryFindsCardsInArea()
+{
+    // Many cards of random heights: the cards found in an area are exactly those a
+    // look at every card finds, after placing again from the middle too.
+    QRandomGenerator random(17);
+    MasonryIndex masonry;
+    masonry.reset(1900, 4);
+    QList<int> heights;
+    for (int index = 0; index < 1000; ++index)
+        heights << 100 + int(random.bounded(700));
+    for (int height : std::as_const(heights))
+        masonry.place(height);
+    masonry.truncate(400);
+    for (int index = 400; index < heights.size(); ++index)
+        masonry.place(heights.at(index));
+    for (int probe = 0; probe < 200; ++probe) {
+        const QRect area(int(random.bounded(1900)), int(random.bounded(masonry.contentHeight())),
+                         1 + int(random.bounded(1900)), 1 + int(random.bounded(1200)));
+        QList<int> expected;
+        for (int index = 0; index < heights.size(); ++index) {
+            if (masonry.rectOf(index).intersects(area))
+                expected << index;
+        }
+        QCOMPARE(masonry.cardsIn(area), expected);
+    }
+}
+
+void TestCardLayout::masonryHeightFollowsWidth()
+{
+    BoardModel model(metrics());
+    model.setLook(CardLook::pending());
+    TicketList tickets;
+    for (int number = 1; number <= 8; ++number)
+        tickets << simpleTicket(number, 2, 12);
+    model.setTickets(tickets);
+    const auto heightAt = [&](int width, int columns) {
+        model.setWidth(width, columns);
+        model.placeAll();
+        return model.contentHeight();
+    };
+    const int wide = heightAt(1200, 2);
+    QVERIFY(heightAt(600, 2) > wide);
+    QVERIFY(heightAt(1200, 4) < wide);
+}
+
+void TestCardLayout::masonryFollowsAChangedItem_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("changed by a new list") << false;
+    QTest::newRow("changed in place, then shown again") << true;
+}
+
+// Heights are kept between lists, so a card whose text grows must be laid out again
+// and push the card under it down, not overlap it.
+void TestCardLayout::masonryFollowsAChangedItem()
+{
+    QFETCH(bool, inPlace);
+    BoardModel model(metrics());
+    model.setLook(CardLook::live());
+    model.setWidth(300, 1);
+    TicketList tickets{simpleTicket(1), simpleTicket(2)};
+    model.setTickets(tickets);
+    model.placeAll();
+    const int before = model.cardRect(0).height();
+    QCOMPARE(model.cardRect(1).top(), model.cardRect(0).bottom() + 1 + 12);
+
+    const QString longer = QStringLiteral("Dal makhani, extra butter, no onion, two garlic naan, raita on the side");
+    if (inPlace) {
+        (*tickets[0]->sectionData)[0].itemList->first().itemName = longer;
+    } else {
+        tickets[0] = simpleTicket(1);
+        (*tickets[0]->sectionData)[0].itemList->first().itemName = longer;
+    }
+    model.setTickets(tickets);
+    model.placeAll();
+    QVERIFY(model.cardRect(0).height() > before);
+    QCOMPARE(model.cardRect(0).height(), model.geometryAt(0)->height);
+    QCOMPARE(model.cardRect(1).top(), model.cardRect(0).bottom() + 1 + 12);
+}
+
+void TestCardLayout::masonryReordersWithoutNewLayouts()
+{
+    BoardModel model(metrics());
+    model.setLook(CardLook::live());
+    model.setWidth(900, 2);
+    TicketList tickets{simpleTicket(1), simpleTicket(2, 3), simpleTicket(3, 2)};
+    model.setTickets(tickets);
+    model.placeAll();
+    const qint64 layouts = model.layoutsComputed();
+    const int tallest = model.cardRect(1).height();
+
+    std::reverse(tickets.begin(), tickets.end());
+    model.setTickets(tickets);
+    model.placeAll();
+    QCOMPARE(model.layoutsComputed(), layouts);
+    QCOMPARE(model.ticketAt(0)->kotId, QStringLiteral("KOT-3"));
+    QCOMPARE(model.cardRect(1).height(), tallest);
+    QCOMPARE(model.cardRect(1).left(), model.cardRect(0).right() + 1 + 12);
+}
+
+QTEST_MAIN(TestCardLayout)
+#include "tst_card_layout.moc"
