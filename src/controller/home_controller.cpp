@@ -1,17 +1,19 @@
 #include "controller/home_controller.h"
 
 #include "controller/status_codes.h"
+#include "controller/ticket_answer.h"
 #include "controller/ticket_filter.h"
 #include "controller/ticket_order.h"
-#include "model/json_type_error.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
 
+#include <QFutureWatcher>
 #include <QJsonObject>
 #include <QTimer>
+#include <QtConcurrent>
 
 namespace {
 
@@ -36,6 +38,7 @@ QTimer *makeTickTimer(QObject *owner)
 HomeController::HomeController(QObject *parent)
     : QObject(parent)
 {
+    m_readers.setMaxThreadCount(1);
 }
 
 HomeController::~HomeController() = default;
@@ -230,24 +233,24 @@ bool HomeController::removeFromKotList(const std::shared_ptr<OrderList> &ticket)
 void HomeController::fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &)> failed)
 {
     ApiService *api = freshApi();
-    api->getData(url, [api, done = std::move(done), failed = std::move(failed)](const ApiResult &result) {
+    api->getRaw(url, [this, api, done = std::move(done), failed = std::move(failed)](const ApiResult &result) {
         api->deleteLater();
         if (!result.ok) {
             failed(result.error);
             return;
         }
-        if (!result.body.isObject()) {
-            failed(QStringLiteral("the answer is not a JSON object"));
-            return;
-        }
-        KotModel answer;
-        try {
-            answer = KotModel::fromJson(result.body.toObject());
-        } catch (const JsonTypeError &error) {
-            failed(error.text());
-            return;
-        }
-        done(answer);
+        // A long answer takes milliseconds to read: the screen goes on meanwhile, and
+        // only the finished records come back to this thread.
+        auto *reading = new QFutureWatcher<TicketAnswer>(this);
+        connect(reading, &QFutureWatcherBase::finished, this, [reading, done, failed] {
+            reading->deleteLater();
+            const TicketAnswer answer = reading->result();
+            if (answer.ok)
+                done(answer.model);
+            else
+                failed(answer.error);
+        });
+        reading->setFuture(QtConcurrent::run(&m_readers, &TicketAnswer::read, result.contentType, result.rawBody));
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -131,7 +132,8 @@ Q_SIGNALS:
 private:
     using FetchDone = std::function<void(const KotModel &answer)>;
 
-    // Sends one GET on a fresh ApiService and reads the answer as a KotModel.
+    // Sends one GET on a fresh ApiService and reads the answer as a KotModel, off this
+    // thread; `done` and `failed` run back on it, in the order the answers came.
     // `failed` gets the reason when the request or the read fails.
     void fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &reason)> failed);
     ApiService *freshApi();
@@ -149,6 +151,8 @@ private:
     TicketList m_pendingKotList;
     QTimer *m_kotTimer = nullptr;
     QTimer *m_pendingKotTimer = nullptr;
+    // Reads answers one at a time, so that they are taken in as they arrived.
+    QThreadPool m_readers;
 
     // The status whose board is on show: answers for any other status are dropped.
     QString m_boardStatusId;

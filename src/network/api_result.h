@@ -16,4 +16,8 @@ struct ApiResult
     QJsonValue body;
     // Why the request failed; empty on success. Never holds a password.
     QString error;
+    // For requests whose answer is handed over undecoded: the body as received and
+    // its declared type.
+    QByteArray rawBody;
+    QByteArray contentType;
 };

@@ -59,6 +59,11 @@ void ApiService::getData(const QString &url, Completion done)
     send(QStringLiteral("GET"), url, {}, AnswerUse::Decode, {}, std::move(done));
 }
 
+void ApiService::getRaw(const QString &url, Completion done)
+{
+    send(QStringLiteral("GET"), url, {}, AnswerUse::Keep, {}, std::move(done));
+}
+
 void ApiService::postData(const QJsonObject &body, const QString &url, Completion done)
 {
     send(QStringLiteral("POST"), url, QJsonDocument(body).toJson(QJsonDocument::Compact), AnswerUse::Ignore, {},
@@ -143,6 +148,9 @@ ApiResult ApiService::finish(QNetworkReply *reply, AnswerUse use)
         const QByteArray contentType = reply->rawHeader("Content-Type");
         if (!AnswerDecoder::decode(contentType, body, result.body, result.error))
             return result;
+    } else if (use == AnswerUse::Keep) {
+        result.contentType = reply->rawHeader("Content-Type");
+        result.rawBody = body;
     }
     result.ok = true;
     return result;

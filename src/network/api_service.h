@@ -33,6 +33,9 @@ public:
 
     // GET `url`; the result holds the decoded answer.
     void getData(const QString &url, Completion done);
+    // GET `url`; the result holds the answer's bytes and type, undecoded, so that a
+    // long answer can be read away from this thread.
+    void getRaw(const QString &url, Completion done);
     // POST `body` (as JSON) to `url`; completes once the answer has arrived. The answer
     // itself is not read.
     void postData(const QJsonObject &body, const QString &url, Completion done);
@@ -46,7 +49,7 @@ public:
     void loginUser(const QString &email, const QString &password, Completion done);
 
 private:
-    enum class AnswerUse { Decode, Ignore };
+    enum class AnswerUse { Decode, Keep, Ignore };
 
     // A query value that must never appear in an error text.
     struct Secret
