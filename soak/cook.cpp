@@ -1,22 +1,19 @@
 #include "cook.h"
 
+#include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
-#include "custom_widgets/submit_button.h"
 #include "model/order_list.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/kot_tab.h"
 #include "screen/main_window.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
-#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
 
@@ -26,11 +23,6 @@ namespace {
 constexpr int kOldestConsidered = 6;
 constexpr int kLiveTab = 0;
 constexpr int kFingerTravelMs = 200;
-
-SubmitButton *ticketButtonOf(TicketCard *card)
-{
-    return card->findChild<SubmitButton *>(QStringLiteral("ticketButton"));
-}
 
 } // namespace
 
@@ -122,15 +114,13 @@ void Cook::step()
     auto *live = qobject_cast<KotTab *>(home->board());
     if (!live)
         return;
-    watchBoard(live->board());
-    QList<TicketCard *> workable;
-    for (TicketCard *card : live->board()->cards()) {
-        SubmitButton *button = ticketButtonOf(card);
+    TicketBoard *board = live->board();
+    watchBoard(board);
+    QList<int> workable;
+    for (int card = 0; card < BoardProbe::cardCount(board) && workable.size() < kOldestConsidered; ++card) {
         // "Finish" cards are on their way out.
-        if (button && button->text() != QLatin1String("Finish") && card->isVisible())
+        if (BoardProbe::buttonText(board, card) != QLatin1String("Finish"))
             workable.append(card);
-        if (workable.size() == kOldestConsidered)
-            break;
     }
     if (workable.isEmpty()) {
         ++m_counts.idle;
@@ -138,20 +128,18 @@ void Cook::step()
     }
     // Mostly the cook carries on with a ticket already started ("Complete"): that is
     // what empties the board and lets new orders in.
-    TicketCard *card = workable.at(int(m_random.bounded(qsizetype(workable.size()))));
-    for (TicketCard *candidate : std::as_const(workable)) {
-        if (ticketButtonOf(candidate)->text() == QLatin1String("Complete") && m_random.bounded(10) < 6) {
+    int card = workable.at(int(m_random.bounded(qsizetype(workable.size()))));
+    for (int candidate : std::as_const(workable)) {
+        if (BoardProbe::buttonText(board, candidate) == QLatin1String("Complete") && m_random.bounded(10) < 6) {
             card = candidate;
             break;
         }
     }
-    if (auto *scroll = live->board()->findChild<QScrollArea *>())
-        scroll->ensureWidgetVisible(card);
-    const bool hasItems = !card->findChildren<QComboBox *>(QStringLiteral("statusSelector")).isEmpty();
+    const bool hasItems = !BoardProbe::runs(board, card, {CardPart::StatusSelector}).isEmpty();
     if (hasItems && m_random.bounded(2) == 0)
-        moveItem(card);
+        moveItem(board, card);
     else
-        tapTicket(card);
+        tapTicket(board, card);
 }
 
 bool Cook::answerQuestion()
@@ -185,22 +173,22 @@ void Cook::switchTab(HomeScreen *home, int index)
         ++m_counts.missed;
 }
 
-void Cook::moveItem(TicketCard *card)
+void Cook::moveItem(TicketBoard *board, int card)
 {
-    const QList<QComboBox *> selectors = card->findChildren<QComboBox *>(QStringLiteral("statusSelector"));
-    QPointer<QComboBox> selector = selectors.at(int(m_random.bounded(qsizetype(selectors.size()))));
-    const int target = std::min(selector->currentIndex() + 1, selector->count() - 1);
+    const QList<CardRun> selectors = BoardProbe::runs(board, card, {CardPart::StatusSelector});
     // Pressing the selector opens its list; a click on the row chooses it. The list
     // ignores a release that comes within a double-click time of its opening (that
     // is the opening press's own release), so the finger moves on a little later.
-    QTest::mouseClick(selector, Qt::LeftButton);
+    BoardProbe::click(board, card, selectors.at(int(m_random.bounded(qsizetype(selectors.size())))));
+    QPointer<StatusSelector> selector = board->view()->liveEditor();
     if (!selector || !selector->view()->isVisible()) {
         ++m_counts.missed;
         return;
     }
+    const int target = std::min(selector->currentIndex() + 1, selector->count() - 1);
     QTimer::singleShot(QApplication::doubleClickInterval() + kFingerTravelMs, this, [this, selector, target] {
         if (!selector || !selector->view()->isVisible()) {
-            // The card was rebuilt under the finger (a refetch) and the list went with it.
+            // The card changed under the finger (a refetch) and the list went with it.
             ++m_counts.missed;
             return;
         }
@@ -214,7 +202,7 @@ void Cook::moveItem(TicketCard *card)
     });
 }
 
-void Cook::tapTicket(TicketCard *card)
+void Cook::tapTicket(TicketBoard *board, int card)
 {
-    QTest::mouseClick(ticketButtonOf(card), Qt::LeftButton);
+    BoardProbe::tap(board, card);
 }

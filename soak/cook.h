@@ -10,14 +10,12 @@
 class HomeController;
 class HomeScreen;
 class MainWindow;
-class QComboBox;
 class TicketBoard;
-class TicketCard;
 
-// A scripted cook at the live board: every few seconds one step with the real
-// widgets, by mouse clicks. Takes an item one status further through its selector's
-// pop-up, or taps a ticket's button (and answers the question that may follow),
-// and now and then looks at the other tabs before coming back.
+// A scripted cook at the live board: every few seconds one step, by mouse clicks
+// where the board painted its controls. Takes an item one status further through its
+// selector's pop-up, or taps a ticket's button (and answers the question that may
+// follow), and now and then looks at the other tabs before coming back.
 class Cook : public QObject
 {
     Q_OBJECT
@@ -32,7 +30,7 @@ public:
         qint64 declined = 0;    // "No" on the question
         qint64 tabSwitches = 0;
         qint64 idle = 0;        // nothing to do: the board was empty
-        qint64 missed = 0;      // a click that did not take (a card rebuilt under the pointer)
+        qint64 missed = 0;      // a click that did not take (a card changed under the pointer)
 
         qint64 actions() const { return itemMoves + ticketTaps + confirmed + declined + tabSwitches; }
     };
@@ -56,8 +54,8 @@ private:
     void watchBoard(TicketBoard *board);
     bool answerQuestion();
     void switchTab(HomeScreen *home, int index);
-    void moveItem(TicketCard *card);
-    void tapTicket(TicketCard *card);
+    void moveItem(TicketBoard *board, int card);
+    void tapTicket(TicketBoard *board, int card);
 
     QPointer<MainWindow> m_window;
     QRandomGenerator m_random;

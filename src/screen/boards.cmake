@@ -1,8 +1,9 @@
-# The ticket boards and their cards.
+# The ticket boards: their painted cards and the board screens.
 target_sources(kds_widgets PRIVATE
   status_selector.h status_selector.cpp
-  timer_strip.h timer_strip.cpp
-  ticket_card.h ticket_card.cpp
+  card_painter.h card_painter.cpp
+  board_accessible.h board_accessible.cpp
+  board_view.h board_view.cpp
   ticket_board.h ticket_board.cpp
   kot_tab.h kot_tab.cpp
   pending_tab.h pending_tab.cpp

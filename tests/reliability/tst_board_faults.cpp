@@ -1,6 +1,6 @@
+#include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
-#include "custom_widgets/submit_button.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "fault_kinds.h"
@@ -11,13 +11,11 @@
 #include "screen/pending_tab.h"
 #include "screen/served_page.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
 #include "temp_home.h"
 
-#include <QComboBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +53,8 @@ private:
     int liveListsApplied() const { return settled(Operation::LiveFetch, {}, Outcome::Applied); }
     static int readyItems(const OrderList &ticket);
     bool hasHeldRequest(const QString &path) const;
-    TicketCard *cardOf(const QString &kotId) const;
+    // The live board's card of this ticket, or -1.
+    int cardOf(const QString &kotId) const;
     KotTab *liveBoard() const { return qobject_cast<KotTab *>(m_home->board()); }
     QJsonObject storedTicket(const QString &kotId) const;
 
@@ -80,9 +79,20 @@ const QString kLivePath = QStringLiteral("/api/MenuMaster/GetPoskotForShop");
 // The lines this screen's failures may print; any of them unasked for fails the row.
 const QRegularExpression kFailureLines(QStringLiteral("^(getSocketData error|erroe :|socket |shared prefs error)"));
 
-QString buttonText(TicketCard *card)
+QString buttonText(KotTab *live, int card)
 {
-    return card ? card->findChild<SubmitButton *>(QStringLiteral("ticketButton"))->text() : QString();
+    return live && card >= 0 ? BoardProbe::buttonText(live->board(), card) : QString();
+}
+
+// The row, among the card's selectors, of one showing "Pending"; -1 when none does.
+int pendingRow(KotTab *live, int card)
+{
+    const QList<CardRun> selectors = BoardProbe::runs(live->board(), card, {CardPart::StatusSelector});
+    for (int row = 0; row < selectors.size(); ++row) {
+        if (selectors.at(row).text == QLatin1String("Pending"))
+            return row;
+    }
+    return -1;
 }
 
 // The live-list line for a failed fetch, by fault kind.
@@ -206,15 +216,9 @@ bool TestBoardFaults::hasHeldRequest(const QString &path) const
     return false;
 }
 
-TicketCard *TestBoardFaults::cardOf(const QString &kotId) const
+int TestBoardFaults::cardOf(const QString &kotId) const
 {
-    if (!liveBoard())
-        return nullptr;
-    for (TicketCard *card : liveBoard()->board()->cards()) {
-        if (card->ticket()->kotId == kotId)
-            return card;
-    }
-    return nullptr;
+    return liveBoard() ? BoardProbe::cardOf(liveBoard()->board(), kotId) : -1;
 }
 
 QJsonObject TestBoardFaults::storedTicket(const QString &kotId) const
@@ -311,9 +315,9 @@ void TestBoardFaults::listFetchFaults()
             counts << m_home->getTabBarLength(status);
         QCOMPARE(counts, countsBefore);
         if (auto *live = qobject_cast<KotTab *>(m_home->board())) {
-            QTRY_COMPARE(live->board()->cards().size(), liveBefore.size());
+            QTRY_COMPARE(BoardProbe::cardCount(live->board()), liveBefore.size());
         } else if (auto *pending = qobject_cast<PendingTab *>(m_home->board())) {
-            QTRY_COMPARE(pending->board()->cards().size(), pendingBefore.size());
+            QTRY_COMPARE(BoardProbe::cardCount(pending->board()), pendingBefore.size());
         } else {
             auto *finished = qobject_cast<ServedPage *>(m_home->board());
             QVERIFY(finished);
@@ -364,8 +368,8 @@ void TestBoardFaults::listFetchFaults()
         const QString kotId = m_demo->createOrder({{"shop_id", kShop}})[QStringLiteral("kot_ids")][0].toString();
         QVERIFY(!kotId.isEmpty());
         waitForLiveList(lists);
-        QTRY_VERIFY(cardOf(kotId));
-        QTRY_COMPARE(liveBoard()->board()->cards().size(), m_controller->kotList().size());
+        QTRY_VERIFY(cardOf(kotId) >= 0);
+        QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), m_controller->kotList().size());
     } else {
         const int applied = settled(tab == 2 ? Operation::CountFetch : Operation::BoardFetch, statusId, Outcome::Applied);
         tapTab(tab);
@@ -374,10 +378,10 @@ void TestBoardFaults::listFetchFaults()
         if (auto *finished = qobject_cast<ServedPage *>(m_home->board())) {
             QVERIFY(m_controller->currentKotModel().ticketCount() > 0);
             QTRY_VERIFY(!finished->board()->showsNoData());
-            QTRY_COMPARE(finished->board()->cards().size(), m_controller->currentKotModel().ticketCount());
+            QTRY_COMPARE(BoardProbe::cardCount(finished->board()), m_controller->currentKotModel().ticketCount());
         } else if (auto *pending = qobject_cast<PendingTab *>(m_home->board())) {
             QVERIFY(!m_controller->pendingKotList().isEmpty());
-            QTRY_COMPARE(pending->board()->cards().size(), m_controller->pendingKotList().size());
+            QTRY_COMPARE(BoardProbe::cardCount(pending->board()), m_controller->pendingKotList().size());
         } else {
             QVERIFY(m_controller->currentKotModel().tickets());
         }
@@ -430,22 +434,14 @@ void TestBoardFaults::actionFaults()
     QVERIFY(m_demo->reset(true));
     waitForLiveList(lists);
     QVERIFY(m_demo->clearRequests());
-    auto pendingSelector = [](TicketCard *candidate) -> QComboBox * {
-        for (QComboBox *selector : candidate->findChildren<QComboBox *>(QStringLiteral("statusSelector"))) {
-            if (selector->currentText() == QLatin1String("Pending"))
-                return selector;
-        }
-        return nullptr;
-    };
-    TicketCard *card = nullptr;
-    for (TicketCard *candidate : liveBoard()->board()->cards()) {
-        if (buttonText(candidate) == QLatin1String("Pending") && pendingSelector(candidate)) {
+    TicketBoard *board = liveBoard()->board();
+    int card = -1;
+    for (int candidate = 0; candidate < BoardProbe::cardCount(board) && card < 0; ++candidate) {
+        if (buttonText(liveBoard(), candidate) == QLatin1String("Pending") && pendingRow(liveBoard(), candidate) >= 0)
             card = candidate;
-            break;
-        }
     }
-    QVERIFY2(card, "no pending ticket on the board");
-    const std::shared_ptr<OrderList> ticket = card->ticket();
+    QVERIFY2(card >= 0, "no pending ticket on the board");
+    const std::shared_ptr<OrderList> ticket = BoardProbe::ticketAt(board, card);
     const QString kotId = *ticket->kotId;
     const int readyBefore = readyItems(*ticket);
     auto storedReady = [&] {
@@ -457,23 +453,18 @@ void TestBoardFaults::actionFaults()
         return ready;
     };
     const int storedReadyBefore = storedReady();
-    auto tapButton = [&] {
-        QTest::mouseClick(cardOf(kotId)->findChild<SubmitButton *>(QStringLiteral("ticketButton")), Qt::LeftButton);
-    };
+    auto tapButton = [&] { BoardProbe::tap(board, cardOf(kotId)); };
     auto chooseReadyForAPendingItem = [&] {
-        QComboBox *selector = pendingSelector(cardOf(kotId));
-        QVERIFY(selector);
-        const int index = selector->findText(QStringLiteral("Ready"));
-        QVERIFY(index >= 0);
-        selector->setCurrentIndex(index);
-        Q_EMIT selector->activated(index);
+        const int row = pendingRow(liveBoard(), cardOf(kotId));
+        QVERIFY(row >= 0);
+        QVERIFY(BoardProbe::choose(board, cardOf(kotId), row, QStringLiteral("Ready")));
     };
     if (action == QLatin1String("end time")) {
         // Ready first, so that the next tap finishes the ticket without asking.
         const int before = settled(Operation::TicketUpdate, {}, Outcome::Applied);
         tapButton();
         QTRY_COMPARE(settled(Operation::TicketUpdate, {}, Outcome::Applied), before + 1);
-        QTRY_COMPARE(buttonText(cardOf(kotId)), QStringLiteral("Complete"));
+        QTRY_COMPARE(buttonText(liveBoard(), cardOf(kotId)), QStringLiteral("Complete"));
     }
 
     const Operation operation = action == QLatin1String("ticket")     ? Operation::TicketUpdate
@@ -496,14 +487,14 @@ void TestBoardFaults::actionFaults()
             QCOMPARE(ticket->localKotStatus, QStringLiteral("Finish"));
             QVERIFY(ticket->isTimerStopped);
         } else {
-            QTRY_COMPARE(buttonText(cardOf(kotId)), QStringLiteral("Complete"));
+            QTRY_COMPARE(buttonText(liveBoard(), cardOf(kotId)), QStringLiteral("Complete"));
             if (action == QLatin1String("ticket"))
                 QVERIFY(readyItems(*ticket) > readyBefore);
             else
                 QCOMPARE(readyItems(*ticket), readyBefore + 1);
             bool shown = false;
-            for (QComboBox *selector : cardOf(kotId)->findChildren<QComboBox *>(QStringLiteral("statusSelector")))
-                shown |= selector->currentText() == QLatin1String("Ready");
+            for (const CardRun &selector : BoardProbe::runs(board, cardOf(kotId), {CardPart::StatusSelector}))
+                shown |= selector.text == QLatin1String("Ready");
             QVERIFY(shown);
         }
     };
@@ -518,7 +509,7 @@ void TestBoardFaults::actionFaults()
     QTRY_COMPARE(settled(operation, {}, applied ? Outcome::Applied : Outcome::Failed), outcomeBefore + 1);
     checkBoard();
     if (action == QLatin1String("end time"))
-        QTRY_VERIFY(!cardOf(kotId)); // finished tickets leave the board all the same
+        QTRY_VERIFY(cardOf(kotId) < 0); // finished tickets leave the board all the same
 
     // The back office holds the change only when it acted on it; the notification
     // follows a stored change only.
@@ -541,17 +532,20 @@ void TestBoardFaults::actionFaults()
     QVERIFY(m_demo->clearFaults());
     QVERIFY(m_demo->clearRequests());
     const int itemsApplied = settled(Operation::ItemUpdate, {}, Outcome::Applied);
-    TicketCard *next = nullptr;
-    for (TicketCard *candidate : liveBoard()->board()->cards()) {
-        if (candidate->ticket()->kotId != kotId && candidate->findChild<QComboBox *>(QStringLiteral("statusSelector")))
+    int next = -1;
+    for (int candidate = 0; candidate < BoardProbe::cardCount(board); ++candidate) {
+        if (BoardProbe::ticketAt(board, candidate)->kotId != kotId
+            && !BoardProbe::runs(board, candidate, {CardPart::StatusSelector}).isEmpty())
             next = candidate;
     }
-    QVERIFY(next);
-    const QString nextOrder = next->ticket()->orderId.value_or(QString());
-    auto *selector = next->findChild<QComboBox *>(QStringLiteral("statusSelector"));
+    QVERIFY(next >= 0);
+    const QString nextOrder = BoardProbe::ticketAt(board, next)->orderId.value_or(QString());
+    StatusSelector *selector = BoardProbe::openSelector(board, next, 0);
+    QVERIFY(selector);
     const int last = selector->count() - 1;
     selector->setCurrentIndex(last);
     Q_EMIT selector->activated(last);
+    selector->hidePopup();
     QTRY_VERIFY(settled(Operation::ItemUpdate, {}, Outcome::Applied) > itemsApplied);
     // Notifications of the row's own updates may still be arriving; look for this one.
     auto announced = [&] {

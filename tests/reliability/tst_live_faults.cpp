@@ -1,3 +1,4 @@
+#include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
@@ -8,7 +9,6 @@
 #include "screen/main_window.h"
 #include "screen/served_page.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
@@ -98,7 +98,7 @@ void TestLiveFaults::openHome()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 1);
     QVERIFY(connections(1));
-    QTRY_VERIFY(!liveBoard()->board()->cards().isEmpty());
+    QTRY_VERIFY(BoardProbe::cardCount(liveBoard()->board()) > 0);
 }
 
 int TestLiveFaults::settled(Operation operation, Outcome outcome) const
@@ -115,14 +115,7 @@ void TestLiveFaults::newOrderReachesTheBoard()
     const QString kotId = order[QStringLiteral("kot_ids")][0].toString();
     QVERIFY2(!kotId.isEmpty(), "the order was not created");
     QCOMPARE(order[QStringLiteral("notified_sockets")].toInt(), 1);
-    auto onBoard = [this, &kotId] {
-        for (TicketCard *card : liveBoard()->board()->cards()) {
-            if (card->ticket()->kotId == kotId)
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY(onBoard());
+    QTRY_VERIFY(BoardProbe::cardOf(liveBoard()->board(), kotId) >= 0);
 }
 
 void TestLiveFaults::reportStall()
@@ -151,7 +144,7 @@ void TestLiveFaults::repeatedDrops()
         QVERIFY(connections(0));
         // The tickets stay on the board while the link is down.
         QCOMPARE(m_controller->kotList(), before);
-        QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
+        QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
         QVERIFY2(connections(1), qPrintable(QStringLiteral("no reconnection after drop %1").arg(drop + 1)));
     }
     newOrderReachesTheBoard();
@@ -167,7 +160,7 @@ void TestLiveFaults::liveServerStopsAndStarts()
     // Reconnection attempts fail meanwhile and may say so; the board stays as it was.
     QTRY_VERIFY(liveBoard()->socket() && liveBoard()->socket()->state() != SocketIoClient::State::Connected);
     QCOMPARE(m_controller->kotList(), before);
-    QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
+    QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
     QVERIFY(m_demo->startLive());
     QVERIFY(connections(1));
     newOrderReachesTheBoard();
@@ -190,7 +183,7 @@ void TestLiveFaults::backOfficeRestarts()
     m_controller->getSocketData();
     QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Failed), 1);
     QCOMPARE(m_controller->kotList(), before);
-    QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
+    QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
     QTest::mouseClick(m_home->tabAt(1), Qt::LeftButton);
     auto *served = qobject_cast<ServedPage *>(m_home->board());
     QVERIFY(served);

@@ -1,3 +1,4 @@
+#include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "constants/app_colors.h"
 #include "controller/home_controller.h"
@@ -9,13 +10,11 @@
 #include "screen/kot_actions.h"
 #include "screen/kot_tab.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,14 +53,15 @@ private:
     // The live board with these tickets, inside a window's page stack (for the dialog).
     void showBoard(const QJsonArray &tickets);
     TicketBoard *board() const { return m_tab->board(); }
-    // The card of ticket "KOT-<number>".
-    TicketCard *card(int number = 1) const
+    // The card of ticket "KOT-<number>", or -1.
+    int card(int number = 1) const { return BoardProbe::cardOf(board(), QStringLiteral("KOT-%1").arg(number)); }
+    QString buttonText(int number = 1) const { return BoardProbe::buttonText(board(), card(number)); }
+    QStringList itemStatuses(int number = 1) const { return BoardProbe::itemStatuses(board(), card(number)); }
+    void tap(int number = 1) const { BoardProbe::tap(board(), card(number)); }
+    // Picks a word in the selector of the item row at `row`, as the user's choice does.
+    void choose(int number, int row, const QString &word) const
     {
-        for (TicketCard *card : board()->cards()) {
-            if (card->ticket()->kotId == QStringLiteral("KOT-%1").arg(number))
-                return card;
-        }
-        return nullptr;
+        QVERIFY(BoardProbe::choose(board(), card(number), row, word));
     }
     HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
     // "item_id:item_status" of every order update, in arrival order.
@@ -112,48 +112,6 @@ QJsonArray itemsWith(const QStringList &statuses)
     for (int index = 0; index < statuses.size(); ++index)
         items.append(item(QString::number(index + 1), statuses.at(index)));
     return items;
-}
-
-QString buttonText(TicketCard *card)
-{
-    return card->findChild<SubmitButton *>("ticketButton")->text();
-}
-
-// What each item row shows in its status place: the selector's text or the fixed box.
-QStringList itemStatuses(TicketCard *card)
-{
-    QStringList shown;
-    for (QWidget *row : card->findChildren<QWidget *>("itemRow")) {
-        if (auto *selector = row->findChild<QComboBox *>("statusSelector"))
-            shown.append(selector->currentIndex() < 0 ? selector->placeholderText() : selector->currentText());
-        else
-            shown.append(row->findChild<QLabel *>("statusBox")->text());
-    }
-    return shown;
-}
-
-QStringList choicesOf(QComboBox *selector)
-{
-    QStringList choices;
-    for (int index = 0; index < selector->count(); ++index)
-        choices.append(selector->itemText(index));
-    return choices;
-}
-
-// Picks a word in the selector of the item row at `row`, as the user's choice does.
-void choose(TicketCard *card, int row, const QString &word)
-{
-    auto *selector = card->findChildren<QWidget *>("itemRow").at(row)->findChild<QComboBox *>("statusSelector");
-    QVERIFY(selector);
-    const int index = selector->findText(word);
-    QVERIFY(index >= 0);
-    selector->setCurrentIndex(index);
-    Q_EMIT selector->activated(index);
-}
-
-void tap(TicketCard *card)
-{
-    QTest::mouseClick(card->findChild<SubmitButton *>("ticketButton"), Qt::LeftButton);
 }
 
 } // namespace
@@ -270,35 +228,36 @@ void TestKotActions::selectorChoices()
         json.insert("order_type", orderType);
     showBoard({json});
 
-    const QList<QComboBox *> selectors = card()->findChildren<QComboBox *>("statusSelector");
-    QCOMPARE(selectors.size(), 1); // a cancelled item gets a fixed box instead
-    QCOMPARE(choicesOf(selectors.first()), choices);
-    QCOMPARE(itemStatuses(card()), (QStringList{shown, "Cancelled"}));
+    QCOMPARE(BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).size(), 1); // a cancelled item gets a fixed box
+    QCOMPARE(itemStatuses(), (QStringList{shown, "Cancelled"}));
 
-    // A closed selector is drawn through a look shared by its colour until first
-    // opened, then styled on its own: the cook must see the same selector either way.
-    QComboBox *selector = selectors.first();
-    const auto onCard = [&] {
-        return card()->grab(QRect(selector->mapTo(card(), QPoint()), selector->size())).toImage();
-    };
-    const QImage closed = onCard();
+    // A press opens a real selector over the painted one: it offers the choices, and
+    // the cook sees the same selector either way.
+    const CardRun painted = BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).first();
+    const QImage closed = board()->view()->viewport()->grab(board()->view()->runRect(card(), painted)).toImage();
     QCOMPARE(closed.pixelColor(4, closed.height() / 2), fill);
-    selector->showPopup();
+    StatusSelector *selector = BoardProbe::openSelector(board(), card(), 0);
+    QVERIFY(selector);
+    QCOMPARE(BoardProbe::choicesOf(selector), choices);
+    QCOMPARE(selector->geometry(), board()->view()->runRect(card(), painted));
     QTRY_VERIFY(selector->view()->isVisible());
     selector->hidePopup();
-    QTRY_VERIFY(!selector->view()->isVisible());
-    QCOMPARE(onCard(), closed);
+    // The real selector, still over the painted one.
+    QVERIFY(selector->isVisible());
+    QCOMPARE(board()->view()->viewport()->grab(selector->geometry()).toImage(), closed);
+    QTRY_VERIFY(!board()->view()->liveEditor());
+    QCOMPARE(board()->view()->viewport()->grab(board()->view()->runRect(card(), painted)).toImage(), closed);
 }
 
 void TestKotActions::pendingButtonMarksWorkedItemsReady()
 {
     showBoard({ticket("dine in", {section(itemsWith({"Pending", "Cancelled"}))})});
-    QCOMPARE(buttonText(card()), "Pending");
+    QCOMPARE(buttonText(), "Pending");
 
-    tap(card());
+    tap();
     QTRY_COMPARE(updates(), (QStringList{"1:2", ":2"})); // the item and the ticket (its empty item id)
-    QCOMPARE(buttonText(card()), "Complete");
-    QCOMPARE(itemStatuses(card()), (QStringList{"Ready", "Cancelled"}));
+    QCOMPARE(buttonText(), "Complete");
+    QCOMPARE(itemStatuses(), (QStringList{"Ready", "Cancelled"}));
     QCOMPARE(controller()->kotList().first()->localKotStatus, "Complete");
     QTRY_COMPARE(notifications(), 2);
     QCOMPARE(endTimes(), 0);
@@ -332,11 +291,11 @@ void TestKotActions::completeButtonFinishes()
     QFETCH(QStringList, sent);
     QFETCH(QStringList, shownWhenFinished);
     showBoard({ticket(orderType, {section(itemsWith(statuses))})});
-    QCOMPARE(buttonText(card()), "Complete"); // a ready item completes the ticket as it is drawn
-    const QStringList before = itemStatuses(card());
-    const std::shared_ptr<OrderList> record = card()->ticket();
+    QCOMPARE(buttonText(), "Complete"); // a ready item completes the ticket as it is drawn
+    const QStringList before = itemStatuses();
+    const std::shared_ptr<OrderList> record = BoardProbe::ticketAt(board(), card());
 
-    tap(card());
+    tap();
     if (!answer.isEmpty()) {
         QTRY_COMPARE(m_window->count(), 2);
         auto *dialog = m_window->findChild<ConfirmDialog *>();
@@ -346,15 +305,15 @@ void TestKotActions::completeButtonFinishes()
         QTRY_COMPARE(m_window->count(), 1);
     }
     if (sent.isEmpty()) {
-        QCOMPARE(buttonText(card()), "Complete");
-        QCOMPARE(itemStatuses(card()), before);
+        QCOMPARE(buttonText(), "Complete");
+        QCOMPARE(itemStatuses(), before);
         QVERIFY(!record->isTimerStopped);
         QCOMPARE(m_backOffice->requests().size(), 0);
         return;
     }
     QTRY_COMPARE(updates(), sent);
-    QCOMPARE(buttonText(card()), "Finish");
-    QCOMPARE(itemStatuses(card()), shownWhenFinished);
+    QCOMPARE(buttonText(), "Finish");
+    QCOMPARE(itemStatuses(), shownWhenFinished);
     QVERIFY(record->isTimerStopped);
     QTRY_COMPARE(endTimes(), 1);
     // The card shows its final state, then leaves about a second later.
@@ -370,13 +329,13 @@ void TestKotActions::readyOnOneItemCompletesTicket()
     showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))}),
                ticket("dine in", {section(itemsWith({"Pending"}))}, 2)});
     QSignalSpy settled(controller(), &HomeController::operationSettled);
-    const QPointer<QWidget> otherBody = card(2)->body();
+    const qint64 layouts = board()->view()->model().layoutsComputed();
 
-    choose(card(), 1, "Ready");
-    QTRY_COMPARE(buttonText(card()), "Complete");
-    QCOMPARE(card(2)->body(), otherBody.data()); // only the changed card is built again
-    QCOMPARE(buttonText(card(2)), "Pending");
-    QCOMPARE(itemStatuses(card()), (QStringList{"Pending", "Ready"}));
+    choose(1, 1, "Ready");
+    QTRY_COMPARE(buttonText(), "Complete");
+    QCOMPARE(board()->view()->model().layoutsComputed(), layouts + 1); // only the changed card is laid out again
+    QCOMPARE(buttonText(2), "Pending");
+    QCOMPARE(itemStatuses(), (QStringList{"Pending", "Ready"}));
     QVERIFY(settled.wait());
     QCOMPARE(updates(), QStringList{"2:2"}); // no ticket update
     QCOMPARE(settled.first().at(0).value<HomeController::Operation>(), HomeController::Operation::ItemUpdate);
@@ -407,15 +366,15 @@ void TestKotActions::finalWordOnItemRemovesWhatEmptied()
     QFETCH(int, sectionsLeft);
     QFETCH(QStringList, itemsLeft);
     showBoard({ticket(orderType, sections)});
-    const std::shared_ptr<OrderList> record = card()->ticket();
+    const std::shared_ptr<OrderList> record = BoardProbe::ticketAt(board(), card());
     QSignalSpy settled(controller(), &HomeController::operationSettled);
 
-    choose(card(), 0, word);
+    choose(1, 0, word);
     if (sectionsLeft < 0) {
         QTRY_VERIFY(board()->showsNoData());
         QVERIFY(controller()->kotList().isEmpty());
     } else {
-        QTRY_COMPARE(itemStatuses(card()), itemsLeft);
+        QTRY_COMPARE(itemStatuses(), itemsLeft);
         QCOMPARE(record->sectionData->size(), sectionsLeft);
         QCOMPARE(controller()->kotList().size(), 1);
     }
@@ -430,31 +389,31 @@ void TestKotActions::failedUpdateSendsNoNotificationAndUndoesNothing()
     showBoard({ticket("dine in", {section(itemsWith({"Pending"}))})});
     QSignalSpy settled(controller(), &HomeController::operationSettled);
 
-    tap(card());
+    tap();
     QTRY_COMPARE(settled.size(), 2);
     for (const QList<QVariant> &signal : settled)
         QCOMPARE(signal.at(2).value<HomeController::Outcome>(), HomeController::Outcome::Failed);
     QCOMPARE(updates(), (QStringList{"1:2", ":2"}));
     QCOMPARE(notifications(), 0);
-    QCOMPARE(buttonText(card()), "Complete");
-    QCOMPARE(itemStatuses(card()), QStringList{"Ready"});
+    QCOMPARE(buttonText(), "Complete");
+    QCOMPARE(itemStatuses(), QStringList{"Ready"});
 }
 
 void TestKotActions::removalAfterRefetchLeavesFreshTicket()
 {
     const QJsonArray tickets{ticket("take away", {section(itemsWith({"Ready"}))})};
     showBoard(tickets);
-    tap(card());
+    tap();
     QTRY_COMPARE(endTimes(), 1);
     // A refetch replaces the finished record before its removal is due.
     fetchLive(tickets);
     const std::shared_ptr<OrderList> fresh = controller()->kotList().first();
-    QCOMPARE(buttonText(card()), "Complete");
+    QCOMPARE(buttonText(), "Complete");
 
     QSignalSpy changed(controller(), &HomeController::kotListChanged);
     QVERIFY(!changed.wait(KotActions::removalDelayMs + 500));
     QCOMPARE(controller()->kotList(), TicketList{fresh});
-    QCOMPARE(board()->cards().size(), 1);
+    QCOMPARE(BoardProbe::cardCount(board()), 1);
 }
 
 QTEST_MAIN(TestKotActions)

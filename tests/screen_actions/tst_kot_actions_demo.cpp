@@ -1,3 +1,4 @@
+#include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
@@ -15,12 +16,10 @@
 #include "screen/select_terminal_page.h"
 #include "screen/served_page.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -54,20 +53,6 @@ private:
 namespace {
 
 const QString kShop = QStringLiteral("42");
-
-TicketCard *cardOf(TicketBoard *board, const QString &kotId)
-{
-    for (TicketCard *card : board->cards()) {
-        if (card->ticket()->kotId == kotId)
-            return card;
-    }
-    return nullptr;
-}
-
-QString buttonText(TicketCard *card)
-{
-    return card->findChild<SubmitButton *>("ticketButton")->text();
-}
 
 } // namespace
 
@@ -123,38 +108,45 @@ void TestKotActionsDemo::finishTicketAndItemEndToEnd()
     // The live tickets arrive.
     auto *live = qobject_cast<KotTab *>(home->board());
     QVERIFY(live);
-    QTRY_VERIFY(live->board()->cards().size() >= 2);
+    TicketBoard *board = live->board();
+    QTRY_VERIFY(BoardProbe::cardCount(board) >= 2);
     QTRY_VERIFY(home->getTabBarLength(3).has_value());
     const int servedBefore = home->getTabBarLength(3)->toInt();
 
     // One ticket finished with its button: "Pending" makes it ready, "Complete" finishes it.
-    TicketCard *first = live->board()->cards().first();
-    const QString finishedKot = *first->ticket()->kotId;
-    const QString finishedOrder = *first->ticket()->orderId;
-    if (buttonText(first) == QLatin1String("Pending")) {
-        QTest::mouseClick(first->findChild<SubmitButton *>("ticketButton"), Qt::LeftButton);
-        QTRY_COMPARE(buttonText(cardOf(live->board(), finishedKot)), QStringLiteral("Complete"));
+    const QString finishedKot = *BoardProbe::ticketAt(board, 0)->kotId;
+    const QString finishedOrder = *BoardProbe::ticketAt(board, 0)->orderId;
+    const auto buttonOf = [board](const QString &kotId) {
+        return BoardProbe::buttonText(board, BoardProbe::cardOf(board, kotId));
+    };
+    if (buttonOf(finishedKot) == QLatin1String("Pending")) {
+        BoardProbe::tap(board, BoardProbe::cardOf(board, finishedKot));
+        QTRY_COMPARE(buttonOf(finishedKot), QStringLiteral("Complete"));
     }
     m_demo->clearRequests();
-    QTest::mouseClick(cardOf(live->board(), finishedKot)->findChild<SubmitButton *>("ticketButton"), Qt::LeftButton);
-    QTRY_COMPARE(buttonText(cardOf(live->board(), finishedKot)), QStringLiteral("Finish"));
-    QTRY_VERIFY(!cardOf(live->board(), finishedKot));
+    BoardProbe::tap(board, BoardProbe::cardOf(board, finishedKot));
+    QTRY_COMPARE(buttonOf(finishedKot), QStringLiteral("Finish"));
+    QTRY_COMPARE(BoardProbe::cardOf(board, finishedKot), -1);
 
     // One item of another ticket brought to its final word with its selector.
-    TicketCard *second = live->board()->cards().first();
-    const QString itemKot = *second->ticket()->kotId;
-    auto *selector = second->findChild<QComboBox *>("statusSelector");
+    const QString itemKot = *BoardProbe::ticketAt(board, 0)->kotId;
+    const auto selectorsOf = [board](const QString &kotId) {
+        const int card = BoardProbe::cardOf(board, kotId);
+        return card < 0 ? -1 : int(BoardProbe::runs(board, card, {CardPart::StatusSelector}).size());
+    };
+    const int itemsBefore = selectorsOf(itemKot);
+    QVERIFY(itemsBefore > 0);
+    StatusSelector *selector = BoardProbe::openSelector(board, BoardProbe::cardOf(board, itemKot), 0);
     QVERIFY(selector);
     const int last = selector->count() - 1;
     const QString finalWord = selector->itemText(last);
-    const int itemsBefore = int(second->findChildren<QComboBox *>("statusSelector").size());
     selector->setCurrentIndex(last);
     Q_EMIT selector->activated(last);
+    selector->hidePopup();
     if (itemsBefore > 1)
-        QTRY_COMPARE(cardOf(live->board(), itemKot)->findChildren<QComboBox *>("statusSelector").size(),
-                     itemsBefore - 1);
+        QTRY_COMPARE(selectorsOf(itemKot), itemsBefore - 1);
     else
-        QTRY_VERIFY(!cardOf(live->board(), itemKot));
+        QTRY_COMPARE(selectorsOf(itemKot), -1);
 
     // The back office holds the finished ticket, with its end time, and was told of it.
     QTRY_VERIFY(!storedTicket(finishedKot, QStringLiteral("served")).isEmpty());
@@ -184,7 +176,7 @@ void TestKotActionsDemo::finishTicketAndItemEndToEnd()
     QTRY_COMPARE(home->selectedTab(), servedIndex);
     auto *served = qobject_cast<ServedPage *>(home->board());
     QVERIFY(served);
-    QTRY_VERIFY(cardOf(served->board(), finishedKot));
+    QTRY_VERIFY(BoardProbe::cardOf(served->board(), finishedKot) >= 0);
     QTRY_VERIFY(home->getTabBarLength(3)->toInt() > servedBefore);
     QVERIFY(servedTab->caption().contains(*home->getTabBarLength(3)));
 }

@@ -1,23 +1,23 @@
+#include "board/card_fingerprint.h"
+#include "board_probe.h"
 #include "constants/app_colors.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
-#include "custom_widgets/cancel_mark.h"
-#include "custom_widgets/elided_label.h"
-#include "custom_widgets/submit_button.h"
+#include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/typeface.h"
 #include "recording_http_server.h"
 #include "screen/kot_tab.h"
 #include "screen/pending_tab.h"
 #include "screen/served_page.h"
+#include "screen/status_selector.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
-#include "screen/timer_strip.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
-#include <QComboBox>
+#include <QAccessible>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,6 +59,10 @@ private Q_SLOTS:
     void tickRepaintsStripsOnly();
     void refetchBuildsOnlyWhatChanged();
     void manyCardsAreBuiltInTurns();
+    void widgetsDoNotGrowWithTheList();
+    void paintedPartsLookLikeTheirWidgets_data();
+    void paintedPartsLookLikeTheirWidgets();
+    void cardsAreNamedForAssistiveTools();
     void liveConnectionOnlyWhileShown();
 
 private:
@@ -68,6 +72,7 @@ private:
     // Shows the board of `statusId` (0 live, 1 pending, 3/4/5 finished) with these tickets.
     QWidget *boardFor(int statusId, const QJsonArray &tickets);
     HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    TicketBoard *grid() const { return m_board->findChild<TicketBoard *>(); }
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
@@ -131,56 +136,61 @@ QString timeText(const QDateTime &time)
     return time.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
 }
 
-QList<TicketCard *> cardsOf(QWidget *board)
+TicketBoard *gridOf(QWidget *board)
 {
-    return board->findChild<TicketBoard *>()->cards();
+    return board->findChild<TicketBoard *>();
 }
 
-TicketCard *cardOf(QWidget *board, int number)
+// The card of ticket "KOT-<number>", or -1.
+int cardOf(QWidget *board, int number)
 {
-    for (TicketCard *card : cardsOf(board)) {
-        if (card->ticket()->kotId == QStringLiteral("KOT-%1").arg(number))
-            return card;
-    }
-    return nullptr;
+    return BoardProbe::cardOf(gridOf(board), QStringLiteral("KOT-%1").arg(number));
 }
 
-QString textOf(QWidget *widget)
+QString textOf(QWidget *board, int card, CardPart part)
 {
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *elided = qobject_cast<ElidedLabel *>(widget))
-        return elided->text();
-    return {};
+    return BoardProbe::textOf(gridOf(board), card, part);
 }
 
-QString childText(QWidget *parent, const char *name)
-{
-    QWidget *child = parent->findChild<QWidget *>(QString::fromLatin1(name));
-    return child ? textOf(child) : QStringLiteral("<none>");
-}
-
-// The widgets of a section block in order: object names, detail lines with their text.
-QStringList blockSequence(QWidget *block)
+// A section block's parts in order: its tab, item rows, dividers and detail lines
+// with their text.
+QStringList blockSequence(QWidget *board, int card, int section)
 {
     QStringList sequence;
-    for (int index = 0; index < block->layout()->count(); ++index) {
-        QWidget *widget = block->layout()->itemAt(index)->widget();
-        if (!widget)
+    for (const CardRun &run : BoardProbe::geometry(gridOf(board), card)->runs) {
+        if (run.section != section)
             continue;
-        if (widget->objectName() == QLatin1String("detailLine"))
-            sequence.append(QStringLiteral("detail:") + childText(widget, "detailText"));
-        else
-            sequence.append(widget->objectName());
+        switch (run.part) {
+        case CardPart::SectionTab:
+            sequence << QStringLiteral("sectionTab");
+            break;
+        case CardPart::ItemQuantity:
+            sequence << QStringLiteral("itemRow");
+            break;
+        case CardPart::ItemDivider:
+            sequence << QStringLiteral("itemDivider");
+            break;
+        case CardPart::DetailText:
+            sequence << QStringLiteral("detail:") + run.text;
+            break;
+        default:
+            break;
+        }
     }
     return sequence;
 }
 
-// Whether the widget, drawn at its size, holds a pixel of exactly this colour.
-bool hasPixelOf(QWidget *widget, const QColor &color)
+// The run as painted on the board's screen.
+QImage painted(QWidget *board, int card, const CardRun &run)
 {
-    widget->resize(300, widget->heightForWidth(300));
-    const QImage image = widget->grab().toImage();
+    BoardView *view = gridOf(board)->view();
+    view->ensureCardVisible(card);
+    return view->viewport()->grab(view->runRect(card, run)).toImage();
+}
+
+// Whether the image holds a pixel of exactly this colour.
+bool hasPixelOf(const QImage &image, const QColor &color)
+{
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (image.pixelColor(x, y) == color)
@@ -188,11 +198,6 @@ bool hasPixelOf(QWidget *widget, const QColor &color)
         }
     }
     return false;
-}
-
-QColor windowColor(QWidget *widget)
-{
-    return widget->palette().color(QPalette::Window);
 }
 
 } // namespace
@@ -282,6 +287,8 @@ QWidget *TestTicketBoards::boardFor(int statusId, const QJsonArray &tickets)
     }
     }
     m_board->resize(800, 900);
+    m_board->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(m_board.get())); }();
     return m_board.get();
 }
 
@@ -304,7 +311,7 @@ void TestTicketBoards::emptyListsAndFilteredLists()
 {
     // The live board shows the picture for an empty list.
     QWidget *live = boardFor(0, {});
-    QVERIFY(live->findChild<TicketBoard *>()->showsNoData());
+    QVERIFY(gridOf(live)->showsNoData());
 
     // A list the terminal's categories filter out entirely is an empty grid. The
     // controller filtered with no terminal chosen; the board reads the new choice.
@@ -313,16 +320,16 @@ void TestTicketBoards::emptyListsAndFilteredLists()
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : 3,12");
     KotTab filtered;
     QVERIFY(!filtered.board()->showsNoData());
-    QCOMPARE(filtered.board()->cards().size(), 0);
+    QCOMPARE(BoardProbe::cardCount(filtered.board()), 0);
 
     // The finished boards: an empty "order_list" is an empty grid, a null "data" the picture.
     QWidget *served = boardFor(3, {});
-    QVERIFY(!served->findChild<TicketBoard *>()->showsNoData());
+    QVERIFY(!gridOf(served)->showsNoData());
     m_answers.insert(statusTarget(3), R"({"success":true,"data":null})");
     QSignalSpy changed(controller(), &HomeController::currentKotModelChanged);
     controller()->getData(QStringLiteral("3"), QStringLiteral("42"));
     QVERIFY(changed.wait());
-    QVERIFY(served->findChild<TicketBoard *>()->showsNoData());
+    QVERIFY(gridOf(served)->showsNoData());
 }
 
 void TestTicketBoards::titleTexts_data()
@@ -345,10 +352,9 @@ void TestTicketBoards::titleTexts()
     QFETCH(QJsonObject, fields);
     QFETCH(QStringList, texts);
     QWidget *board = boardFor(3, {ticket(1, fields)});
-    QCOMPARE(cardsOf(board).size(), 1);
-    QWidget *card = cardsOf(board).first();
-    QCOMPARE((QStringList{childText(card, "orderNumber"), childText(card, "orderTypeText"),
-                          childText(card, "kotNumber"), childText(card, "posUserName")}),
+    QCOMPARE(BoardProbe::cardCount(gridOf(board)), 1);
+    QCOMPARE((QStringList{textOf(board, 0, CardPart::OrderNumber), textOf(board, 0, CardPart::OrderTypeText),
+                          textOf(board, 0, CardPart::KotNumber), textOf(board, 0, CardPart::PosUserName)}),
              texts);
 }
 
@@ -375,17 +381,15 @@ void TestTicketBoards::cancelledPart()
     // The live and pending boards show the cancelled part alike.
     for (int statusId : {0, 1}) {
         QWidget *board = boardFor(statusId, {ticketJson});
-        QWidget *row = cardsOf(board).first()->findChild<QWidget *>("itemRow");
-        QVERIFY(row);
-        QCOMPARE(childText(row, "itemQuantity"), quantity.toString());
-        QCOMPARE(row->findChild<CancelMark *>() != nullptr, shown);
-        QWidget *cancelRow = row->findChild<QWidget *>("cancelRow");
-        QCOMPARE(cancelRow != nullptr, shown);
+        QCOMPARE(textOf(board, 0, CardPart::ItemQuantity), quantity.toString());
+        QCOMPARE(BoardProbe::runs(gridOf(board), 0, {CardPart::CancelMark}).size(), shown ? 1 : 0);
+        const QList<CardRun> cancelRow =
+            BoardProbe::runs(gridOf(board), 0, {CardPart::CancelRemaining, CardPart::CancelledQuantity});
+        QCOMPARE(cancelRow.size(), shown ? 2 : 0);
         if (shown) {
-            QCOMPARE(childText(cancelRow, "cancelRemaining"), QStringLiteral(" 3"));
-            auto *cancelled = cancelRow->findChild<ElidedLabel *>("cancelledQuantity");
-            QCOMPARE(cancelled->text(), QStringLiteral("  2 Cancelled"));
-            QVERIFY(hasPixelOf(cancelled, AppColors::red));
+            QCOMPARE(cancelRow.at(0).text, QStringLiteral(" 3"));
+            QCOMPARE(cancelRow.at(1).text, QStringLiteral("  2 Cancelled"));
+            QVERIFY(hasPixelOf(painted(board, 0, cancelRow.at(1)), AppColors::red));
         }
     }
 }
@@ -426,19 +430,19 @@ void TestTicketBoards::detailLinesAndDividers()
     QFETCH(QStringList, sequence);
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("3,12"));
     QWidget *board = boardFor(statusId, {ticket(1, {{"sectionData", QJsonArray{section(items)}}})});
-    QCOMPARE(blockSequence(cardsOf(board).first()->findChild<QWidget *>("sectionBlock")), sequence);
+    QCOMPARE(blockSequence(board, 0, 0), sequence);
 }
 
 void TestTicketBoards::readyItemCompletesLiveTicketOnly()
 {
     const QJsonObject ready = ticket(1, {{"sectionData", QJsonArray{section({item(), item({{"item_status", "Ready"}})})}}});
     QWidget *live = boardFor(0, {ready});
-    QCOMPARE(cardsOf(live).first()->findChild<SubmitButton *>("ticketButton")->text(), QStringLiteral("Complete"));
-    QCOMPARE(cardsOf(live).first()->ticket()->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(BoardProbe::buttonText(gridOf(live), 0), QStringLiteral("Complete"));
+    QCOMPARE(BoardProbe::ticketAt(gridOf(live), 0)->localKotStatus, QStringLiteral("Complete"));
 
     QWidget *pending = boardFor(1, {ready});
-    QCOMPARE(cardsOf(pending).first()->findChild<SubmitButton *>("ticketButton")->text(), QStringLiteral("Pending"));
-    QCOMPARE(cardsOf(pending).first()->ticket()->localKotStatus, QStringLiteral("Pending"));
+    QCOMPARE(BoardProbe::buttonText(gridOf(pending), 0), QStringLiteral("Pending"));
+    QCOMPARE(BoardProbe::ticketAt(gridOf(pending), 0)->localKotStatus, QStringLiteral("Pending"));
 }
 
 void TestTicketBoards::categoryLevels()
@@ -451,15 +455,11 @@ void TestTicketBoards::categoryLevels()
     QWidget *board = boardFor(3, {ticket(1, {{"category_ids", "12,40"}, {"sectionData", sections}}),
                                   ticket(2, {{"category_ids", "1,2"}}),
                                   ticket(3, {{"category_ids", kAbsentField}})});
-    const QList<TicketCard *> cards = cardsOf(board);
-    QCOMPARE(cards.size(), 1);
-    QCOMPARE(cards.first()->ticket()->kotId, QStringLiteral("KOT-1"));
-    const QList<QWidget *> blocks = cards.first()->findChildren<QWidget *>("sectionBlock");
-    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(BoardProbe::kotIds(gridOf(board)), QStringList{"KOT-1"});
     // Ticket matched; section 12,40 keeps its tab, section 7 loses it; item 1 hidden, 12 shown.
-    QCOMPARE(blockSequence(blocks.at(0)), (QStringList{"sectionTab", "itemDivider", "itemRow"}));
-    QCOMPARE(childText(blocks.at(0), "itemName"), QStringLiteral("Kulfi  "));
-    QCOMPARE(blockSequence(blocks.at(1)), (QStringList{"itemRow"}));
+    QCOMPARE(blockSequence(board, 0, 0), (QStringList{"sectionTab", "itemDivider", "itemRow"}));
+    QCOMPARE(textOf(board, 0, CardPart::ItemName), QStringLiteral("Kulfi  "));
+    QCOMPARE(blockSequence(board, 0, 1), (QStringList{"itemRow"}));
 }
 
 void TestTicketBoards::boardDifferences_data()
@@ -509,31 +509,34 @@ void TestTicketBoards::boardDifferences()
     const QJsonArray items{item({{"item_status", "Ready"}, {"quantity", "5"}, {"cancel_quantity", "2"}}),
                            item({{"item_status", "Cancelled"}}), item({{"item_status", QJsonValue()}})};
     QWidget *board = boardFor(statusId, {ticket(1, {{"order_type", orderType}, {"sectionData", QJsonArray{section(items)}}})});
-    TicketCard *card = cardsOf(board).first();
+    TicketBoard *cards = gridOf(board);
 
-    QCOMPARE(card->findChildren<QComboBox *>().size(), 0);
-    const QList<QLabel *> boxes = card->findChildren<QLabel *>("statusBox");
+    QVERIFY(BoardProbe::runs(cards, 0, {CardPart::StatusSelector}).isEmpty());
+    const QList<CardRun> boxes = BoardProbe::runs(cards, 0, {CardPart::StatusBox});
     QCOMPARE(boxes.size(), 3);
-    for (QLabel *box : boxes) {
-        QCOMPARE(box->text(), boxText);
-        QCOMPARE(windowColor(box), boxFill);
-        QCOMPARE(box->palette().color(QPalette::WindowText), boxTextColor);
-        QCOMPARE(box->font().weight(), QFont::Bold);
+    for (const CardRun &box : boxes) {
+        QCOMPARE(box.text, boxText);
+        QCOMPARE(QColor::fromRgba(box.color), boxFill);
+        QCOMPARE(QColor::fromRgba(box.textColor), boxTextColor);
+        QVERIFY(box.bold);
     }
-    auto *button = card->findChild<SubmitButton *>("ticketButton");
-    QCOMPARE(button->text(), buttonText);
-    QCOMPARE(button->fillColor(), buttonFill);
-    QCOMPARE(button->textStyle().color, buttonTextColor);
-    QVERIFY(!button->hasAction());
-    QCOMPARE(card->timerStrip()->height() > 0, hasStrip);
-    QCOMPARE(card->findChild<CancelMark *>() != nullptr, cancelledPart);
-    QCOMPARE(card->findChild<QWidget *>("cancelRow") != nullptr, cancelledPart);
+    const CardRun button = BoardProbe::runs(cards, 0, {CardPart::TicketButton}).first();
+    QCOMPARE(button.text, buttonText);
+    QCOMPARE(QColor::fromRgba(button.color), buttonFill);
+    QCOMPARE(QColor::fromRgba(button.textColor), buttonTextColor);
+    QVERIFY(!cards->look().interactive);
+    QCOMPARE(BoardProbe::runs(cards, 0, {CardPart::TimerStrip}).first().rect.height() > 0, hasStrip);
+    QCOMPARE(!BoardProbe::runs(cards, 0, {CardPart::CancelMark}).isEmpty(), cancelledPart);
+    QCOMPARE(!BoardProbe::runs(cards, 0, {CardPart::CancelRemaining}).isEmpty(), cancelledPart);
 
-    // The title strip's fill, seen as drawn.
-    QWidget *title = card->findChild<QWidget *>("kotTitle");
-    board->show();
-    const QImage image = title->grab().toImage();
-    QCOMPARE(image.pixelColor(image.width() / 2, 3), titleFill);
+    // The fills, seen as painted.
+    const QImage title = painted(board, 0, BoardProbe::runs(cards, 0, {CardPart::TitleStrip}).first());
+    QCOMPARE(title.pixelColor(title.width() / 2, 3), titleFill);
+    const QImage firstBox = painted(board, 0, boxes.first());
+    QCOMPARE(firstBox.pixelColor(1, 1), boxFill);
+    QVERIFY(hasPixelOf(firstBox, boxTextColor));
+    const QImage buttonImage = painted(board, 0, button);
+    QCOMPARE(buttonImage.pixelColor(buttonImage.width() / 2, 4), buttonFill);
 }
 
 void TestTicketBoards::servedDuration_data()
@@ -555,27 +558,28 @@ void TestTicketBoards::servedDuration()
     QFETCH(QColor, color);
     const QDateTime start(QDate(2026, 3, 2), QTime(12, 0, 0));
     QWidget *board = boardFor(3, {ticket(1, {{"kot_start_time", timeText(start)}, {"kot_end_time", endTime}})});
-    TimerStrip *strip = cardsOf(board).first()->timerStrip();
-    QCOMPARE(strip->text(), text);
-    QCOMPARE(strip->color(), color);
+    // The duration does not depend on when it is read.
+    const BoardModel::Strip strip =
+        gridOf(board)->view()->model().stripAt(0, QDateTime(QDate(2030, 1, 1), QTime(0, 0)).toUTC());
+    QCOMPARE(strip.text, text);
+    QCOMPARE(strip.color, color);
 }
 
 void TestTicketBoards::tapsOnReadOnlyBoardsChangeNothing()
 {
     for (int statusId : {1, 3, 5, 4}) {
         QWidget *board = boardFor(statusId, {ticket(1)});
-        board->show();
-        auto *grid = board->findChild<TicketBoard *>();
-        TicketCard *card = grid->cards().first();
-        const QString before = TicketCard::fingerprint(*card->ticket());
+        TicketBoard *cards = gridOf(board);
+        const quint64 before = CardFingerprint::of(*BoardProbe::ticketAt(cards, 0));
         const qsizetype requests = m_backOffice->requests().size();
-        QSignalSpy taps(grid, &TicketBoard::ticketButtonTapped);
-        QSignalSpy choices(grid, &TicketBoard::itemStatusChosen);
-        QTest::mouseClick(card->findChild<QWidget *>("ticketButton"), Qt::LeftButton);
-        QTest::mouseClick(card->findChild<QWidget *>("statusBox"), Qt::LeftButton);
+        QSignalSpy taps(cards, &TicketBoard::ticketButtonTapped);
+        QSignalSpy choices(cards, &TicketBoard::itemStatusChosen);
+        BoardProbe::tap(cards, 0);
+        BoardProbe::click(cards, 0, BoardProbe::runs(cards, 0, {CardPart::StatusBox}).first());
         QCoreApplication::processEvents();
         QCOMPARE(taps.size() + choices.size(), 0);
-        QCOMPARE(TicketCard::fingerprint(*card->ticket()), before);
+        QVERIFY(!cards->view()->liveEditor());
+        QCOMPARE(CardFingerprint::of(*BoardProbe::ticketAt(cards, 0)), before);
         QCOMPARE(m_backOffice->requests().size(), requests);
     }
 }
@@ -600,114 +604,254 @@ void TestTicketBoards::liveTimerStrip()
     QFETCH(QColor, color);
     const QDateTime now(QDate(2026, 3, 2), QTime(12, 30, 0, 400));
     QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", timeText(now.addSecs(-secondsAgo))}})});
-    TimerStrip *strip = cardsOf(board).first()->timerStrip();
-    strip->refresh(now);
-    QCOMPARE(strip->text(), text);
-    QCOMPARE(strip->color(), color);
+    const BoardModel::Strip strip = gridOf(board)->view()->model().stripAt(0, now.toUTC());
+    QCOMPARE(strip.text, text);
+    QCOMPARE(strip.color, color);
 }
 
 void TestTicketBoards::absentStartCountsUpWithTheTick()
 {
     QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", kAbsentField}})});
-    TimerStrip *strip = cardsOf(board).first()->timerStrip();
-    QCOMPARE(strip->text(), QStringLiteral("00:00"));
+    BoardModel &model = gridOf(board)->view()->model();
+    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:00"));
     QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
     QVERIFY(ticked.wait());
-    QCOMPARE(strip->text(), QStringLiteral("00:01"));
+    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:01"));
 }
+
+// Catches what a tick makes the board paint, by rectangle.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *target) { target->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 void TestTicketBoards::tickRepaintsStripsOnly()
 {
     QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", kAbsentField}}), ticket(2)});
-    board->show();
-    const QList<TicketCard *> cards = cardsOf(board);
-    QList<QPointer<QWidget>> bodies;
-    for (TicketCard *card : cards)
-        bodies.append(card->body());
+    BoardView *view = gridOf(board)->view();
+    QTRY_VERIFY(!view->isBuilding());
+    QCoreApplication::processEvents();
+    QRegion strips;
+    for (int card = 0; card < view->model().cardCount(); ++card)
+        strips += view->runRect(card, view->model().geometryAt(card)->runs.first());
+    const qint64 layouts = view->model().layoutsComputed();
+    PaintRecorder recorder(view->viewport());
     QSignalSpy listChanged(controller(), &HomeController::kotListChanged);
     QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
     QVERIFY(ticked.wait());
+    QTRY_VERIFY(!recorder.painted.isEmpty()); // the strip without a start time advanced
     QCOMPARE(listChanged.size(), 0);
-    QCOMPARE(cardsOf(board), cards);
-    for (int index = 0; index < cards.size(); ++index)
-        QCOMPARE(cards.at(index)->body(), bodies.at(index).data());
-    QCOMPARE(cardOf(board, 1)->timerStrip()->text(), QStringLiteral("00:01"));
+    QCOMPARE(view->model().layoutsComputed(), layouts);
+    QVERIFY2((recorder.painted - strips).isEmpty(), "a tick painted more than timer strips");
+    QCOMPARE(view->model().stripAt(cardOf(board, 1), QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:01"));
 }
 
 void TestTicketBoards::refetchBuildsOnlyWhatChanged()
 {
     QWidget *board = boardFor(0, {ticket(1), ticket(2), ticket(3)});
-    QCOMPARE(cardsOf(board).size(), 3);
-    TicketCard *kept = cardOf(board, 1);
-    TicketCard *changed = cardOf(board, 2);
-    QPointer<TicketCard> gone = cardOf(board, 3);
-    QPointer<QWidget> keptBody = kept->body();
-    QPointer<QWidget> changedBody = changed->body();
+    BoardModel &model = gridOf(board)->view()->model();
+    QCOMPARE(model.cardCount(), 3);
+    const qint64 layouts = model.layoutsComputed();
 
     // Ticket 1 as it was, ticket 2 with another quantity, ticket 3 gone, ticket 4 new.
     fetchLive({ticket(1), ticket(2, {{"sectionData", QJsonArray{section({item({{"quantity", "9"}})})}}}), ticket(4)});
-    QCOMPARE(cardsOf(board).size(), 3);
-    QVERIFY(!gone);
-    QCOMPARE(cardOf(board, 1), kept);
-    QCOMPARE(kept->body(), keptBody.data());
-    // Bound to the fresh record, so that the board's actions edit what the list holds.
-    QVERIFY(controller()->kotList().contains(kept->ticket()));
-    QCOMPARE(cardOf(board, 2), changed);
-    QVERIFY(!changedBody);
-    QCOMPARE(childText(changed, "itemQuantity"), QStringLiteral("9"));
-    TicketCard *added = cardOf(board, 4);
-    QVERIFY(added && added != kept && added != changed);
+    QTRY_VERIFY(!gridOf(board)->isBuilding());
+    QCoreApplication::processEvents();
+    // Only the changed and the new ticket were laid out again.
+    QCOMPARE(model.layoutsComputed(), layouts + 2);
+    QCOMPARE(cardOf(board, 3), -1);
+    // Bound to the fresh records, so that the board's actions edit what the list holds.
+    for (int card = 0; card < model.cardCount(); ++card)
+        QVERIFY(controller()->kotList().contains(model.ticketAt(card)));
+    QCOMPARE(textOf(board, cardOf(board, 2), CardPart::ItemQuantity), QStringLiteral("9"));
     // The grid follows the list's order (highest ticket number first).
-    QList<TicketCard *> expected{added, changed, kept};
-    QCOMPARE(cardsOf(board), expected);
+    QCOMPARE(BoardProbe::kotIds(gridOf(board)), (QStringList{"KOT-4", "KOT-2", "KOT-1"}));
 }
 
 void TestTicketBoards::manyCardsAreBuiltInTurns()
 {
     QWidget *board = boardFor(0, {ticket(1)});
-    auto *grid = board->findChild<TicketBoard *>();
-    // One card per turn, so that every step can be seen.
-    grid->setTurnBudgetMs(0);
-    const auto numbers = [grid] {
+    TicketBoard *cards = gridOf(board);
+    BoardView *view = cards->view();
+    // One card per turn, and a view that one card fills, so that every step can be seen.
+    cards->setTurnBudgetMs(0);
+    board->resize(800, 200);
+    QSignalSpy settled(cards, &TicketBoard::cardsSettled);
+    const auto placed = [view] {
         QStringList kotIds;
-        for (TicketCard *card : grid->cards())
-            kotIds << card->ticket()->kotId.value_or(QString());
+        for (int card = 0; card < view->model().placedCount(); ++card)
+            kotIds << view->model().ticketAt(card)->kotId.value_or(QString());
         return kotIds.join(QLatin1Char(' '));
     };
-    QSignalSpy settled(grid, &TicketBoard::cardsSettled);
 
-    // Nine new tickets: the first in list order (the highest number) comes at once,
-    // the others in later turns, always in list order.
+    // Ten tickets: those filling the view are placed at once, the others one per turn,
+    // in list order.
     QJsonArray first;
     for (int number = 1; number <= 10; ++number)
         first.append(ticket(number));
+    settled.clear();
     fetchLive(first);
-    QVERIFY(grid->isBuilding());
-    QCOMPARE(numbers(), QStringLiteral("KOT-10 KOT-1"));
+    QVERIFY(cards->isBuilding());
+    const int atOnce = view->model().placedCount();
+    QVERIFY(atOnce >= 1 && atOnce < 10);
+    QVERIFY(placed().startsWith(QStringLiteral("KOT-10")));
     QVERIFY(settled.isEmpty());
-    QCoreApplication::processEvents();
-    QCOMPARE(numbers(), QStringLiteral("KOT-10 KOT-9 KOT-1"));
+    QTRY_COMPARE(view->model().placedCount(), atOnce + 1);
+
+    // Every card can be reached at once: scrolling to the end places what comes into view.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QVERIFY(!view->model().cardsIn(QRect(0, view->verticalScrollBar()->value(), view->viewport()->width(),
+                                         view->viewport()->height()))
+                 .isEmpty());
+    view->verticalScrollBar()->setValue(0);
 
     // A new list before the end: tickets 2 to 6 are gone, 7 has changed, 11 to 16 are
-    // new. Only what the new list holds is built, and it ends in list order.
+    // new. Only what the new list holds is placed, and it ends in list order.
     QJsonArray second;
     second.append(ticket(1));
     second.append(ticket(7, {{"sectionData", QJsonArray{section({item({{"quantity", "5"}})})}}}));
     for (int number : {8, 9, 10, 11, 12, 13, 14, 15, 16})
         second.append(ticket(number));
     fetchLive(second);
-    // Waiting for the answer runs the event loop, so the first list may have ended
-    // (and said so) before the second came: wait for the end of the second.
-    QTRY_VERIFY(!grid->isBuilding());
+    QTRY_VERIFY(!cards->isBuilding());
     QVERIFY(!settled.isEmpty());
-    QCOMPARE(numbers(), QStringLiteral("KOT-16 KOT-15 KOT-14 KOT-13 KOT-12 KOT-11 KOT-10 KOT-9 KOT-8 KOT-7 KOT-1"));
-    QCOMPARE(childText(cardOf(board, 7), "itemQuantity"), QStringLiteral("5"));
-    QCOMPARE(board->findChildren<TicketCard *>().size(), 11);
+    QCOMPARE(placed(), QStringLiteral("KOT-16 KOT-15 KOT-14 KOT-13 KOT-12 KOT-11 KOT-10 KOT-9 KOT-8 KOT-7 KOT-1"));
+    QCOMPARE(textOf(board, cardOf(board, 7), CardPart::ItemQuantity), QStringLiteral("5"));
+    // Placed top to bottom in their columns, none on another.
+    for (int card = 0; card < view->model().cardCount(); ++card) {
+        for (int other = card + 1; other < view->model().cardCount(); ++other)
+            QVERIFY(!view->model().cardRect(card).intersects(view->model().cardRect(other)));
+    }
+}
+
+void TestTicketBoards::widgetsDoNotGrowWithTheList()
+{
+    const auto manyTickets = [](int count) {
+        QJsonArray tickets;
+        for (int number = 1; number <= count; ++number)
+            tickets.append(ticket(number));
+        return tickets;
+    };
+    QWidget *board = boardFor(0, manyTickets(10));
+    QTRY_VERIFY(!gridOf(board)->isBuilding());
+    const qsizetype few = board->findChildren<QWidget *>().size();
+    fetchLive(manyTickets(300));
+    QTRY_VERIFY(!gridOf(board)->isBuilding());
+    QCOMPARE(BoardProbe::cardCount(gridOf(board)), 300);
+    QCOMPARE(board->findChildren<QWidget *>().size(), few);
+    // Only the cards recently painted keep their whole layouts.
+    QVERIFY(gridOf(board)->view()->model().cache().geometryCount() < 300);
+}
+
+void TestTicketBoards::paintedPartsLookLikeTheirWidgets_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::newRow("wrapped title text") << int(CardPart::KotNumber);
+    QTest::newRow("bold title text") << int(CardPart::OrderTypeText);
+    QTest::newRow("status selector") << int(CardPart::StatusSelector);
+    QTest::newRow("ticket button") << int(CardPart::TicketButton);
+}
+
+// A painted part must look like the widget that showed it before: the same widget,
+// made live here, painted over the same background at the same size.
+void TestTicketBoards::paintedPartsLookLikeTheirWidgets()
+{
+    QFETCH(int, part);
+    QWidget *board = boardFor(0, {ticket(1, {{"order_type", "Home Delivery"}, {"kot_id", "KOT-1234"}})});
+    TicketBoard *cards = gridOf(board);
+    const CardRun run = BoardProbe::runs(cards, 0, {CardPart(part)}).first();
+    const QImage onBoard = painted(board, 0, run);
+
+    // The button and selector sit on the card's white; the label on its strip.
+    QWidget frame;
+    frame.setAutoFillBackground(true);
+    QPalette white = frame.palette();
+    white.setColor(QPalette::Window, AppColors::white);
+    frame.setPalette(white);
+    QWidget *widget = nullptr;
+    switch (CardPart(part)) {
+    case CardPart::StatusSelector:
+        widget = new StatusSelector(run.text, QStringList{"Pending", "Ready", "Delivered"});
+        break;
+    case CardPart::TicketButton: {
+        const TextStyle style = normalTextStyle({.color = QColor::fromRgba(run.textColor), .fontWeight = 700});
+        widget = submitButton(8, QColor::fromRgba(run.color), [] {}, run.text, {.borderColor = std::nullopt, .textStyle = style});
+        break;
+    }
+    default: {
+        auto *label = new QLabel(run.text);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        normalTextStyle({.color = AppColors::white, .fontWeight = run.bold ? 700 : 400}).applyTo(label);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, AppColors::red); // the title strip under it
+        label->setPalette(palette);
+        widget = label;
+        break;
+    }
+    }
+    widget->setParent(&frame);
+    widget->setGeometry(QRect(QPoint(), run.rect.size()));
+    frame.resize(run.rect.size());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.grab().toImage().convertToFormat(onBoard.format()), onBoard);
+}
+
+void TestTicketBoards::cardsAreNamedForAssistiveTools()
+{
+    QWidget *board = boardFor(0, {ticket(1, {{"order_type", "Dine In"}, {"table_no", "4"},
+                                             {"sectionData", QJsonArray{section({item(), item({{"item_status", "Cancelled"}})})}}}),
+                                  ticket(2)});
+    TicketBoard *cards = gridOf(board);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(cards->view()->viewport());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 2);
+    const int card = cardOf(board, 1);
+    QAccessibleInterface *cardInterface = list->child(card);
+    QCOMPARE(cardInterface->text(QAccessible::Name), QStringLiteral("#101, Table: 4, KOT - KOT-1, Asha"));
+    QCOMPARE(list->indexOfChild(cardInterface), card);
+    QStringList parts;
+    for (int index = 0; index < cardInterface->childCount(); ++index) {
+        QAccessibleInterface *part = cardInterface->child(index);
+        QCOMPARE(part->parent(), cardInterface);
+        parts << QStringLiteral("%1:%2").arg(int(part->role())).arg(part->text(QAccessible::Name));
+    }
+    QCOMPARE(parts, (QStringList{QStringLiteral("%1:Pending").arg(int(QAccessible::ComboBox)),
+                                 QStringLiteral("%1:Cancelled").arg(int(QAccessible::StaticText)),
+                                 QStringLiteral("%1:Pending").arg(int(QAccessible::Button))}));
+
+    // Pressing the button through its interface taps it.
+    QSignalSpy taps(cards, &TicketBoard::ticketButtonTapped);
+    QAccessibleInterface *button = cardInterface->child(2);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(taps.size(), 1);
+    QCOMPARE(taps.first().at(0).value<std::shared_ptr<OrderList>>(), BoardProbe::ticketAt(cards, card));
+
+    // A ticket that leaves the board takes its interface along.
+    const QAccessible::Id id = QAccessible::uniqueId(cardInterface);
+    fetchLive({ticket(2)});
+    QCOMPARE(list->childCount(), 1);
+    QVERIFY(!QAccessible::accessibleInterface(id));
 }
 
 void TestTicketBoards::liveConnectionOnlyWhileShown()
 {
-    auto *tab = static_cast<KotTab *>(boardFor(0, {ticket(1)}));
+    fetchLive({ticket(1)});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
+    auto tab = std::make_unique<KotTab>();
     QVERIFY(!tab->socket());
     tab->show();
     QTRY_VERIFY(tab->socket());

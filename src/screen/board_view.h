@@ -1,0 +1,139 @@
+#pragma once
+
+#include "board/board_model.h"
+#include "screen/card_painter.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+#include "screen/status_selector.h"
+
+// The cards of a board, painted: a vertically scrolling masonry grid whose cost
+// follows what is in view. Only the cards in view are painted; scrolling moves the
+// pixels already painted and paints the strip that comes into view; a timer tick
+// repaints the timer strips in view and nothing else.
+//
+// The cook's controls are painted too and found by hit-testing: a press on a status
+// selector opens one real selector over the painted one (the only widget a card ever
+// has), a tap on a ticket button reports it. Every control has an accessible name
+// (see BoardAccessible), and the keyboard moves through them (Tab, Shift+Tab) and
+// presses them (Space, Enter).
+//
+// A new list places the cards that fill the view at once and the rest a few
+// milliseconds at a time between other events; the scroll bar counts the cards not
+// yet placed at the average height, and scrolling to them places them at once.
+class BoardView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit BoardView(const CardLook &look, QWidget *parent = nullptr);
+    ~BoardView() override;
+
+    BoardModel &model() { return m_model; }
+    const BoardModel &model() const { return m_model; }
+
+    void setLook(const CardLook &look);
+    void setFilter(const CategoryFilter &filter);
+    void setColumnCount(int columns);
+    int columnCount() const { return m_columns; }
+    void setTickets(const TicketList &tickets);
+
+    // True while cards of the list are still to be placed.
+    bool isBuilding() const { return !m_model.isPlaced(); }
+    // The placing done in one event-loop turn (at least one card); 0 places one per turn.
+    void setSliceBudget(std::chrono::nanoseconds budget) { m_sliceBudget = budget; }
+
+    // Where a card and its parts are, in the viewport's coordinates; empty when the card
+    // is not placed yet.
+    QRect cardRect(int card) const;
+    QRect runRect(int card, const CardRun &run) const;
+    // Places the card if need be and scrolls it into view.
+    void ensureCardVisible(int card);
+
+    // What is under a point of the viewport: a card and, when it is a control, a status
+    // box or a section tab, that run.
+    struct Hit
+    {
+        int card = -1;
+        int run = -1;
+        std::shared_ptr<const CardGeometry> geometry;
+
+        const CardRun *target() const { return run >= 0 ? &geometry->runs.at(run) : nullptr; }
+    };
+    Hit hitTest(const QPoint &point);
+
+    // Presses a control of a card as a tap would: a ticket button reports the tap, a
+    // status selector opens. Nothing on boards without controls.
+    void activate(int card, int run);
+    // The real selector opened over a card's painted one, while open.
+    StatusSelector *liveEditor() const { return m_editor; }
+    // The control with the keyboard focus: its card and run, or -1.
+    std::pair<int, int> focusedControl() const;
+
+    // Recomputes the timer strips in view for `nowUtc` and repaints those that changed.
+    void refreshTimers(const QDateTime &nowUtc = QDateTime::currentDateTimeUtc());
+
+Q_SIGNALS:
+    void itemStatusChosen(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
+                          const QString &status);
+    void ticketButtonTapped(const std::shared_ptr<OrderList> &ticket);
+    // Every card of the list is placed.
+    void cardsPlaced();
+    // After each paint: the cards painted, by index.
+    void cardsPainted(const QList<int> &cards);
+    // The cards were replaced (a new list, look, categories or width).
+    void cardsChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // A control of a card, known by its ticket so that it survives a new list.
+    struct Control
+    {
+        QString key;
+        int run = -1;
+        bool operator==(const Control &other) const = default;
+    };
+
+    void relayout();
+    // Places what the view needs, fits the scroll bar to the board and plans the rest.
+    void placeInView();
+    void updateScrollBar();
+    void planSlice();
+    void placeSlice();
+    int contentTop() const;
+    QRect visibleContent() const;
+    void openSelector(int card, int run);
+    void closeEditor();
+    void followEditor();
+    void repaintControl(const Control &control);
+    int cardOfControl(const Control &control) const;
+    void moveFocus(int card, int run);
+
+    BoardModel m_model;
+    CardPainter m_painter;
+    int m_columns = 2;
+    QTimer m_slices;
+    std::chrono::nanoseconds m_sliceBudget = std::chrono::milliseconds(4);
+    bool m_inScrollUpdate = false;
+    Control m_pressed;
+    Control m_focus;
+    QPointer<StatusSelector> m_editor;
+    Control m_editorControl;
+    quint64 m_editorFingerprint = 0;
+};
