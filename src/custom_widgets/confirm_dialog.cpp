@@ -1,7 +1,7 @@
 #include "custom_widgets/confirm_dialog.h"
 
 #include "custom_widgets/custom_widgets.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

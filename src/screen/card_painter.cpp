@@ -2,7 +2,7 @@
 
 #include "custom_widgets/cancel_mark.h"
 #include "screen/status_selector.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -13,7 +13,7 @@
 #include "screen/served_page.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 #include "utils/console.h"
 #include "utils/date_utility.h"
 

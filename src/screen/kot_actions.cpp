@@ -6,7 +6,7 @@
 #include "model/order_list.h"
 #include "board/status_choices.h"
 #include "settings/current_shop_id.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QTimer>
 

@@ -9,7 +9,7 @@
 #include "screen/remembered_accounts_sheet.h"
 #include "screen/select_terminal_page.h"
 #include "screen/sign_in_layout.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QCheckBox>
 #include <QEvent>

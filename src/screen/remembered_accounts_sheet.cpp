@@ -2,7 +2,7 @@
 
 #include "custom_widgets/text_style.h"
 #include "offline_store/boxes.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

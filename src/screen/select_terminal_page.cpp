@@ -7,7 +7,7 @@
 #include "screen/page_factory.h"
 #include "screen/sign_in_layout.h"
 #include "settings/login_preferences.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 #include "utils/console.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "custom_widgets/filled_bar.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QFontInfo>
 #include <QLabel>

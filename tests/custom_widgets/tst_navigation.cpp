@@ -5,7 +5,7 @@
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "utils/app_utils.h"
+#include "custom_widgets/app_utils.h"
 
 #include "board/status_choices.h"
 #include "custom_widgets/dialog_overlay.h"
