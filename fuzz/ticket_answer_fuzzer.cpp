@@ -12,9 +12,12 @@
 //  - KotModel::fromJson either reads the object or throws JsonTypeError (anything
 //    else escapes and is a finding), and a model that was read writes JSON that
 //    parses to the object it claims, reads again without error, to as many tickets
-//    and the same text.
+//    and the same text;
+//  - whatever the quick reader (KotModelReader) reads, the general road reads too,
+//    to the same records.
 #include "model/json_type_error.h"
 #include "model/kot_model.h"
+#include "model/kot_model_reader.h"
 #include "network/answer_decoder.h"
 
 #include <QByteArray>
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -43,6 +47,27 @@ void require(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// The records the general road reads from a decoded object, or nothing when it refuses.
+std::optional<KotModel> generalRoad(const QJsonObject &object)
+{
+    try {
+        return KotModel::fromJson(object);
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+}
+
+void checkQuickReader(const QByteArray &body, const QJsonValue &value)
+{
+    const std::optional<KotModel> quick = KotModelReader::read(body);
+    if (!quick)
+        return;
+    require(value.isObject());
+    const std::optional<KotModel> general = generalRoad(value.toObject());
+    require(general.has_value());
+    require(quick->toJson().toJson() == general->toJson().toJson());
 }
 
 void checkModel(const QJsonObject &object)
@@ -85,6 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     const bool ok = AnswerDecoder::decode(contentType, body, value, error);
     const bool json = AnswerDecoder::declaresJson(contentType) && !body.isEmpty();
+    // The quick reader takes valid UTF-8 only; what it reads must decode the same way.
+    if (json && body.isValidUtf8()) {
+        if (!ok)
+            require(!KotModelReader::read(body).has_value());
+        else
+            checkQuickReader(body, value);
+    }
     if (!ok) {
         require(json && !error.isEmpty());
         return 0;

@@ -9,6 +9,7 @@
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
+#include "utils/release_elsewhere.h"
 
 #include <QFutureWatcher>
 #include <QJsonObject>
@@ -24,6 +25,14 @@ const QString kLiveErrorPrefix = QStringLiteral("getSocketData error: ");
 QString terminalCategories()
 {
     return LoginPreferences::readText(LoginPreferences::terminalCatIdsKey);
+}
+
+// Puts `value` in `member`; what `member` held is freed away from the screen's thread.
+template<typename T>
+void replace(T &member, T value)
+{
+    std::swap(member, value);
+    releaseElsewhere(std::move(value));
 }
 
 QTimer *makeTickTimer(QObject *owner)
@@ -46,7 +55,7 @@ HomeController::~HomeController() = default;
 void HomeController::getData(const QString &statusId, const QString &shopId)
 {
     m_boardStatusId = statusId;
-    m_currentKotModel = KotModel();
+    replace(m_currentKotModel, KotModel());
     emit currentKotModelChanged();
 
     const QString url = BackOfficeUrls::ordersForStatus(shopId, statusId);
@@ -59,7 +68,7 @@ void HomeController::getData(const QString &statusId, const QString &shopId)
                 settle(Operation::BoardFetch, statusId, Outcome::Stale);
                 return;
             }
-            m_currentKotModel = answer;
+            replace(m_currentKotModel, answer);
             bool ordered = true;
             if (TicketList *tickets = m_currentKotModel.tickets()) {
                 ordered = TicketOrder::sort(*tickets);
@@ -87,13 +96,14 @@ void HomeController::getTabBarLength(const QString &statusId)
         [this, statusId, categories](const KotModel &answer) {
             Outcome outcome = Outcome::Applied;
             if (statusId == QLatin1String("3")) {
-                m_servedKotModel = answer;
+                replace(m_servedKotModel, answer);
                 emit servedKotModelChanged();
             } else if (statusId == QLatin1String("1")) {
-                m_pendingKotModel = answer;
-                m_pendingKotList.clear();
+                replace(m_pendingKotModel, answer);
+                TicketList pending;
                 if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
-                    m_pendingKotList = TicketFilter::forBoard(*tickets, categories);
+                    pending = TicketFilter::forBoard(*tickets, categories);
+                replace(m_pendingKotList, pending);
                 const bool ordered = TicketOrder::sort(m_pendingKotList);
                 emit pendingKotModelChanged();
                 emit pendingKotListChanged();
@@ -102,10 +112,10 @@ void HomeController::getTabBarLength(const QString &statusId)
                 else
                     outcome = Outcome::Failed;
             } else if (statusId == QLatin1String("5")) {
-                m_cancelKotModel = answer;
+                replace(m_cancelKotModel, answer);
                 emit cancelKotModelChanged();
             } else if (statusId == QLatin1String("4")) {
-                m_cancelItemsModel = answer;
+                replace(m_cancelItemsModel, answer);
                 // An absent list becomes an empty one, so the count reads 0.
                 if (m_cancelItemsModel.data) {
                     m_cancelItemsModel.data->orderList =
@@ -139,9 +149,10 @@ void HomeController::getSocketData()
                 return;
             }
             m_liveRequestApplied = request;
-            m_kotList.clear();
+            TicketList live;
             if (const TicketList *tickets = answer.tickets(); tickets && !tickets->isEmpty())
-                m_kotList = TicketFilter::forBoard(*tickets, categories);
+                live = TicketFilter::forBoard(*tickets, categories);
+            replace(m_kotList, live);
             QString error;
             if (!TicketOrder::sort(m_kotList, &error)) {
                 Console::line(kLiveErrorPrefix + error);

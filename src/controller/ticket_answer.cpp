@@ -1,6 +1,7 @@
 #include "controller/ticket_answer.h"
 
 #include "model/json_type_error.h"
+#include "model/kot_model_reader.h"
 #include "network/answer_decoder.h"
 
 #include <QJsonObject>
@@ -8,6 +9,14 @@
 TicketAnswer TicketAnswer::read(const QByteArray &contentType, const QByteArray &body)
 {
     TicketAnswer answer;
+    // The quick road reads the usual answer; anything it is not sure of goes the long way.
+    if (AnswerDecoder::declaresJson(contentType) && !body.isEmpty() && body.isValidUtf8()) {
+        if (std::optional<KotModel> model = KotModelReader::read(body)) {
+            answer.ok = true;
+            answer.model = std::move(*model);
+            return answer;
+        }
+    }
     QJsonValue value;
     if (!AnswerDecoder::decode(contentType, body, value, answer.error))
         return answer;

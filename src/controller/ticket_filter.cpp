@@ -1,5 +1,6 @@
 #include "controller/ticket_filter.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -15,17 +16,24 @@ bool categoriesMatch(const QString &terminalIds, const QString &ids)
 TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
 {
     TicketList kept;
-    QList<std::optional<QString>> seenOrders;
+    // A set, not a list: a day's answer holds a thousand orders.
+    QSet<QString> seenOrders;
+    bool seenWithoutOrder = false;
     for (const auto &ticket : answer) {
-        if (seenOrders.contains(ticket->orderId))
+        if (ticket->orderId ? seenOrders.contains(*ticket->orderId) : seenWithoutOrder)
             continue;
         if (!terminalCategories.isEmpty()
             && !categoriesMatch(terminalCategories, ticket->categoryIds.value_or(QStringLiteral("null")))) {
             continue;
         }
-        seenOrders.append(ticket->orderId);
-        kept.prepend(ticket);
+        if (ticket->orderId)
+            seenOrders.insert(*ticket->orderId);
+        else
+            seenWithoutOrder = true;
+        kept.append(ticket);
     }
+    // Each kept ticket goes in front of those kept before it.
+    std::reverse(kept.begin(), kept.end());
     return kept;
 }
 

@@ -6,10 +6,14 @@ std::optional<qint64> TicketOrder::ticketNumber(const std::optional<QString> &ko
 {
     if (!kotId)
         return std::nullopt;
-    const qsizetype firstDash = kotId->indexOf(QLatin1Char('-'));
+    // Read in place: a list of a thousand tickets is ordered on every refresh.
+    const QStringView id(*kotId);
+    const qsizetype firstDash = id.indexOf(u'-');
     if (firstDash < 0)
         return std::nullopt;
-    const QString number = kotId->section(QLatin1Char('-'), 1, 1);
+    QStringView number = id.mid(firstDash + 1);
+    if (const qsizetype nextDash = number.indexOf(u'-'); nextDash >= 0)
+        number = number.left(nextDash);
     if (number.isEmpty())
         return std::nullopt;
     for (const QChar c : number) {

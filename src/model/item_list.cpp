@@ -5,24 +5,27 @@
 using namespace Qt::Literals::StringLiterals;
 
 using JsonFields::orNull;
-using JsonFields::text;
 
 ItemList ItemList::fromJson(const QJsonObject &json)
 {
+    const JsonFields::Fields fields(json, {"category_id"_L1, "category_name"_L1, "item_id"_L1, "itemName"_L1,
+                                           "size_id"_L1, "size_name"_L1, "customization_details"_L1,
+                                           "choice_details"_L1, "item_status"_L1, "quantity"_L1,
+                                           "cancel_quantity"_L1, "weight"_L1, "unit"_L1});
     ItemList item;
-    item.categoryId = text(json, "category_id"_L1);
-    item.categoryName = text(json, "category_name"_L1);
-    item.itemId = text(json, "item_id"_L1);
-    item.itemName = text(json, "itemName"_L1);
-    item.sizeId = text(json, "size_id"_L1);
-    item.sizeName = text(json, "size_name"_L1);
-    item.customizationDetails = text(json, "customization_details"_L1);
-    item.choiceDetails = text(json, "choice_details"_L1);
-    item.itemStatus = text(json, "item_status"_L1);
-    item.quantity = text(json, "quantity"_L1);
-    item.cancelQuantity = text(json, "cancel_quantity"_L1);
-    item.weight = text(json, "weight"_L1);
-    item.unit = text(json, "unit"_L1);
+    item.categoryId = fields.text(0);
+    item.categoryName = fields.text(1);
+    item.itemId = fields.text(2);
+    item.itemName = fields.text(3);
+    item.sizeId = fields.text(4);
+    item.sizeName = fields.text(5);
+    item.customizationDetails = fields.text(6);
+    item.choiceDetails = fields.text(7);
+    item.itemStatus = fields.text(8);
+    item.quantity = fields.text(9);
+    item.cancelQuantity = fields.text(10);
+    item.weight = fields.text(11);
+    item.unit = fields.text(12);
     return item;
 }
 

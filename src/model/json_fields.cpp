@@ -45,16 +45,26 @@ std::optional<QJsonValueConstRef> present(const QJsonObject &object, QLatin1Stri
     return found.value();
 }
 
+std::optional<QString> textOf(const QJsonValueConstRef &value, QLatin1StringView key)
+{
+    if (!value.isString())
+        wrongType(key, QStringLiteral("a string"), value);
+    return value.toString();
+}
+
+std::optional<QJsonArray> arrayOf(const QJsonValueConstRef &value, QLatin1StringView key)
+{
+    if (!value.isArray())
+        wrongType(key, QStringLiteral("an array"), value);
+    return value.toArray();
+}
+
 } // namespace
 
 std::optional<QString> text(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isString())
-        wrongType(key, QStringLiteral("a string"), *value);
-    return value->toString();
+    return value ? textOf(*value, key) : std::nullopt;
 }
 
 std::optional<bool> boolean(const QJsonObject &object, QLatin1StringView key)
@@ -91,11 +101,7 @@ std::optional<QJsonObject> object(const QJsonObject &object, QLatin1StringView k
 std::optional<QJsonArray> array(const QJsonObject &object, QLatin1StringView key)
 {
     const auto value = present(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->isArray())
-        wrongType(key, QStringLiteral("an array"), *value);
-    return value->toArray();
+    return value ? arrayOf(*value, key) : std::nullopt;
 }
 
 QJsonObject elementObject(const QJsonArray &array, qsizetype index, QLatin1StringView key)
@@ -106,6 +112,40 @@ QJsonObject elementObject(const QJsonArray &array, qsizetype index, QLatin1Strin
             QStringLiteral("element %1 of \"%2\" must be an object, not %3").arg(index).arg(key, typeName(value)));
     }
     return value.toObject();
+}
+
+Fields::Fields(const QJsonObject &object, std::initializer_list<QLatin1StringView> keys)
+{
+    Q_ASSERT(keys.size() <= maxFields);
+    std::copy(keys.begin(), keys.end(), m_keys);
+    const int count = int(keys.size());
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = it.key();
+        for (int field = 0; field < count; ++field) {
+            if (!m_values[field] && m_keys[field] == key) {
+                m_values[field].emplace(it.value());
+                break;
+            }
+        }
+    }
+}
+
+const QJsonValueConstRef *Fields::present(int field) const
+{
+    const std::optional<QJsonValueConstRef> &value = m_values[field];
+    return value && !value->isNull() ? &*value : nullptr;
+}
+
+std::optional<QString> Fields::text(int field) const
+{
+    const QJsonValueConstRef *value = present(field);
+    return value ? textOf(*value, m_keys[field]) : std::nullopt;
+}
+
+std::optional<QJsonArray> Fields::array(int field) const
+{
+    const QJsonValueConstRef *value = present(field);
+    return value ? arrayOf(*value, m_keys[field]) : std::nullopt;
 }
 
 } // namespace JsonFields

@@ -5,27 +5,29 @@
 using namespace Qt::Literals::StringLiterals;
 
 using JsonFields::orNull;
-using JsonFields::text;
 
 OrderList OrderList::fromJson(const QJsonObject &json)
 {
-    OrderList ticket;
-    ticket.orderId = text(json, "order_id"_L1);
-    ticket.posUserName = text(json, "pos_user_name"_L1);
-    ticket.orderType = text(json, "order_type"_L1);
-    ticket.tableNo = text(json, "table_no"_L1);
-    ticket.kotId = text(json, "kot_id"_L1);
-    ticket.kotStartTime = text(json, "kot_start_time"_L1);
-    ticket.kotEndTime = text(json, "kot_end_time"_L1);
-    ticket.kotStatus = text(json, "kot_status"_L1);
     const auto sectionsKey = "sectionData"_L1;
-    if (const auto sections = JsonFields::array(json, sectionsKey)) {
+    const JsonFields::Fields fields(json, {"order_id"_L1, "pos_user_name"_L1, "order_type"_L1, "table_no"_L1,
+                                           "kot_id"_L1, "kot_start_time"_L1, "kot_end_time"_L1, "kot_status"_L1,
+                                           sectionsKey, "category_ids"_L1});
+    OrderList ticket;
+    ticket.orderId = fields.text(0);
+    ticket.posUserName = fields.text(1);
+    ticket.orderType = fields.text(2);
+    ticket.tableNo = fields.text(3);
+    ticket.kotId = fields.text(4);
+    ticket.kotStartTime = fields.text(5);
+    ticket.kotEndTime = fields.text(6);
+    ticket.kotStatus = fields.text(7);
+    if (const auto sections = fields.array(8)) {
         ticket.sectionData.emplace();
         ticket.sectionData->reserve(sections->size());
         for (qsizetype i = 0; i < sections->size(); ++i)
             ticket.sectionData->append(SectionData::fromJson(JsonFields::elementObject(*sections, i, sectionsKey)));
     }
-    ticket.categoryIds = text(json, "category_ids"_L1);
+    ticket.categoryIds = fields.text(9);
     return ticket;
 }
 

@@ -5,16 +5,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 using JsonFields::orNull;
-using JsonFields::text;
 
 SectionData SectionData::fromJson(const QJsonObject &json)
 {
-    SectionData section;
-    section.sectionId = text(json, "section_id"_L1);
-    section.sectionName = text(json, "section_name"_L1);
-    section.sectionCategoryIds = text(json, "section_category_ids"_L1);
     const auto itemsKey = "itemList"_L1;
-    if (const auto items = JsonFields::array(json, itemsKey)) {
+    const JsonFields::Fields fields(json, {"section_id"_L1, "section_name"_L1, "section_category_ids"_L1, itemsKey});
+    SectionData section;
+    section.sectionId = fields.text(0);
+    section.sectionName = fields.text(1);
+    section.sectionCategoryIds = fields.text(2);
+    if (const auto items = fields.array(3)) {
         section.itemList.emplace();
         section.itemList->reserve(items->size());
         for (qsizetype i = 0; i < items->size(); ++i)

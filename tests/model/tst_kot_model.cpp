@@ -1,5 +1,6 @@
 #include "model/json_type_error.h"
 #include "model/kot_model.h"
+#include "model/kot_model_reader.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void freshTicketKeepsFieldsAndStartsWorkingFields();
     void writeBack_data();
     void writeBack();
+    void quickReaderReadsAsTheGeneralRoad_data();
+    void quickReaderReadsAsTheGeneralRoad();
 };
 
 namespace {
@@ -165,6 +168,40 @@ void TestKotModel::writeBack()
     // What was written reads back to the same record.
     QCOMPARE(KotModel::fromJson(parseObject(written)).toJson().toJson(), written);
     QCOMPARE(json.toJsonObject(), parseObject(written));
+}
+
+void TestKotModel::quickReaderReadsAsTheGeneralRoad_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("quick"); // whether the quick reader takes it
+
+    QTest::newRow("a usual answer")
+        << QByteArray(R"({"success":true,"data":{"order_list":[{"order_id":"7","kot_id":"KOT-1","sectionData":[)"
+                      R"({"section_name":"Grill","itemList":[{"itemName":"Naan","quantity":"2","item_status":"Ready"}]}]}]},)"
+                      R"("message":"ok","responseCode":200})")
+        << true;
+    QTest::newRow("escapes, unknown keys of every kind, nulls")
+        << QByteArray(R"( {"data":{"order_list":[{"order_id":"a\"b\/c\u00e9\n","extra":{"x":[1,-2.5,true,null,{}]},)"
+                      R"("sectionData":null,"table_no":null}],"more":[]},"success":null,"responseCode":-3} )")
+        << true;
+    QTest::newRow("no data") << QByteArray(R"({"data":null})") << true;
+    QTest::newRow("a key given twice") << QByteArray(R"({"message":"a","message":"b"})") << false;
+    QTest::newRow("a surrogate pair") << QByteArray(R"({"message":"\ud83d\ude00"})") << false;
+    QTest::newRow("a number with an exponent") << QByteArray(R"({"extra":1e400})") << false;
+    QTest::newRow("a number where text belongs") << QByteArray(R"({"data":{"order_list":[{"order_id":7}]}})") << false;
+    QTest::newRow("a fraction where an integer belongs") << QByteArray(R"({"responseCode":200.0})") << false;
+    QTest::newRow("text after the answer") << QByteArray(R"({} {})") << false;
+    QTest::newRow("a list that is not one") << QByteArray(R"({"data":{"order_list":{}}})") << false;
+}
+
+void TestKotModel::quickReaderReadsAsTheGeneralRoad()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, quick);
+    const std::optional<KotModel> read = KotModelReader::read(body);
+    QCOMPARE(read.has_value(), quick);
+    if (read)
+        QCOMPARE(read->toJson().toJson(), KotModel::fromJson(parseObject(body)).toJson().toJson());
 }
 
 QTEST_GUILESS_MAIN(TestKotModel)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/kot_model.h"
+
+#include <QByteArray>
+#include <optional>
+
+// Reads a ticket-list answer's JSON bytes straight into records, without building a
+// JSON document first: about twice as quick, which a list of a thousand tickets on
+// every new order makes worth it.
+//
+// It reads only what it can read exactly as the general road (QJsonDocument, then
+// KotModel::fromJson) does, and gives up on anything else: malformed JSON, a value of
+// an unexpected type, a key given twice, surrogate escapes, numbers other than plain
+// integers where one is read, very deep nesting. The caller then takes the general
+// road, which reads or refuses with its own words.
+namespace KotModelReader {
+
+// `body` must be valid UTF-8.
+std::optional<KotModel> read(const QByteArray &body);
+
+} // namespace KotModelReader
