@@ -5,6 +5,7 @@
 #include "controller/home_controller.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
 #include "model/order_list.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"

@@ -2,6 +2,7 @@
 
 #include "board/card_fingerprint.h"
 #include "board/card_layout.h"
+#include "utils/release_elsewhere.h"
 
 #include <QHash>
 
@@ -91,7 +92,8 @@ void BoardModel::setTickets(const TicketList &tickets)
     m_placedHeights = 0;
     for (int index = 0; index < same; ++index)
         m_placedHeights += cards.at(index).height;
-    m_cards = std::move(cards);
+    std::swap(m_cards, cards);
+    releaseElsewhere(std::move(cards));
 
     // Keep the heights of what is on the board (and a board or two before it), not of
     // every card ever shown.

@@ -119,16 +119,18 @@ void share(QList<Box> &boxes, int pos, int space, int spacing)
         // More than preferred: shared by stretch, and no box below its preferred size.
         int n = count;
         int spaceLeft = space - sumSpacing;
+        // A box that takes `size` and is left out of the sharing from now on.
+        const auto settle = [&](int i, int size) {
+            boxes[i].size = size;
+            done[i] = true;
+            spaceLeft -= size;
+            sumStretch -= boxes[i].stretch;
+            expandingCount -= boxes[i].expanding ? 1 : 0;
+            --n;
+        };
         for (int i = 0; i < count; ++i) {
-            Box &box = boxes[i];
-            if (box.maximum <= smartHint(box)) {
-                box.size = smartHint(box);
-                done[i] = true;
-                spaceLeft -= box.size;
-                sumStretch -= box.stretch;
-                expandingCount -= box.expanding ? 1 : 0;
-                --n;
-            }
+            if (boxes[i].maximum <= smartHint(boxes[i]))
+                settle(i, smartHint(boxes[i]));
         }
         extraSpace = spaceLeft;
         int surplus = 0;
@@ -156,31 +158,15 @@ void share(QList<Box> &boxes, int pos, int space, int spacing)
                 else if (given > box.maximum)
                     surplus += given - box.maximum;
             }
-            if (deficit > 0 && surplus <= deficit) {
-                for (int i = 0; i < count; ++i) {
-                    Box &box = boxes[i];
-                    if (!done[i] && box.size < smartHint(box)) {
-                        box.size = smartHint(box);
-                        done[i] = true;
-                        spaceLeft -= box.size;
-                        sumStretch -= box.stretch;
-                        expandingCount -= box.expanding ? 1 : 0;
-                        --n;
-                    }
-                }
-            }
-            if (surplus > 0 && surplus >= deficit) {
-                for (int i = 0; i < count; ++i) {
-                    Box &box = boxes[i];
-                    if (!done[i] && box.size > box.maximum) {
-                        box.size = box.maximum;
-                        done[i] = true;
-                        spaceLeft -= box.size;
-                        sumStretch -= box.stretch;
-                        expandingCount -= box.expanding ? 1 : 0;
-                        --n;
-                    }
-                }
+            // The side that is further off is put right first: boxes short of their
+            // preferred size get it, or boxes past their maximum are held to it.
+            for (int i = 0; i < count; ++i) {
+                if (done[i])
+                    continue;
+                if (deficit > 0 && surplus <= deficit && boxes[i].size < smartHint(boxes[i]))
+                    settle(i, smartHint(boxes[i]));
+                else if (surplus > 0 && surplus >= deficit && boxes[i].size > boxes[i].maximum)
+                    settle(i, boxes[i].maximum);
             }
         } while (n > 0 && surplus != deficit);
         if (n == 0)

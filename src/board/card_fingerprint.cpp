@@ -2,17 +2,33 @@
 
 #include "model/order_list.h"
 
-#include <QHashFunctions>
-
 namespace CardFingerprint {
 
 namespace {
 
-// Mixes one field into the hash; an absent field mixes differently from an empty one.
-void mix(size_t &hash, const std::optional<QString> &field)
+// 64-bit FNV-1a over the text's code units: a board hashes every ticket of every new
+// list, and this is several times quicker than the keyed hashes meant for tables.
+constexpr quint64 kPrime = 0x100000001b3ULL;
+
+void mix(quint64 &hash, quint64 value)
 {
-    hash = field ? qHash(QStringView(*field), hash) : qHash(quint64(0x9e3779b97f4a7c15ULL), hash);
-    hash = hash * 31 + 7;
+    hash = (hash ^ value) * kPrime;
+}
+
+void mix(quint64 &hash, QStringView text)
+{
+    mix(hash, quint64(text.size()));
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * kPrime;
+}
+
+// An absent field mixes differently from an empty one.
+void mix(quint64 &hash, const std::optional<QString> &field)
+{
+    if (field)
+        mix(hash, QStringView(*field));
+    else
+        mix(hash, quint64(0x9e3779b97f4a7c15ULL));
 }
 
 } // namespace
@@ -24,22 +40,22 @@ QString ticketKey(const OrderList &ticket)
 
 quint64 of(const OrderList &ticket)
 {
-    size_t hash = 0x2545f4914f6cdd1dULL;
+    quint64 hash = 0xcbf29ce484222325ULL;
     for (const auto *field : {&ticket.orderId, &ticket.orderType, &ticket.tableNo, &ticket.kotId, &ticket.posUserName,
                               &ticket.kotStartTime, &ticket.kotEndTime, &ticket.categoryIds})
         mix(hash, *field);
-    hash = qHash(QStringView(ticket.localKotStatus), hash);
+    mix(hash, QStringView(ticket.localKotStatus));
     if (!ticket.sectionData)
         return hash;
-    hash = qHash(ticket.sectionData->size(), hash);
+    mix(hash, quint64(ticket.sectionData->size()));
     for (const SectionData &section : *ticket.sectionData) {
         mix(hash, section.sectionName);
         mix(hash, section.sectionCategoryIds);
         if (!section.itemList) {
-            hash = hash * 17 + 3;
+            mix(hash, quint64(0x5bd1e995));
             continue;
         }
-        hash = qHash(section.itemList->size(), hash);
+        mix(hash, quint64(section.itemList->size()));
         for (const ItemList &item : *section.itemList) {
             for (const auto *field : {&item.categoryId, &item.itemName, &item.quantity, &item.cancelQuantity,
                                       &item.weight, &item.unit, &item.itemStatus, &item.choiceDetails,

@@ -120,8 +120,10 @@ void CardLayout::prepare(const CardLook &look, OrderList &ticket)
     if (!look.readyMakesComplete || !ticket.sectionData || ticket.localKotStatus == QLatin1String("Finish"))
         return;
     for (const SectionData &section : *ticket.sectionData) {
-        for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
-            if (item.itemStatus == QStringLiteral("Ready")) {
+        if (!section.itemList)
+            continue;
+        for (const ItemList &item : *section.itemList) {
+            if (item.itemStatus == QLatin1String("Ready")) {
                 ticket.localKotStatus = QStringLiteral("Complete");
                 return;
             }

@@ -119,11 +119,22 @@ private:
 class CardInterface : public QAccessibleInterface
 {
 public:
-    CardInterface(BoardView *view, QString key) : m_view(view), m_key(std::move(key)) {}
-    ~CardInterface() override
+    CardInterface(BoardView *view, QString key) : m_view(view), m_key(std::move(key))
     {
-        for (QAccessible::Id id : std::as_const(m_parts))
-            QAccessible::deleteAccessibleInterface(id);
+        if (isValid())
+            m_fingerprint = m_view->model().fingerprintAt(card());
+    }
+    ~CardInterface() override { forgetParts(); }
+
+    // After a new list: a card whose content changed has its parts made anew (a part is
+    // known by its place on the card, which may now hold another). True when it changed.
+    bool follow()
+    {
+        if (!isValid() || m_view->model().fingerprintAt(card()) == m_fingerprint)
+            return false;
+        m_fingerprint = m_view->model().fingerprintAt(card());
+        forgetParts();
+        return true;
     }
 
     bool isValid() const override { return card() >= 0; }
@@ -202,8 +213,16 @@ private:
         return runs;
     }
 
+    void forgetParts()
+    {
+        for (QAccessible::Id id : std::as_const(m_parts))
+            QAccessible::deleteAccessibleInterface(id);
+        m_parts.clear();
+    }
+
     QPointer<BoardView> m_view;
     QString m_key;
+    quint64 m_fingerprint = 0;
     mutable QHash<int, QAccessible::Id> m_parts;
 };
 
@@ -222,7 +241,7 @@ public:
     explicit BoardInterface(BoardViewport *viewport)
         : QAccessibleWidget(viewport, QAccessible::List, QStringLiteral("Tickets")), m_view(viewport->view())
     {
-        m_changed = QObject::connect(m_view, &BoardView::cardsChanged, m_view, [this] { forgetGoneCards(); });
+        m_changed = QObject::connect(m_view, &BoardView::cardsChanged, m_view, [this] { followCards(); });
     }
     ~BoardInterface() override
     {
@@ -259,17 +278,25 @@ public:
     }
 
 private:
-    void forgetGoneCards()
+    // Cards that left the board take their interfaces along; cards whose content changed
+    // say so.
+    void followCards()
     {
+        const bool tell = QAccessible::isActive();
         for (auto it = m_cards.begin(); it != m_cards.end();) {
-            if (m_view->model().indexOfKey(it.key()) >= 0) {
-                ++it;
+            if (m_view->model().indexOfKey(it.key()) < 0) {
+                QAccessible::deleteAccessibleInterface(it.value());
+                it = m_cards.erase(it);
                 continue;
             }
-            QAccessible::deleteAccessibleInterface(it.value());
-            it = m_cards.erase(it);
+            auto *card = static_cast<CardInterface *>(QAccessible::accessibleInterface(it.value()));
+            if (card->follow() && tell) {
+                QAccessibleEvent changed(card, QAccessible::ObjectReorder);
+                QAccessible::updateAccessibility(&changed);
+            }
+            ++it;
         }
-        if (QAccessible::isActive()) {
+        if (tell) {
             QAccessibleEvent reorder(m_view->viewport(), QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&reorder);
         }

@@ -81,17 +81,17 @@ void BoardView::setColumnCount(int columns)
 void BoardView::setTickets(const TicketList &tickets)
 {
     m_model.setTickets(tickets);
+    m_placedAnnounced = false;
     followEditor();
     placeInView();
     viewport()->update();
     Q_EMIT cardsChanged();
-    if (m_model.isPlaced())
-        Q_EMIT cardsPlaced();
 }
 
 void BoardView::relayout()
 {
     m_model.setWidth(viewport()->width(), m_columns);
+    m_placedAnnounced = false;
     followEditor();
     placeInView();
     viewport()->update();
@@ -110,10 +110,22 @@ QRect BoardView::visibleContent() const
 
 void BoardView::placeInView()
 {
+    // Cards are laid out for the width they are shown at: nothing before the view has one.
+    if (!isVisible())
+        return;
     m_model.placeThrough(visibleContent().bottom() + overscan(viewport()->height()));
     updateScrollBar();
-    if (!m_model.isPlaced())
+    placeTheRest();
+}
+
+void BoardView::placeTheRest()
+{
+    if (!m_model.isPlaced()) {
         m_slices.start();
+    } else if (!m_placedAnnounced) {
+        m_placedAnnounced = true;
+        Q_EMIT cardsPlaced();
+    }
 }
 
 void BoardView::updateScrollBar()
@@ -130,7 +142,7 @@ void BoardView::updateScrollBar()
 void BoardView::placeSlice()
 {
     const int before = m_model.placedCount();
-    const bool done = m_model.placeSome(m_sliceBudget);
+    m_model.placeSome(m_sliceBudget);
     updateScrollBar();
     // Cards that land in view (after a jump ahead of the placing) are painted.
     const QRect visible = visibleContent();
@@ -138,10 +150,7 @@ void BoardView::placeSlice()
         if (m_model.cardRect(card).intersects(visible))
             viewport()->update(cardRect(card));
     }
-    if (done)
-        Q_EMIT cardsPlaced();
-    else
-        m_slices.start();
+    placeTheRest();
 }
 
 QRect BoardView::cardRect(int card) const
@@ -301,19 +310,28 @@ void BoardView::refreshTimers(const QDateTime &nowUtc)
 void BoardView::paintEvent(QPaintEvent *event)
 {
     const int top = contentTop();
-    const QRect exposed = event->rect().translated(0, top);
-    m_model.placeThrough(exposed.bottom());
+    // The region, not its bounding rectangle: a tick asks for a few small strips.
+    const QRegion exposed = event->region().translated(0, top);
+    m_model.placeThrough(exposed.boundingRect().bottom());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const bool focused = hasFocus();
     QPainter painter(viewport());
+    m_painter.setBackground(viewport()->palette().color(QPalette::Window));
     QList<int> painted;
-    for (int card : m_model.cardsIn(exposed)) {
+    QList<int> cards;
+    for (const QRect &rect : exposed) {
+        for (int card : m_model.cardsIn(rect)) {
+            if (!cards.contains(card))
+                cards.append(card);
+        }
+    }
+    for (int card : std::as_const(cards)) {
         const QRect rect = m_model.cardRect(card);
         const auto geometry = m_model.geometryAt(card);
-        const QRect inCard = exposed.translated(-rect.topLeft());
+        const QRegion inCard = exposed.translated(-rect.topLeft());
         CardPainter::State state;
         const CardRun &strip = geometry->runs.first();
-        if (!strip.rect.isEmpty() && strip.rect.intersects(inCard)) {
+        if (!strip.rect.isEmpty() && inCard.intersects(strip.rect)) {
             const BoardModel::Strip reading = m_model.stripAt(card, now);
             state.stripText = reading.text;
             state.stripColor = reading.color;
@@ -333,6 +351,12 @@ void BoardView::paintEvent(QPaintEvent *event)
         painted.append(card);
     }
     Q_EMIT cardsPainted(painted);
+}
+
+void BoardView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
 }
 
 void BoardView::resizeEvent(QResizeEvent *event)

@@ -90,6 +90,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
@@ -113,6 +114,8 @@ private:
     void relayout();
     // Places what the view needs, fits the scroll bar to the board and plans the rest.
     void placeInView();
+    // Plans the next slice of placing, or tells that every card is placed.
+    void placeTheRest();
     void updateScrollBar();
     void planSlice();
     void placeSlice();
@@ -131,6 +134,7 @@ private:
     QTimer m_slices;
     std::chrono::nanoseconds m_sliceBudget = std::chrono::milliseconds(4);
     bool m_inScrollUpdate = false;
+    bool m_placedAnnounced = false;
     Control m_pressed;
     Control m_focus;
     QPointer<StatusSelector> m_editor;

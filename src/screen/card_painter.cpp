@@ -14,6 +14,20 @@ constexpr qreal kCardRadius = 19.2;
 constexpr int kShadow = 4;
 constexpr qreal kStripRadius = 8;
 constexpr qreal kButtonRadius = 8;
+// The sample frame: corners wide enough for the rounding and the shadow, and one
+// straight pixel between them.
+constexpr int kFrameCorner = 28;
+constexpr int kFrameSample = 2 * kFrameCorner + 1;
+
+// The entry for `key`, made empty when new. A few dozen sizes and kinds come up; should
+// far more (a window resized all day), the cache starts afresh rather than grow.
+template<typename T>
+T &keptFor(QHash<QString, T> &cache, const QString &key)
+{
+    if (cache.size() >= 256 && !cache.contains(key))
+        cache.clear();
+    return cache[key];
+}
 
 } // namespace
 
@@ -25,13 +39,47 @@ CardPainter::CardPainter(const QFont &plain, const QFont &bold)
 {
 }
 
-void CardPainter::paint(QPainter &painter, const CardGeometry &card, const QRect &exposed, const State &state) const
+void CardPainter::paint(QPainter &painter, const CardGeometry &card, const QRegion &exposed, const State &state) const
 {
+    // What a selector sits on: the card's fill, or the board through an outlined card.
+    const CardRun *frame = card.first(CardPart::Frame);
+    const QColor behind = frame && qAlpha(frame->color) != 0 ? QColor::fromRgba(frame->color) : m_background;
     for (int index = 0; index < card.runs.size(); ++index) {
         const CardRun &run = card.runs.at(index);
-        if (index != state.hiddenRun && run.rect.intersects(exposed))
+        if (index == state.hiddenRun || !exposed.intersects(run.rect))
+            continue;
+        if (run.part == CardPart::StatusSelector)
+            paintSelector(painter, run, index == state.focusRun, behind);
+        else
             paintRun(painter, run, index, state);
     }
+}
+
+void CardPainter::paintSelector(QPainter &painter, const CardRun &run, bool hasFocus, const QColor &behind) const
+{
+    if (!behind.isValid()) {
+        StatusSelector::paintClosed(painter, run.rect, run.text, run.isChoice, hasFocus);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2 %3 %4 %5 %6 %7")
+                            .arg(run.text)
+                            .arg(run.isChoice)
+                            .arg(hasFocus)
+                            .arg(run.rect.width())
+                            .arg(run.rect.height())
+                            .arg(behind.rgba())
+                            .arg(ratio);
+    QPixmap &image = keptFor(m_selectors, key);
+    if (image.isNull()) {
+        // Painted on what lies behind it, so that the copy is the same as painting it there.
+        image = QPixmap(run.rect.size() * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(behind);
+        QPainter onImage(&image);
+        StatusSelector::paintClosed(onImage, QRect(QPoint(), run.rect.size()), run.text, run.isChoice, hasFocus);
+    }
+    painter.drawPixmap(run.rect.topLeft(), image);
 }
 
 void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, const State &state) const
@@ -61,9 +109,6 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         return;
     case CardPart::CancelMark:
         CancelMark::paint(painter, QPointF(run.rect.topLeft()) + CancelMark::standPoint());
-        return;
-    case CardPart::StatusSelector:
-        StatusSelector::paintClosed(painter, run.rect, run.text, run.isChoice, index == state.focusRun);
         return;
     case CardPart::StatusBox:
         painter.fillRect(run.rect, QColor::fromRgba(run.color));
@@ -110,13 +155,11 @@ void CardPainter::paintText(QPainter &painter, const CardRun &run) const
     }
 }
 
-void CardPainter::paintFrame(QPainter &painter, const CardRun &run) const
+void CardPainter::drawFrame(QPainter &painter, const QRectF &area, bool filled, const QColor &fill)
 {
-    const bool filled = qAlpha(run.color) != 0;
     painter.save();
-    painter.translate(run.rect.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(QPointF(), run.rect.size()).adjusted(kShadow + 0.5, 0.5, -kShadow - 0.5, -kShadow - 0.5);
+    const QRectF card = area.adjusted(kShadow + 0.5, 0.5, -kShadow - 0.5, -kShadow - 0.5);
     if (filled) {
         // A few widening translucent outlines read as a soft shadow at a fraction of a
         // blur's cost.
@@ -125,7 +168,7 @@ void CardPainter::paintFrame(QPainter &painter, const CardRun &run) const
             painter.setBrush(QColor(0, 0, 0, 14));
             painter.drawRoundedRect(card.adjusted(-step + 1, step / 2.0, step - 1, step), kCardRadius, kCardRadius);
         }
-        painter.setBrush(QColor::fromRgba(run.color));
+        painter.setBrush(fill);
     } else {
         painter.setBrush(Qt::NoBrush);
     }
@@ -134,18 +177,76 @@ void CardPainter::paintFrame(QPainter &painter, const CardRun &run) const
     painter.restore();
 }
 
-void CardPainter::paintTopRounded(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill)
+const QPixmap &CardPainter::frameImage(bool filled, const QColor &fill, qreal pixelRatio) const
+{
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(filled)
+                            .arg(fill.rgba())
+                            .arg(m_background.rgba())
+                            .arg(pixelRatio);
+    QPixmap &image = keptFor(m_frames, key);
+    if (image.isNull()) {
+        image = QPixmap(QSize(kFrameSample, kFrameSample) * pixelRatio);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(m_background);
+        QPainter painter(&image);
+        drawFrame(painter, QRectF(0, 0, kFrameSample, kFrameSample), filled, fill);
+    }
+    return image;
+}
+
+void CardPainter::paintFrame(QPainter &painter, const CardRun &run) const
+{
+    const bool filled = qAlpha(run.color) != 0;
+    const QRect &area = run.rect;
+    if (area.width() < kFrameSample || area.height() < kFrameSample || !m_background.isValid()) {
+        drawFrame(painter, area, filled, QColor::fromRgba(run.color));
+        return;
+    }
+    // Corners as painted on the small frame, edges stretched from its middle row and
+    // column, the inside filled with its middle colour.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QPixmap &image = frameImage(filled, QColor::fromRgba(run.color), ratio);
+    const int corner = kFrameCorner;
+    const int middle = kFrameCorner;
+    const int right = area.width() - corner;
+    const int bottom = area.height() - corner;
+    const int far = kFrameSample - corner;
+    painter.save();
+    painter.translate(area.topLeft());
+    const auto piece = [&](const QRect &target, const QRect &source) {
+        painter.drawPixmap(QRectF(target), image, QRectF(QPointF(source.topLeft()) * ratio, QSizeF(source.size()) * ratio));
+    };
+    piece({0, 0, corner, corner}, {0, 0, corner, corner});
+    piece({right, 0, corner, corner}, {far, 0, corner, corner});
+    piece({0, bottom, corner, corner}, {0, far, corner, corner});
+    piece({right, bottom, corner, corner}, {far, far, corner, corner});
+    piece({corner, 0, right - corner, corner}, {middle, 0, 1, corner});
+    piece({corner, bottom, right - corner, corner}, {middle, far, 1, corner});
+    piece({0, corner, corner, bottom - corner}, {0, middle, corner, 1});
+    piece({right, corner, corner, bottom - corner}, {far, middle, corner, 1});
+    if (filled)
+        painter.fillRect(QRect(corner, corner, right - corner, bottom - corner), QColor::fromRgba(run.color));
+    painter.restore();
+}
+
+void CardPainter::paintTopRounded(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill) const
 {
     if (rect.isEmpty())
         return;
+    const QString key = QStringLiteral("%1 %2 %3").arg(rect.width()).arg(rect.height()).arg(radius);
+    QPainterPath &path = keptFor(m_topRounded, key);
+    if (path.isEmpty()) {
+        const QRectF area(QPointF(), rect.size());
+        QPainterPath shape;
+        shape.setFillRule(Qt::WindingFill);
+        shape.addRoundedRect(area, radius, radius);
+        shape.addRect(area.adjusted(0, radius, 0, 0));
+        path = shape.simplified();
+    }
     painter.save();
     painter.translate(rect.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(QPointF(), rect.size());
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    path.addRoundedRect(area, radius, radius);
-    path.addRect(area.adjusted(0, radius, 0, 0));
-    painter.fillPath(path.simplified(), fill);
+    painter.fillPath(path, fill);
     painter.restore();
 }

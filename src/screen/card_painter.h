@@ -4,6 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRegion>
 #include <QString>
 
 class QPainter;
@@ -26,16 +30,30 @@ public:
 
     CardPainter(const QFont &plain, const QFont &bold);
 
+    // The colour the board shows behind its cards: the shadows are blended onto it.
+    void setBackground(const QColor &background) { m_background = background; }
+
     // Paints the runs of `card` that meet `exposed` (card coordinates), the card's
     // top-left corner at the painter's origin.
-    void paint(QPainter &painter, const CardGeometry &card, const QRect &exposed, const State &state) const;
+    void paint(QPainter &painter, const CardGeometry &card, const QRegion &exposed, const State &state) const;
 
 private:
     void paintRun(QPainter &painter, const CardRun &run, int index, const State &state) const;
     void paintText(QPainter &painter, const CardRun &run) const;
     void paintFrame(QPainter &painter, const CardRun &run) const;
-    static void paintTopRounded(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill);
+    // The card's outline (and shadow and fill) painted straight, into `area`.
+    static void drawFrame(QPainter &painter, const QRectF &area, bool filled, const QColor &fill);
+    const QPixmap &frameImage(bool filled, const QColor &fill, qreal pixelRatio) const;
+    void paintTopRounded(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill) const;
+    void paintSelector(QPainter &painter, const CardRun &run, bool hasFocus, const QColor &behind) const;
 
+    QColor m_background;
+    // A small card frame per kind, painted once, whose corners and edges make every
+    // card's frame: straight edges look the same along their length.
+    mutable QHash<QString, QPixmap> m_frames;
+    // Shapes and closed selectors repeat from card to card: made once, painted many times.
+    mutable QHash<QString, QPainterPath> m_topRounded;
+    mutable QHash<QString, QPixmap> m_selectors;
     QFont m_plain;
     QFont m_bold;
     int m_plainLine;

@@ -9,6 +9,7 @@
 #include "recording_http_server.h"
 #include "screen/kot_actions.h"
 #include "screen/kot_tab.h"
+#include "screen/board_view.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void finalWordOnItemRemovesWhatEmptied();
     void failedUpdateSendsNoNotificationAndUndoesNothing();
     void removalAfterRefetchLeavesFreshTicket();
+    void keyboardWorksTheControls();
 
 private:
     void fetchLive(const QJsonArray &tickets);
@@ -414,6 +416,45 @@ void TestKotActions::removalAfterRefetchLeavesFreshTicket()
     QVERIFY(!changed.wait(KotActions::removalDelayMs + 500));
     QCOMPARE(controller()->kotList(), TicketList{fresh});
     QCOMPARE(BoardProbe::cardCount(board()), 1);
+}
+
+void TestKotActions::keyboardWorksTheControls()
+{
+    showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))})});
+    BoardView *view = board()->view();
+    const auto focusedPart = [view] {
+        const auto [card, run] = view->focusedControl();
+        return card < 0 ? QString() : view->model().geometryAt(card)->runs.at(run).text;
+    };
+    // Tab through the board: its controls in order, the selectors then the button.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    view->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QCOMPARE(view->focusedControl().first, -1);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(focusedPart(), QStringLiteral("Pending"));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(focusedPart(), QStringLiteral("Pending")); // the ticket button
+    QCOMPARE(view->focusedControl().second,
+             BoardProbe::runIndex(board(), card(), BoardProbe::runs(board(), card(), {CardPart::TicketButton}).first()));
+    QTest::keyClick(view, Qt::Key_Backtab);
+    QCOMPARE(view->focusedControl().second,
+             BoardProbe::runIndex(board(), card(), BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).last()));
+
+    // Space opens a selector; Enter on the button taps it.
+    QTest::keyClick(view, Qt::Key_Space);
+    QVERIFY(view->liveEditor());
+    view->liveEditor()->hidePopup();
+    QTRY_VERIFY(!view->liveEditor());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_COMPARE(buttonText(), "Complete");
+    QTRY_COMPARE(updates(), (QStringList{"1:2", "2:2", ":2"}));
 }
 
 QTEST_MAIN(TestKotActions)

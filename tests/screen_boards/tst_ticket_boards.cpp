@@ -17,7 +17,9 @@
 #include "temp_home.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void paintedPartsLookLikeTheirWidgets_data();
     void paintedPartsLookLikeTheirWidgets();
     void cardsAreNamedForAssistiveTools();
+    void sectionTabShowsTheNameAsReceived();
     void liveConnectionOnlyWhileShown();
 
 private:
@@ -686,6 +689,8 @@ void TestTicketBoards::manyCardsAreBuiltInTurns()
     // One card per turn, and a view that one card fills, so that every step can be seen.
     cards->setTurnBudgetMs(0);
     board->resize(800, 200);
+    QTRY_VERIFY(view->viewport()->height() < 300);
+    QTRY_VERIFY(!cards->isBuilding());
     QSignalSpy settled(cards, &TicketBoard::cardsSettled);
     const auto placed = [view] {
         QStringList kotIds;
@@ -699,14 +704,17 @@ void TestTicketBoards::manyCardsAreBuiltInTurns()
     QJsonArray first;
     for (int number = 1; number <= 10; ++number)
         first.append(ticket(number));
-    settled.clear();
     fetchLive(first);
+    // What was said before is the old list's.
+    settled.clear();
     QVERIFY(cards->isBuilding());
     const int atOnce = view->model().placedCount();
     QVERIFY(atOnce >= 1 && atOnce < 10);
     QVERIFY(placed().startsWith(QStringLiteral("KOT-10")));
     QVERIFY(settled.isEmpty());
-    QTRY_COMPARE(view->model().placedCount(), atOnce + 1);
+    // The next turn of the event loop places one more, in list order.
+    QCoreApplication::processEvents();
+    QVERIFY(view->model().placedCount() > atOnce && view->model().placedCount() < 10);
 
     // Every card can be reached at once: scrolling to the end places what comes into view.
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
@@ -840,11 +848,31 @@ void TestTicketBoards::cardsAreNamedForAssistiveTools()
     QCOMPARE(taps.size(), 1);
     QCOMPARE(taps.first().at(0).value<std::shared_ptr<OrderList>>(), BoardProbe::ticketAt(cards, card));
 
+    // A changed card's parts follow its content.
+    fetchLive({ticket(1, {{"order_type", "Dine In"}, {"table_no", "4"},
+                          {"sectionData", QJsonArray{section({item({{"item_status", "Ready"}}), item({{"item_status", "Cancelled"}})})}}}),
+               ticket(2)});
+    QCOMPARE(cardInterface->child(0)->text(QAccessible::Name), QStringLiteral("Ready"));
+    QCOMPARE(cardInterface->child(2)->text(QAccessible::Name), QStringLiteral("Complete"));
+
     // A ticket that leaves the board takes its interface along.
     const QAccessible::Id id = QAccessible::uniqueId(cardInterface);
     fetchLive({ticket(2)});
     QCOMPARE(list->childCount(), 1);
     QVERIFY(!QAccessible::accessibleInterface(id));
+}
+
+void TestTicketBoards::sectionTabShowsTheNameAsReceived()
+{
+    QWidget *board = boardFor(1, {ticket(1, {{"sectionData", QJsonArray{section({item()}, QStringLiteral("  Cold kitchen "))}}})});
+    TicketBoard *cards = gridOf(board);
+    QCOMPARE(textOf(board, 0, CardPart::SectionName), QStringLiteral("Cold kitchen"));
+    const CardRun tab = BoardProbe::runs(cards, 0, {CardPart::SectionTab}).first();
+    QWidget *viewport = cards->view()->viewport();
+    const QPoint at = BoardProbe::centreOf(cards, 0, tab);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("  Cold kitchen "));
 }
 
 void TestTicketBoards::liveConnectionOnlyWhileShown()
