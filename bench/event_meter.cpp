@@ -2,6 +2,8 @@
 
 #include "proc_stats.h"
 
+#include <QPaintEvent>
+#include <QThread>
 #include <QWidget>
 
 EventMeter::EventMeter(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -22,6 +24,10 @@ void EventMeter::reset()
 
 bool EventMeter::notify(QObject *receiver, QEvent *event)
 {
+    // Other threads (the network's, say) deliver their events through here too; only
+    // the UI thread's count, and their clocks are not its clocks.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
     const bool outer = m_depth == m_baseDepth;
     if (outer) {
         m_clock.start();
@@ -29,12 +35,13 @@ bool EventMeter::notify(QObject *receiver, QEvent *event)
     }
     ++m_depth;
     const bool paint = event->type() == QEvent::Paint && receiver->isWidgetType();
+    const QRegion painted = paint ? static_cast<QPaintEvent *>(event)->region() : QRegion();
     if (paint)
         ++m_paints[QString::fromLatin1(receiver->metaObject()->className())];
     const bool result = QApplication::notify(receiver, event);
     --m_depth;
     if (paint && m_paintHook)
-        m_paintHook(static_cast<QWidget *>(receiver));
+        m_paintHook(static_cast<QWidget *>(receiver), painted);
     if (outer) {
         const qint64 spent = m_clock.nsecsElapsed();
         const qint64 cpu = ProcStats::threadCpuNs() - m_cpuStart;

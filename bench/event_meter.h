@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegion>
 #include <functional>
 
 // The application object of the bench: it times every event the UI thread
@@ -27,8 +28,9 @@ public:
     int deliveries() const { return m_deliveries; }
     const QHash<QString, int> &paints() const { return m_paints; }
 
-    // Called after every paint event that reached a widget; empty to stop.
-    void setPaintHook(std::function<void(QWidget *)> hook) { m_paintHook = std::move(hook); }
+    // Called after every paint event that reached a widget, with the region painted;
+    // empty to stop.
+    void setPaintHook(std::function<void(QWidget *, const QRegion &)> hook) { m_paintHook = std::move(hook); }
 
     static EventMeter *instance() { return static_cast<EventMeter *>(QCoreApplication::instance()); }
 
@@ -46,5 +48,5 @@ private:
     qint64 m_busyCpuNs = 0;
     int m_deliveries = 0;
     QHash<QString, int> m_paints;
-    std::function<void(QWidget *)> m_paintHook;
+    std::function<void(QWidget *, const QRegion &)> m_paintHook;
 };

@@ -2,25 +2,28 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
+#include "board_hooks.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
-#include "custom_widgets/masonry_layout.h"
+#include "controller/ticket_answer.h"
 #include "event_meter.h"
 #include "live/live_channel.h"
 #include "model/kot_model.h"
 #include "model/order_list.h"
-#include "network/answer_decoder.h"
+#include "old_design.h"
 #include "proc_stats.h"
-#include "board/category_filter.h"
+#include "screen/home_screen.h"
 #include "screen/kot_tab.h"
+#include "screen/served_page.h"
 #include "screen/ticket_board.h"
-#include "screen/ticket_card.h"
 
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QProcess>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -75,43 +78,34 @@ void waitQuiet(int sliceMs = 150, double busyMs = 3, int timeoutMs = 60000)
     meter().reset();
 }
 
-TicketCard *cardOf(QWidget *widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto *card = qobject_cast<TicketCard *>(widget))
-            return card;
-    }
-    return nullptr;
-}
-
-QString kotIdOf(const TicketCard *card)
-{
-    return card->ticket()->kotId.value_or(QString());
-}
-
 void fail(const char *what)
 {
     std::fprintf(stderr, "bench: %s\n", what);
 }
 
-// The live board of the program in a window of its own, fed by the real controller.
-class BoardRig
+// The old design's figure for a row, as the baseline column shows it.
+QString oldFigure(const QString &row)
+{
+    const QString figure = OldDesign::figure(row);
+    return figure.isEmpty() ? QStringLiteral("–") : figure;
+}
+
+// A page of the program (a board, the home screen) in a 1920×1080 window of its own,
+// fed by the real controller.
+class Rig
 {
 public:
-    BoardRig()
+    Rig()
     {
-        m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+        if (!ControllerRegistry::find<HomeController>())
+            ControllerRegistry::put(std::make_unique<HomeController>());
+        m_controller = ControllerRegistry::find<HomeController>();
         m_window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_tab = new KotTab;
-        layout->addWidget(m_tab);
+        m_layout = new QVBoxLayout(m_window.get());
+        m_layout->setContentsMargins(0, 0, 0, 0);
         m_window->resize(kScreen);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            fail("the board's window was not exposed");
     }
-    ~BoardRig()
+    ~Rig()
     {
         meter().setPaintHook({});
         m_window.reset();
@@ -119,55 +113,91 @@ public:
     }
 
     HomeController *controller() const { return m_controller; }
-    KotTab *tab() const { return m_tab; }
-    TicketBoard *board() const { return m_tab->board(); }
+    // Shows `page`, replacing the page on show.
+    void show(QWidget *page)
+    {
+        delete m_page;
+        m_page = page;
+        m_layout->addWidget(page);
+        if (!m_window->isVisible()) {
+            m_window->show();
+            if (!QTest::qWaitForWindowExposed(m_window.get()))
+                fail("the window was not exposed");
+        }
+    }
+    QWidget *page() const { return m_page; }
+    TicketBoard *board() const { return m_page ? m_page->findChild<TicketBoard *>() : nullptr; }
 
     // One live fetch, to its end.
     bool refetch()
     {
         QSignalSpy settled(m_controller, &HomeController::operationSettled);
         m_controller->getSocketData();
+        return runUntil([&settled] { return settledOnce(settled, HomeController::Operation::LiveFetch); }, 60000);
+    }
+    // One fetch of a status into currentKotModel and its count, to their ends.
+    bool fetchStatus(const QString &statusId)
+    {
+        QSignalSpy settled(m_controller, &HomeController::operationSettled);
+        m_controller->getData(statusId, BenchData::shop);
         return runUntil(
             [&settled] {
-                for (const QList<QVariant> &arguments : std::as_const(settled)) {
-                    if (arguments.at(0).value<HomeController::Operation>() == HomeController::Operation::LiveFetch)
-                        return true;
-                }
-                return false;
+                return settledOnce(settled, HomeController::Operation::BoardFetch)
+                       && settledOnce(settled, HomeController::Operation::CountFetch);
             },
             60000);
     }
-    // Waits until the board holds a card for every ticket of the list.
-    bool waitForCards()
+    // Waits until the board on show holds `count` cards, all in place.
+    bool waitForCards(qsizetype count, int timeoutMs = 180000)
     {
-        return runUntil([this] { return board()->cards().size() == m_controller->kotList().size()
-                                        && !board()->isBuilding(); },
-                        120000);
+        return runUntil([this, count] { return board() && BoardHooks::cardCount(board()) == count
+                                               && BoardHooks::settled(board()); },
+                        timeoutMs);
     }
+
+private:
+    static bool settledOnce(const QSignalSpy &settled, HomeController::Operation operation)
+    {
+        for (const QList<QVariant> &arguments : settled) {
+            if (arguments.at(0).value<HomeController::Operation>() == operation)
+                return true;
+        }
+        return false;
+    }
+
+    HomeController *m_controller = nullptr;
+    std::unique_ptr<QWidget> m_window;
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_page;
+};
+
+// The live board in its own window.
+class BoardRig : public Rig
+{
+public:
+    BoardRig() { show(new KotTab); }
+    KotTab *tab() const { return static_cast<KotTab *>(page()); }
+
     // Fills the board with `count` cards from the back office and lets it settle.
     // The board shows one ticket per order, so the bulk tickets (some orders have
     // several) are topped up with orders of one ticket.
     bool load(BenchData &data, int count)
     {
-        bool ok = data.fillTo(count) && refetch();
-        while (ok && m_controller->kotList().size() < count) {
-            for (qsizetype missing = count - m_controller->kotList().size(); ok && missing > 0; --missing)
+        // The back office may hold more already (orders topped up for an earlier board).
+        bool ok = (data.ticketCount() >= count || data.fillTo(count)) && refetch();
+        while (ok && controller()->kotList().size() < count) {
+            for (qsizetype missing = count - controller()->kotList().size(); ok && missing > 0; --missing)
                 ok = !data.addOrder(false).isEmpty();
             ok = ok && refetch();
         }
-        ok = ok && waitForCards() && m_controller->kotList().size() == count;
+        ok = ok && waitForCards(controller()->kotList().size()) && controller()->kotList().size() == count;
         if (!ok)
             fail(qPrintable(QStringLiteral("the board did not fill: %1 tickets in the list, %2 cards")
-                                .arg(m_controller->kotList().size())
-                                .arg(board()->cards().size())));
+                                .arg(controller()->kotList().size())
+                                .arg(board() ? BoardHooks::cardCount(board()) : -1)));
         waitQuiet();
         return ok;
     }
-
-private:
-    HomeController *m_controller = nullptr;
-    std::unique_ptr<QWidget> m_window;
-    KotTab *m_tab = nullptr;
 };
 
 // The UI thread's figures for a measurement window: the longest event delivery by
@@ -192,50 +222,44 @@ QString cpuAndWall(double cpuMs, double wallMs)
     return QStringLiteral("%1 (wall %2)").arg(BenchTable::ms(cpuMs), BenchTable::ms(wallMs));
 }
 
-// What a board without card reuse did on every change: every card built again, in
-// one go, into the same masonry grid, then laid out and painted.
-Window rebuildEveryCard(const TicketList &tickets)
-{
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    auto *grid = new QWidget;
-    auto *masonry = new MasonryLayout(grid);
-    masonry->setContentsMargins(12, 12, 12, 12);
-    masonry->setSpacing(12);
-    masonry->setColumnCount(TicketBoard::columnsForWidth(kScreen.width(), 2));
-    scroll->setWidget(grid);
-    layout->addWidget(scroll);
-    window.resize(kScreen);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        fail("the baseline window was not exposed");
-    waitQuiet();
-
-    bool painted = false;
-    meter().setPaintHook([&painted](QWidget *widget) { painted = painted || cardOf(widget); });
-    const CardLook look = CardLook::live();
-    const CategoryFilter filter = CategoryFilter::fromPreferences();
-    QTimer::singleShot(0, grid, [&] {
-        for (const std::shared_ptr<OrderList> &ticket : tickets) {
-            TicketCard::prepare(look, *ticket);
-            auto *card = new TicketCard(ticket, look, filter, grid);
-            masonry->addWidget(card);
-            card->show();
-        }
-    });
-    runUntil([&painted] { return painted; }, 120000);
-    runFor(200);
-    meter().setPaintHook({});
-    return Window::now();
-}
-
 QString ratio(double measured, double baseline)
 {
     return baseline > 0 ? QStringLiteral("%1×").arg(measured / baseline, 0, 'g', 3) : QString();
 }
+
+// The first paint of each card, by "kot_id", in CLOCK_MONOTONIC nanoseconds.
+class PaintWatch
+{
+public:
+    explicit PaintWatch(TicketBoard *board) : m_board(board)
+    {
+        BoardHooks::watchPaints(board, [this](const QStringList &kotIds) {
+            const qint64 now = ProcStats::monotonicNs();
+            for (const QString &kotId : kotIds) {
+                if (!m_first.contains(kotId))
+                    m_first.insert(kotId, now);
+            }
+            if (!kotIds.isEmpty() && m_any == 0)
+                m_any = now;
+        });
+    }
+    ~PaintWatch() { BoardHooks::watchPaints(m_board, {}); }
+
+    bool painted(const QString &kotId) const { return m_first.contains(kotId); }
+    qint64 firstPaint(const QString &kotId) const { return m_first.value(kotId); }
+    // When a card was first painted at all; 0 before.
+    qint64 anyPaint() const { return m_any; }
+    void clear()
+    {
+        m_first.clear();
+        m_any = 0;
+    }
+
+private:
+    QPointer<TicketBoard> m_board;
+    QHash<QString, qint64> m_first;
+    qint64 m_any = 0;
+};
 
 } // namespace
 
@@ -257,13 +281,11 @@ void Scenarios::readAnswer(BenchTable &table)
             QElapsedTimer clock;
             clock.start();
             qint64 cpu = ProcStats::threadCpuNs();
-            QJsonValue value;
-            QString error;
-            AnswerDecoder::decode(kJsonType, body, value, error);
-            const KotModel model = KotModel::fromJson(value.toObject());
+            // What the controller's reading thread runs on an answer.
+            const TicketAnswer answer = TicketAnswer::read(kJsonType, body);
             read << nsToMs(clock.nsecsElapsed());
             readCpu << nsToMs(ProcStats::threadCpuNs() - cpu);
-            tickets = model.ticketCount();
+            tickets = answer.model.ticketCount();
 
             clock.start();
             cpu = ProcStats::threadCpuNs();
@@ -278,7 +300,7 @@ void Scenarios::readAnswer(BenchTable &table)
         const double parseMs = BenchTable::median(parseCpu);
         const double megabytes = double(body.size()) / (1024.0 * 1024.0);
         BenchRow row;
-        row.scenario = QStringLiteral("1 · read a live answer of %1 tickets (%2 KB): bytes → records")
+        row.scenario = QStringLiteral("1 · read a live answer of %1 tickets (%2 KB) on the reading thread: bytes → records")
                            .arg(count)
                            .arg(body.size() / 1024);
         row.measured = QStringLiteral("%1 (wall %2)").arg(BenchTable::ms(readMs), BenchTable::ms(BenchTable::median(read)));
@@ -287,11 +309,34 @@ void Scenarios::readAnswer(BenchTable &table)
                            .arg(megabytes / (parseMs / 1000.0), 0, 'f', 0);
         row.ratio = ratio(readMs, parseMs);
         if (count == 1000) {
-            row.budget = QStringLiteral("≤ 15 ms");
-            row.pass = readMs <= 15;
+            row.budget = QStringLiteral("≤ 2× parse");
+            row.pass = readMs <= 2 * parseMs;
         }
         table.add(row);
     }
+
+    // What the screen's thread spends on a live refresh of 1000 tickets: the request,
+    // the answer's arrival, taking the records in. No board watches the list.
+    Rig rig;
+    QList<double> busy;
+    QList<double> busyWall;
+    QList<double> longest;
+    for (int run = 0; run < 7; ++run) {
+        waitQuiet();
+        if (!rig.refetch())
+            fail("a refresh did not settle");
+        busy << Window::now().busyCpuMs;
+        busyWall << Window::now().busyMs;
+        longest << Window::now().longestCpuMs;
+    }
+    if (rig.controller()->kotList().isEmpty())
+        fail("the live list did not hold the tickets loaded");
+    const double uiMs = BenchTable::median(busy);
+    table.add({QStringLiteral("1b · live refresh of 1000 tickets, no board: UI-thread time (longest delivery)"),
+               QStringLiteral("≤ 2 ms"),
+               QStringLiteral("%1 (%2)").arg(cpuAndWall(uiMs, BenchTable::median(busyWall)),
+                                             BenchTable::ms(BenchTable::median(longest))),
+               oldFigure(QStringLiteral("1b")), {}, uiMs <= 2});
 }
 
 void Scenarios::applyAnswer(BenchTable &table)
@@ -299,62 +344,103 @@ void Scenarios::applyAnswer(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    {
-        BoardRig filling;
-        if (!filling.load(data, 300))
+    for (const int count : {300, 1000}) {
+        const bool big = count == 1000;
+        {
+            BoardRig filling;
+            if (!filling.load(data, count))
+                return;
+        }
+
+        // The first showing: an empty board receives the list.
+        double firstScreenMs = 0;
+        double firstAfterListMs = 0;
+        double allInMs = 0;
+        Window first;
+        {
+            BoardRig rig;
+            waitQuiet();
+            PaintWatch watch(rig.board());
+            qint64 listAt = 0;
+            QObject::connect(rig.controller(), &HomeController::kotListChanged, rig.tab(),
+                             [&listAt] { listAt = ProcStats::monotonicNs(); });
+            const qint64 askedAt = ProcStats::monotonicNs();
+            meter().reset();
+            rig.controller()->getSocketData();
+            if (!runUntil([&watch] { return watch.anyPaint() > 0; }, 60000) || !rig.waitForCards(count))
+                return fail("the board did not fill");
+            allInMs = nsToMs(ProcStats::monotonicNs() - askedAt);
+            runFor(200);
+            first = Window::now();
+            firstScreenMs = nsToMs(watch.anyPaint() - askedAt);
+            firstAfterListMs = nsToMs(watch.anyPaint() - listAt);
+        }
+        if (!big) {
+            table.add({QStringLiteral("2a · empty board receives 300 tickets: longest UI stall; all cards in after"),
+                       QStringLiteral("≤ 16 ms"),
+                       QStringLiteral("%1; %2").arg(cpuAndWall(first.longestCpuMs, first.longestMs),
+                                                    BenchTable::ms(allInMs)),
+                       oldFigure(QStringLiteral("2a")), {}, first.longestCpuMs <= 16});
+        } else {
+            // Every card can be reached at once: a jump to the end right after the first
+            // screenful paints the last card.
+            QString reach = QStringLiteral("–");
+            {
+                BoardRig rig;
+                waitQuiet();
+                PaintWatch watch(rig.board());
+                rig.controller()->getSocketData();
+                if (runUntil([&watch] { return watch.anyPaint() > 0; }, 60000)) {
+                    const QString last = rig.controller()->kotList().last()->kotId.value_or(QString());
+                    QScrollBar *bar = BoardHooks::scrollArea(rig.board())->verticalScrollBar();
+                    const qint64 jumpedAt = ProcStats::monotonicNs();
+                    meter().reset();
+                    bar->setValue(bar->maximum());
+                    if (runUntil([&] {
+                            bar->setValue(bar->maximum());
+                            return watch.painted(last);
+                        },
+                                 180000))
+                        reach = QStringLiteral("%1 (longest stall %2)")
+                                    .arg(BenchTable::ms(nsToMs(watch.firstPaint(last) - jumpedAt)),
+                                         BenchTable::ms(Window::now().longestCpuMs));
+                }
+            }
+            table.add({QStringLiteral("8a · empty board receives 1000 tickets: first screenful painted after the "
+                                      "answer (after asking) / longest UI stall; all placed after; last card "
+                                      "painted after a jump to the end"),
+                       QStringLiteral("≤ 100 ms / ≤ 16 ms"),
+                       QStringLiteral("%1 (%2) / %3; %4; %5")
+                           .arg(BenchTable::ms(firstAfterListMs), BenchTable::ms(firstScreenMs),
+                                cpuAndWall(first.longestCpuMs, first.longestMs), BenchTable::ms(allInMs), reach),
+                       oldFigure(QStringLiteral("8a")), {}, firstAfterListMs <= 100 && first.longestCpuMs <= 16});
+        }
+
+        // One new ticket on a full board.
+        BoardRig rig;
+        if (!rig.load(data, count))
             return;
+        QList<double> stalls;
+        QList<double> stallsWall;
+        for (int run = 0; run < 5; ++run) {
+            const QString kotId = data.addOrder(false);
+            waitQuiet();
+            PaintWatch watch(rig.board());
+            meter().reset();
+            if (!rig.refetch() || !runUntil([&] { return watch.painted(kotId); }, 30000))
+                fail("the new card was not painted");
+            runFor(200);
+            stalls << Window::now().longestCpuMs;
+            stallsWall << Window::now().longestMs;
+            waitQuiet();
+        }
+        const double stall = BenchTable::median(stalls);
+        const double budget = big ? 8 : 16;
+        table.add({big ? QStringLiteral("8b · one new ticket on a board of 1000: longest UI stall")
+                       : QStringLiteral("2 · new live answer on a board of 300 (1 new, 300 unchanged): longest UI stall"),
+                   QStringLiteral("≤ %1 ms").arg(budget), cpuAndWall(stall, BenchTable::median(stallsWall)),
+                   oldFigure(big ? QStringLiteral("8b") : QStringLiteral("2")), {}, stall <= budget});
     }
-    BoardRig rig;
-    waitQuiet();
-
-    // The first showing: an empty board receives 300 tickets.
-    QElapsedTimer clock;
-    clock.start();
-    meter().reset();
-    if (!rig.refetch() || !rig.waitForCards())
-        return fail("the board did not fill");
-    const double allBuiltMs = double(clock.elapsed());
-    runFor(200);
-    const Window first = Window::now();
-    table.add({QStringLiteral("2a · empty board receives 300 tickets: longest UI stall; all cards in after"),
-               QStringLiteral("≤ 16 ms"),
-               QStringLiteral("%1; %2").arg(cpuAndWall(first.longestCpuMs, first.longestMs), BenchTable::ms(allBuiltMs)),
-               {}, {}, first.longestCpuMs <= 16});
-    waitQuiet();
-
-    // One new ticket, 300 unchanged.
-    QList<double> stalls;
-    QList<double> stallsWall;
-    for (int run = 0; run < 5; ++run) {
-        const QString kotId = data.addOrder(false);
-        waitQuiet();
-        bool painted = false;
-        meter().setPaintHook([&](QWidget *widget) {
-            if (TicketCard *card = cardOf(widget); card && kotIdOf(card) == kotId)
-                painted = true;
-        });
-        meter().reset();
-        if (!rig.refetch() || !runUntil([&painted] { return painted; }, 30000))
-            fail("the new card was not painted");
-        runFor(200);
-        stalls << Window::now().longestCpuMs;
-        stallsWall << Window::now().longestMs;
-        meter().setPaintHook({});
-        waitQuiet();
-    }
-    QList<double> baseline;
-    QList<double> baselineWall;
-    for (int run = 0; run < 3; ++run) {
-        const Window rebuilt = rebuildEveryCard(rig.controller()->kotList());
-        baseline << rebuilt.longestCpuMs;
-        baselineWall << rebuilt.longestMs;
-    }
-    const double stall = BenchTable::median(stalls);
-    const double rebuilt = BenchTable::median(baseline);
-    table.add({QStringLiteral("2 · new live answer on a board of 300 (1 new, 300 unchanged): longest UI stall"),
-               QStringLiteral("≤ 16 ms"), cpuAndWall(stall, BenchTable::median(stallsWall)),
-               QStringLiteral("every card rebuilt: %1").arg(cpuAndWall(rebuilt, BenchTable::median(baselineWall))),
-               ratio(stall, rebuilt), stall <= 16});
 }
 
 void Scenarios::timerTick(BenchTable &table)
@@ -362,49 +448,39 @@ void Scenarios::timerTick(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    BoardRig rig;
-    if (!rig.load(data, 300))
-        return;
-    QSignalSpy ticks(rig.controller(), &HomeController::kotTimerTicked);
-    QList<double> busy;
-    QList<double> busyWall;
-    QHash<QString, QList<int>> paints;
-    for (int run = 0; run < 10; ++run) {
-        ticks.wait(2000);
-        runFor(400);
-        meter().reset();
-        if (!ticks.wait(2000))
-            fail("no tick");
-        runFor(300);
-        busy << Window::now().busyCpuMs;
-        busyWall << Window::now().busyMs;
-        for (auto it = meter().paints().cbegin(); it != meter().paints().cend(); ++it)
-            paints[it.key()] << it.value();
+    for (const int count : {300, 1000}) {
+        BoardRig rig;
+        if (!rig.load(data, count))
+            return;
+        QSignalSpy ticks(rig.controller(), &HomeController::kotTimerTicked);
+        QList<double> busy;
+        QList<double> busyWall;
+        bool stripsOnly = true;
+        QString what;
+        for (int run = 0; run < 10; ++run) {
+            ticks.wait(2000);
+            runFor(400);
+            QList<std::pair<QWidget *, QRegion>> paints;
+            meter().setPaintHook([&paints](QWidget *widget, const QRegion &region) { paints.append({widget, region}); });
+            meter().reset();
+            if (!ticks.wait(2000))
+                fail("no tick");
+            runFor(300);
+            meter().setPaintHook({});
+            busy << Window::now().busyCpuMs;
+            busyWall << Window::now().busyMs;
+            stripsOnly = BoardHooks::onlyStripsPainted(rig.board(), paints, what) && stripsOnly;
+        }
+        const double tick = BenchTable::median(busy);
+        const bool big = count == 1000;
+        const double budget = big ? 1 : 2;
+        table.add({QStringLiteral("%1 · one timer tick, %2 tickets: UI-thread time; what it painted")
+                       .arg(big ? QStringLiteral("8e") : QStringLiteral("3"))
+                       .arg(count),
+                   QStringLiteral("≤ %1 ms, strips in view only").arg(budget),
+                   QStringLiteral("%1; %2").arg(cpuAndWall(tick, BenchTable::median(busyWall)), what),
+                   oldFigure(big ? QStringLiteral("8e") : QStringLiteral("3")), {}, tick <= budget && stripsOnly});
     }
-    QStringList painted;
-    bool stripsOnly = true;
-    for (auto it = paints.cbegin(); it != paints.cend(); ++it) {
-        painted << QStringLiteral("%1 %2").arg(it.key()).arg(BenchTable::median(
-                                                               QList<double>(it.value().cbegin(), it.value().cend())));
-        stripsOnly = stripsOnly && it.key() == QLatin1String("TimerStrip");
-    }
-    painted.sort();
-    QList<double> baseline;
-    QList<double> baselineWall;
-    for (int run = 0; run < 2; ++run) {
-        const Window rebuilt = rebuildEveryCard(rig.controller()->kotList());
-        baseline << rebuilt.busyCpuMs;
-        baselineWall << rebuilt.busyMs;
-    }
-    const double tick = BenchTable::median(busy);
-    const double rebuilt = BenchTable::median(baseline);
-    table.add({QStringLiteral("3 · one timer tick, 300 tickets: UI-thread time; paints per tick by class"),
-               QStringLiteral("≤ 2 ms, strips only"),
-               QStringLiteral("%1; painted: %2")
-                   .arg(cpuAndWall(tick, BenchTable::median(busyWall)), painted.join(QStringLiteral(", "))),
-               QStringLiteral("every card rebuilt per tick: %1")
-                   .arg(cpuAndWall(rebuilt, BenchTable::median(baselineWall))),
-               ratio(tick, rebuilt), tick <= 2 && stripsOnly});
 }
 
 void Scenarios::idleCost(BenchTable &table)
@@ -429,9 +505,9 @@ void Scenarios::idleCost(BenchTable &table)
     if (!rig.load(data, 50))
         return;
     const double many = cpuShare();
-    table.add({QStringLiteral("4 · idle: 50 ticking tickets, 1920×1080, %1 s: CPU of one core").arg(seconds),
-               QStringLiteral("≤ 2 %"), QStringLiteral("%1 %").arg(many, 0, 'f', 2),
-               QStringLiteral("3 tickets: %1 %").arg(few, 0, 'f', 2), ratio(many, few), many <= 2});
+    table.add({QStringLiteral("4 · idle: 50 ticking tickets, 1920×1080, %1 s: CPU of one core (3 tickets)").arg(seconds),
+               QStringLiteral("≤ 2 %"), QStringLiteral("%1 % (%2 %)").arg(many, 0, 'f', 2).arg(few, 0, 'f', 2),
+               oldFigure(QStringLiteral("4")), {}, many <= 2});
 }
 
 void Scenarios::newOrderLatency(BenchTable &table)
@@ -439,35 +515,53 @@ void Scenarios::newOrderLatency(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    BoardRig rig;
-    if (!rig.load(data, 300))
-        return;
-    if (!data.demo().waitForLiveConnections(BenchData::shop, 1, 1) || !rig.tab()->socket())
-        return fail("the board has no live connection");
+    for (const int count : {300, 1000}) {
+        BoardRig rig;
+        if (!rig.load(data, count))
+            return;
+        if (!data.demo().waitForLiveConnections(BenchData::shop, 1, 1) || !rig.tab()->socket())
+            return fail("the board has no live connection");
 
-    qint64 newOrderAt = 0;
-    QObject::connect(rig.tab()->socket(), &LiveChannel::newOrder, rig.tab(),
-                     [&newOrderAt] { newOrderAt = ProcStats::monotonicNs(); });
-    QHash<QString, qint64> firstPaint;
-    meter().setPaintHook([&firstPaint](QWidget *widget) {
-        if (TicketCard *card = cardOf(widget); card && !firstPaint.contains(kotIdOf(card)))
-            firstPaint.insert(kotIdOf(card), ProcStats::monotonicNs());
-    });
-    QList<double> latencies;
-    for (int run = 0; run < 7; ++run) {
-        newOrderAt = 0;
-        const QString kotId = data.addOrder(true);
-        if (kotId.isEmpty() || !runUntil([&] { return firstPaint.contains(kotId); }, 30000) || newOrderAt == 0) {
-            fail("the new order's card was not painted");
-            continue;
+        qint64 newOrderAt = 0;
+        qint64 listAt = 0;
+        QObject::connect(rig.tab()->socket(), &LiveChannel::newOrder, rig.tab(),
+                         [&newOrderAt] { newOrderAt = ProcStats::monotonicNs(); });
+        QObject::connect(rig.controller(), &HomeController::kotListChanged, rig.tab(),
+                         [&listAt] { listAt = ProcStats::monotonicNs(); });
+        PaintWatch watch(rig.board());
+        QList<double> latencies;
+        QList<double> toList;
+        for (int run = 0; run < 7; ++run) {
+            newOrderAt = 0;
+            const QString kotId = data.addOrder(true);
+            if (kotId.isEmpty() || !runUntil([&] { return watch.painted(kotId); }, 30000) || newOrderAt == 0) {
+                fail("the new order's card was not painted");
+                continue;
+            }
+            latencies << nsToMs(watch.firstPaint(kotId) - newOrderAt);
+            toList << nsToMs(listAt - newOrderAt);
+            waitQuiet();
         }
-        latencies << nsToMs(firstPaint.value(kotId) - newOrderAt);
-        waitQuiet();
+        // The back office's own part: the same list fetched alone, start to end.
+        QList<double> answers;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            data.liveAnswer();
+            answers << double(clock.nsecsElapsed()) / 1e6;
+        }
+        const double latency = BenchTable::median(latencies);
+        const bool big = count == 1000;
+        const double budget = big ? 50 : 100;
+        table.add({QStringLiteral("%1 · \"new-order\" received → new card painted, board of %2, loopback")
+                       .arg(big ? QStringLiteral("8c") : QStringLiteral("5"))
+                       .arg(count),
+                   QStringLiteral("≤ %1 ms").arg(budget),
+                   QStringLiteral("%1 (list taken in after %2; the list alone takes %3 to fetch)")
+                       .arg(BenchTable::ms(latency), BenchTable::ms(BenchTable::median(toList)),
+                            BenchTable::ms(BenchTable::median(answers))),
+                   oldFigure(big ? QStringLiteral("8c") : QStringLiteral("5")), {}, latency <= budget});
     }
-    meter().setPaintHook({});
-    const double latency = BenchTable::median(latencies);
-    table.add({QStringLiteral("5 · \"new-order\" received → new card painted, board of 300, loopback"),
-               QStringLiteral("≤ 100 ms"), BenchTable::ms(latency), {}, {}, latency <= 100});
 }
 
 void Scenarios::coldStart(BenchTable &table)
@@ -524,16 +618,41 @@ void Scenarios::coldStart(BenchTable &table)
     const double loginMs = BenchTable::median(login);
     const double boardMs = BenchTable::median(board);
     table.add({QStringLiteral("6a · process start → login screen painted"), QStringLiteral("≤ 300 ms"),
-               BenchTable::ms(loginMs), {}, {}, loginMs > 0 && loginMs <= 300});
+               BenchTable::ms(loginMs), oldFigure(QStringLiteral("6a")), {}, loginMs > 0 && loginMs <= 300});
     table.add({QStringLiteral("6b · process start → board of 100 painted (stored login)"), QStringLiteral("≤ 1000 ms"),
-               BenchTable::ms(boardMs), {}, {}, boardMs > 0 && boardMs <= 1000});
+               BenchTable::ms(boardMs), oldFigure(QStringLiteral("6b")), {}, boardMs > 0 && boardMs <= 1000});
 }
+
+namespace {
+
+int refreshesToRun()
+{
+    return qEnvironmentVariableIsSet("KDS_BENCH_REFRESHES") ? qEnvironmentVariableIntValue("KDS_BENCH_REFRESHES")
+                                                            : 1000;
+}
+
+// Runs `count` live refreshes to their ends; false when one did not settle.
+bool refresh(Rig &rig, int count)
+{
+    for (int run = 0; run < count; ++run) {
+        if (!rig.refetch()) {
+            fail("a refresh did not settle");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString megabytes(qint64 kilobytes)
+{
+    return QStringLiteral("%1 MB").arg(double(kilobytes) / 1024, 0, 'f', 1);
+}
+
+} // namespace
 
 void Scenarios::memory(BenchTable &table)
 {
-    const int refreshes = qEnvironmentVariableIsSet("KDS_BENCH_REFRESHES")
-                              ? qEnvironmentVariableIntValue("KDS_BENCH_REFRESHES")
-                              : 1000;
+    const int refreshes = refreshesToRun();
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
@@ -542,7 +661,7 @@ void Scenarios::memory(BenchTable &table)
         return;
     const qint64 loaded = ProcStats::residentKb();
     table.add({QStringLiteral("7a · resident set (VmRSS), 300 tickets on the board"), QStringLiteral("≤ 100 MB"),
-               QStringLiteral("%1 MB").arg(double(loaded) / 1024, 0, 'f', 1), {}, {}, loaded <= 100 * 1024});
+               megabytes(loaded), oldFigure(QStringLiteral("7a")), {}, loaded <= 100 * 1024});
 
     // The controller's own tick, driven directly.
     auto *timer = const_cast<QTimer *>(rig.controller()->kotTimer());
@@ -556,12 +675,7 @@ void Scenarios::memory(BenchTable &table)
     }
     waitQuiet();
     const qint64 ticked = ProcStats::residentKb();
-    for (int refresh = 0; refresh < refreshes; ++refresh) {
-        if (!rig.refetch()) {
-            fail("a refresh did not settle");
-            break;
-        }
-    }
+    refresh(rig, refreshes);
     waitQuiet();
     const qint64 refreshed = ProcStats::residentKb();
     const double growth = double(refreshed - loaded) / 1024;
@@ -570,5 +684,133 @@ void Scenarios::memory(BenchTable &table)
                QStringLiteral("%1 MB (after the ticks %2 MB)")
                    .arg(growth, 0, 'f', 2)
                    .arg(double(ticked - loaded) / 1024, 0, 'f', 2),
-               {}, {}, growth <= 5});
+               oldFigure(QStringLiteral("7b")), {}, growth <= 5});
+}
+
+void Scenarios::scrolling(BenchTable &table)
+{
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    BoardRig rig;
+    if (!rig.load(data, 1000))
+        return;
+    QScrollBar *bar = BoardHooks::scrollArea(rig.board())->verticalScrollBar();
+    // A quick wheel: two notches (of 3 lines of 20 pixels) per step, top to bottom. Each
+    // step is one event, as a wheel's is, and what it makes the board do (placing,
+    // painting) runs in the events after it: a frame is all of them.
+    constexpr int kStep = 120;
+    QList<double> frames;
+    QList<double> framesWall;
+    waitQuiet();
+    for (int value = kStep; value <= bar->maximum() + kStep; value += kStep) {
+        meter().reset();
+        QTimer::singleShot(0, bar, [bar, value] { bar->setValue(value); });
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        frames << Window::now().busyCpuMs;
+        framesWall << Window::now().busyMs;
+        if (value > bar->maximum())
+            break;
+    }
+    const double longest = frames.isEmpty() ? 0 : *std::max_element(frames.cbegin(), frames.cend());
+    const double longestWall = framesWall.isEmpty() ? 0 : *std::max_element(framesWall.cbegin(), framesWall.cend());
+    table.add({QStringLiteral("8d · scrolling a board of 1000 top to bottom (%1 steps of %2 px): longest frame (median)")
+                   .arg(frames.size())
+                   .arg(kStep),
+               QStringLiteral("≤ 8 ms"),
+               QStringLiteral("%1 (%2)").arg(cpuAndWall(longest, longestWall),
+                                             BenchTable::ms(BenchTable::median(frames))),
+               oldFigure(QStringLiteral("8d")), {}, longest <= 8});
+}
+
+void Scenarios::bigMemory(BenchTable &table)
+{
+    const int refreshes = refreshesToRun();
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    BoardRig rig;
+    if (!rig.load(data, 1000))
+        return;
+    // 1000 finished tickets as well: the "Served KOT" count and board hold them.
+    if (data.demo().loadTickets(BenchData::shop, 1000, QStringLiteral("served"), false)
+            .value(QStringLiteral("created"))
+            .toInt()
+        != 1000)
+        return fail("the served tickets were not made");
+    if (!rig.fetchStatus(QStringLiteral("3")) || rig.controller()->currentKotModel().ticketCount() < 1000)
+        return fail("the served list did not arrive");
+    waitQuiet();
+    const qint64 liveShown = ProcStats::residentKb();
+    // The home screen shows one board at a time: now the served one, of 1000.
+    rig.show(new ServedPage(3));
+    if (!rig.waitForCards(rig.controller()->currentKotModel().ticketCount()))
+        return fail("the served board did not fill");
+    waitQuiet();
+    const qint64 servedShown = ProcStats::residentKb();
+    const qint64 most = qMax(liveShown, servedShown);
+    table.add({QStringLiteral("9a · VmRSS with 1000 live and 1000 served tickets (live board shown; served board shown)"),
+               QStringLiteral("≤ 80 MB"),
+               QStringLiteral("%1 (%2; %3)").arg(megabytes(most), megabytes(liveShown), megabytes(servedShown)),
+               oldFigure(QStringLiteral("9a")), {}, most <= 80 * 1024});
+
+    // Live refreshes on the live board of 1000, after a warm-up.
+    rig.show(new KotTab);
+    if (!rig.waitForCards(rig.controller()->kotList().size()))
+        return fail("the live board did not fill again");
+    refresh(rig, qMax(1, refreshes / 10));
+    waitQuiet();
+    const qint64 warm = ProcStats::residentKb();
+    refresh(rig, refreshes);
+    waitQuiet();
+    const double growth = double(ProcStats::residentKb() - warm) / 1024;
+    table.add({QStringLiteral("9b · VmRSS growth over %1 live refreshes of 1000 tickets after %2 to warm up")
+                   .arg(refreshes)
+                   .arg(qMax(1, refreshes / 10)),
+               QStringLiteral("≤ 1 MB"), QStringLiteral("%1 MB").arg(growth, 0, 'f', 2),
+               oldFigure(QStringLiteral("9b")), {}, growth <= 1});
+}
+
+void Scenarios::switchBoards(BenchTable &table)
+{
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    if (!data.fillTo(20)
+        || data.demo().loadTickets(BenchData::shop, 1000, QStringLiteral("served"), false).value(QStringLiteral("created")).toInt() != 1000
+        || data.demo().loadTickets(BenchData::shop, 100, QStringLiteral("cancelled"), false).value(QStringLiteral("created")).toInt() != 100)
+        return fail("the tickets were not made");
+    Rig rig;
+    auto *home = new HomeScreen;
+    rig.show(home);
+    const auto served = [home] { return qobject_cast<ServedPage *>(home->board()); };
+    // The tabs as the cook taps them: "Served KOT" (1), "Cancel KOT" (3).
+    const auto showTab = [&](int index, int statusId) {
+        home->selectTab(index);
+        return runUntil(
+            [&] {
+                const qsizetype expected = rig.controller()->currentKotModel().ticketCount();
+                return served() && served()->statusId() == statusId && expected > 0
+                       && BoardHooks::cardCount(served()->board()) == expected && BoardHooks::settled(served()->board());
+            },
+            180000);
+    };
+    if (!showTab(1, 3))
+        return fail("the served board did not fill");
+    QList<double> stalls;
+    QList<double> stallsWall;
+    for (int run = 0; run < 3; ++run) {
+        waitQuiet();
+        meter().reset();
+        if (!showTab(3, 5) || !showTab(1, 3))
+            return fail("switching did not settle");
+        runFor(200);
+        stalls << Window::now().longestCpuMs;
+        stallsWall << Window::now().longestMs;
+    }
+    const double stall = BenchTable::median(stalls);
+    table.add({QStringLiteral("10 · switching Served → Cancel KOT (100) → Served with 1000 served tickets: longest stall"),
+               QStringLiteral("≤ 16 ms"), cpuAndWall(stall, BenchTable::median(stallsWall)),
+               oldFigure(QStringLiteral("10")), {}, stall <= 16});
 }

@@ -11,4 +11,7 @@ void idleCost(BenchTable &table);
 void newOrderLatency(BenchTable &table);
 void coldStart(BenchTable &table);
 void memory(BenchTable &table);
+void scrolling(BenchTable &table);
+void bigMemory(BenchTable &table);
+void switchBoards(BenchTable &table);
 } // namespace Scenarios

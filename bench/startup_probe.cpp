@@ -7,6 +7,7 @@
 //   login    the first paint of the login screen (no stored login)
 //   board    the first paint of the live board once it holds KDS_BENCH_TICKETS cards
 //   prepare  stores a login for shop 42 and exits (run once before "board")
+#include "board_hooks.h"
 #include "custom_widgets/typeface.h"
 #include "screen/login_screen.h"
 #include "screen/main_window.h"
@@ -69,7 +70,7 @@ protected:
         }
         if (!m_board)
             m_board = widget->window()->findChild<TicketBoard *>();
-        if (m_board && m_board->cards().size() >= m_tickets && isInside(widget, m_board))
+        if (m_board && BoardHooks::cardCount(m_board) >= m_tickets && isInside(widget, m_board))
             report("painted");
         return false;
     }
