@@ -81,16 +81,17 @@ void BoardView::setColumnCount(int columns)
 void BoardView::setTickets(const TicketList &tickets)
 {
     m_model.setTickets(tickets);
-    m_placedAnnounced = false;
-    followEditor();
-    placeInView();
-    viewport()->update();
-    Q_EMIT cardsChanged();
+    showCards();
 }
 
 void BoardView::relayout()
 {
     m_model.setWidth(viewport()->width(), m_columns);
+    showCards();
+}
+
+void BoardView::showCards()
+{
     m_placedAnnounced = false;
     followEditor();
     placeInView();
@@ -220,15 +221,21 @@ void BoardView::activate(int card, int run)
     }
 }
 
-std::pair<int, int> BoardView::focusedControl() const
+std::pair<int, int> BoardView::focusedControl()
 {
     const int card = cardOfControl(m_focus);
     return card < 0 ? std::pair(-1, -1) : std::pair(card, m_focus.run);
 }
 
-int BoardView::cardOfControl(const Control &control) const
+int BoardView::cardOfControl(const Control &control)
 {
-    return control.key.isEmpty() ? -1 : m_model.indexOfKey(control.key);
+    if (control.key.isEmpty())
+        return -1;
+    const int card = m_model.indexOfKey(control.key);
+    // A card whose content changed may no longer have the run.
+    if (card < 0 || control.run < 0 || control.run >= m_model.geometryAt(card)->runs.size())
+        return -1;
+    return card;
 }
 
 void BoardView::openSelector(int card, int run)
@@ -292,7 +299,7 @@ void BoardView::followEditor()
 void BoardView::repaintControl(const Control &control)
 {
     const int card = cardOfControl(control);
-    if (card >= 0 && card < m_model.placedCount() && control.run >= 0)
+    if (card >= 0 && card < m_model.placedCount())
         viewport()->update(runRect(card, m_model.geometryAt(card)->runs.at(control.run)));
 }
 

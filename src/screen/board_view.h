@@ -72,7 +72,7 @@ public:
     // The real selector opened over a card's painted one, while open.
     StatusSelector *liveEditor() const { return m_editor; }
     // The control with the keyboard focus: its card and run, or -1.
-    std::pair<int, int> focusedControl() const;
+    std::pair<int, int> focusedControl();
 
     // Recomputes the timer strips in view for `nowUtc` and repaints those that changed.
     void refreshTimers(const QDateTime &nowUtc = QDateTime::currentDateTimeUtc());
@@ -112,6 +112,8 @@ private:
     };
 
     void relayout();
+    // Shows the model's cards as they now are: placed in view, the rest planned.
+    void showCards();
     // Places what the view needs, fits the scroll bar to the board and plans the rest.
     void placeInView();
     // Plans the next slice of placing, or tells that every card is placed.
@@ -125,7 +127,7 @@ private:
     void closeEditor();
     void followEditor();
     void repaintControl(const Control &control);
-    int cardOfControl(const Control &control) const;
+    int cardOfControl(const Control &control);
     void moveFocus(int card, int run);
 
     BoardModel m_model;
