@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev
+  qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev qt6-charts-dev
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
   dbus gnome-keyring libsecret-tools

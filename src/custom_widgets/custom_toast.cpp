@@ -24,7 +24,12 @@ void showBanner(QWidget *context, const QString &text, const QColor &background)
 
 void CustomToast::showCustomToast(QWidget *context)
 {
-    showBanner(context, successText, kSuccessGreen);
+    showSuccessCustomToast(context, successText);
+}
+
+void CustomToast::showSuccessCustomToast(QWidget *context, const QString &message)
+{
+    showBanner(context, message, kSuccessGreen);
 }
 
 void CustomToast::showFailedCustomToast(QWidget *context, const QString &message)

@@ -35,6 +35,11 @@ void PageStack::pushAndClearToRoot(QWidget *page)
 {
     while (m_entries.size() > 1)
         removeEntry(m_entries.size() - 1, std::nullopt);
+    push(page);
+}
+
+void PageStack::push(QWidget *page)
+{
     page->setParent(this);
     m_entries.append({page, false, {}});
     showTopPageOnly();

@@ -11,6 +11,12 @@ void AppUtils::goToNextWithClearAllPage(QWidget *context, QWidget *page)
         stack->pushAndClearToRoot(page);
 }
 
+void AppUtils::goToNextPage(QWidget *context, QWidget *page)
+{
+    if (PageStack *stack = PageStack::topLevel(context))
+        stack->push(page);
+}
+
 void AppUtils::goBack(QWidget *context)
 {
     if (PageStack *stack = PageStack::nearest(context))

@@ -16,6 +16,9 @@ public:
     // the root page "/", which stays.
     static void goToNextWithClearAllPage(QWidget *context, QWidget *page);
 
+    // Pushes `page` above the current page, which comes back when it is closed.
+    static void goToNextPage(QWidget *context, QWidget *page);
+
     // Closes the topmost page or dialog of the nearest page stack, with result true.
     static void goBack(QWidget *context);
 
