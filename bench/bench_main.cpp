@@ -1,6 +1,6 @@
 // Times the kitchen display's boards, start-up and memory against their budgets and
 // prints one Markdown table. Usage: kds_bench [scenario…] (default: all), where a
-// scenario is read, apply, tick, idle, latency, start or memory.
+// scenario is read, apply, tick, idle, latency, start, memory or stats.
 // KDS_BENCH_IDLE_SECONDS shortens the idle scenario; KDS_BENCH_STATUS names a file
 // that gets the table after every row.
 #include "bench_table.h"
@@ -26,11 +26,11 @@ int main(int argc, char **argv)
         {QStringLiteral("read"), Scenarios::readAnswer},     {QStringLiteral("apply"), Scenarios::applyAnswer},
         {QStringLiteral("tick"), Scenarios::timerTick},      {QStringLiteral("idle"), Scenarios::idleCost},
         {QStringLiteral("latency"), Scenarios::newOrderLatency}, {QStringLiteral("start"), Scenarios::coldStart},
-        {QStringLiteral("memory"), Scenarios::memory},
+        {QStringLiteral("memory"), Scenarios::memory},           {QStringLiteral("stats"), Scenarios::statsPage},
     };
     const QStringList order{QStringLiteral("read"),    QStringLiteral("apply"), QStringLiteral("tick"),
                             QStringLiteral("idle"),    QStringLiteral("latency"), QStringLiteral("start"),
-                            QStringLiteral("memory")};
+                            QStringLiteral("memory"),  QStringLiteral("stats")};
     QStringList chosen = application.arguments().mid(1);
     if (chosen.isEmpty())
         chosen = order;

@@ -11,4 +11,5 @@ void idleCost(BenchTable &table);
 void newOrderLatency(BenchTable &table);
 void coldStart(BenchTable &table);
 void memory(BenchTable &table);
+void statsPage(BenchTable &table);
 } // namespace Scenarios

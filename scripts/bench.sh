@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs in Release (build-bench/) and runs every scenario,
 # printing one table: scenario | budget | measured | baseline | ratio | pass/fail.
-#   bash scripts/bench.sh [scenario…]     (read apply tick idle latency start memory; default all)
+#   bash scripts/bench.sh [scenario…]     (read apply tick idle latency start memory stats; default all)
 # Needs the set-up of README (scripts/bootstrap.sh). The windows are real X windows
 # on a virtual X server (xvfb-run) unless a display is already there.
 # KDS_BENCH_IDLE_SECONDS (default 60) and KDS_BENCH_REFRESHES (default 1000) shorten
@@ -17,7 +17,7 @@ export KDS_SOURCE_DIR=$PWD
 log=build-bench/bench.log
 : > "$log"
 scenarios=("$@")
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(read apply tick idle latency start memory)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(read apply tick idle latency start memory stats)
 run=(build-bench/bin/kds_bench)
 if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
