@@ -41,12 +41,11 @@ void HourlyCountPlot::setFigures(const DayFigures &figures)
             counts.append(qreal(figures.byHour[hour].count));
         }
     }
-    m_counts->remove(0, m_counts->count());
-    m_counts->append(counts);
+    setValues(m_counts, counts);
     m_hours->clear();
     m_hours->append(hours);
     // Room above the tallest bar for its label.
-    fitFromZero(m_axis, (counts.isEmpty() ? 0 : *std::max_element(counts.cbegin(), counts.cend())) * 1.1);
+    fitFromZero(m_axis, highest(counts) * 1.1);
 }
 
 QStringList HourlyCountPlot::hours() const
@@ -56,8 +55,5 @@ QStringList HourlyCountPlot::hours() const
 
 QList<qreal> HourlyCountPlot::counts() const
 {
-    QList<qreal> values;
-    for (int i = 0; i < m_counts->count(); ++i)
-        values.append(m_counts->at(i));
-    return values;
+    return valuesOf(m_counts);
 }

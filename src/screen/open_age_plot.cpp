@@ -60,7 +60,7 @@ void OpenAgePlot::setCounts(const OpenTicketAges::Counts &counts)
         tops.append(counts[band]);
         texts.append(QString::number(counts[band]));
     }
-    fitFromZero(m_axis, *std::max_element(counts.cbegin(), counts.cend()) * 1.15);
+    fitFromZero(m_axis, highest(tops) * 1.15);
     m_labels->show(tops, texts);
 }
 

@@ -39,12 +39,11 @@ void OrderTypePlot::setFigures(const DayFigures &figures)
         counts.append(type.times.count == 1 ? QStringLiteral("1 ticket")
                                             : QStringLiteral("%1 tickets").arg(type.times.count));
     }
-    m_medians->remove(0, m_medians->count());
-    m_medians->append(medians);
+    setValues(m_medians, medians);
     m_types->clear();
     m_types->append(types);
     // Room above the tallest bar for its count.
-    fitFromZero(m_axis, (medians.isEmpty() ? 0 : *std::max_element(medians.cbegin(), medians.cend())) * 1.2);
+    fitFromZero(m_axis, highest(medians) * 1.2);
     m_counts->show(medians, counts);
 }
 
@@ -55,10 +54,7 @@ QStringList OrderTypePlot::orderTypes() const
 
 QList<qreal> OrderTypePlot::medianMinutes() const
 {
-    QList<qreal> values;
-    for (int i = 0; i < m_medians->count(); ++i)
-        values.append(m_medians->at(i));
-    return values;
+    return valuesOf(m_medians);
 }
 
 QStringList OrderTypePlot::countTexts() const

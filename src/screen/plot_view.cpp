@@ -5,9 +5,11 @@
 
 #include <QAbstractAxis>
 #include <QAbstractSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QLegend>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 PlotView::PlotView(const QString &objectName, const QString &title, QWidget *parent) : QChartView(parent)
@@ -69,4 +71,23 @@ void PlotView::fitFromZero(QValueAxis *axis, double highest, double smallestStep
 QString PlotView::hourLabel(int hour)
 {
     return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+void PlotView::setValues(QBarSet *bars, const QList<qreal> &values)
+{
+    bars->remove(0, bars->count());
+    bars->append(values);
+}
+
+QList<qreal> PlotView::valuesOf(const QBarSet *bars)
+{
+    QList<qreal> values;
+    for (int i = 0; i < bars->count(); ++i)
+        values.append(bars->at(i));
+    return values;
+}
+
+qreal PlotView::highest(const QList<qreal> &values)
+{
+    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
 }

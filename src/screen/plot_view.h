@@ -7,6 +7,7 @@
 
 class QAbstractAxis;
 class QAbstractSeries;
+class QBarSet;
 class QValueAxis;
 
 // A plot in the program's look: white ground, the palette's colours, Poppins type,
@@ -29,6 +30,12 @@ public:
     static double minutes(double seconds) { return seconds / 60; }
 
     static inline const QColor gridColor = QColor::fromRgba(0xFFEDEDEDu);
+
+    // A bar set's values, all replaced or read at once.
+    static void setValues(QBarSet *bars, const QList<qreal> &values);
+    static QList<qreal> valuesOf(const QBarSet *bars);
+    // The largest value, 0 for none.
+    static qreal highest(const QList<qreal> &values);
 
 protected:
     // Adds the two axes in the program's look and attaches every series to both.

@@ -116,18 +116,11 @@ StatsPage::StatsPage(QWidget *parent)
 
 StatsPage::~StatsPage() = default;
 
-void StatsPage::showPreviousDay()
+void StatsPage::moveDay(int days)
 {
-    const qsizetype index = m_day ? m_statistics.days().indexOf(*m_day) : -1;
-    if (index > 0)
-        showDay(m_statistics.days().at(index - 1));
-}
-
-void StatsPage::showNextDay()
-{
-    const qsizetype index = m_day ? m_statistics.days().indexOf(*m_day) : -1;
-    if (index >= 0 && index + 1 < m_statistics.days().size())
-        showDay(m_statistics.days().at(index + 1));
+    const qsizetype index = m_day ? m_statistics.days().indexOf(*m_day) + days : -1;
+    if (m_day && index >= 0 && index < m_statistics.days().size())
+        showDay(m_statistics.days().at(index));
 }
 
 void StatsPage::exportCsv()
@@ -216,7 +209,7 @@ QWidget *StatsPage::dayChooser()
     auto *previous = roundButton(QStringLiteral("previousDayButton"), QStringLiteral("Previous day"));
     previous->setIcon(arrowIcon({{17, 7}, {10, 14}, {17, 21}}, false));
     previous->setIconSize(QSize(28, 28));
-    connect(previous, &QToolButton::clicked, this, &StatsPage::showPreviousDay);
+    connect(previous, &QToolButton::clicked, this, [this] { moveDay(-1); });
     m_previousDay = previous;
 
     m_dayLabel = new QLabel;
@@ -227,7 +220,7 @@ QWidget *StatsPage::dayChooser()
     auto *next = roundButton(QStringLiteral("nextDayButton"), QStringLiteral("Next day"));
     next->setIcon(arrowIcon({{11, 7}, {18, 14}, {11, 21}}, false));
     next->setIconSize(QSize(28, 28));
-    connect(next, &QToolButton::clicked, this, &StatsPage::showNextDay);
+    connect(next, &QToolButton::clicked, this, [this] { moveDay(1); });
     m_nextDay = next;
 
     row->addWidget(previous);

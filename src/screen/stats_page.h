@@ -39,8 +39,8 @@ public:
 
     std::optional<QDate> shownDay() const { return m_day; }
     const DayFigures &figures() const { return m_figures; }
-    void showPreviousDay();
-    void showNextDay();
+    // Shows the day that many days of the list away (-1: the one before), if any.
+    void moveDay(int days);
     // Writes the shown day's tickets under the data folder and says where.
     void exportCsv();
     // Redraws the open-ticket plot for the moment `now`.

@@ -15,6 +15,8 @@ void AppUtils::goToNextPage(QWidget *context, QWidget *page)
 {
     if (PageStack *stack = PageStack::topLevel(context))
         stack->push(page);
+    else
+        delete page;
 }
 
 void AppUtils::goBack(QWidget *context)

@@ -17,6 +17,7 @@ public:
     static void goToNextWithClearAllPage(QWidget *context, QWidget *page);
 
     // Pushes `page` above the current page, which comes back when it is closed.
+    // Outside a page stack the page is dropped.
     static void goToNextPage(QWidget *context, QWidget *page);
 
     // Closes the topmost page or dialog of the nearest page stack, with result true.
