@@ -12,12 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-PlotView::PlotView(const QString &objectName, const QString &title, QWidget *parent) : QChartView(parent)
+// Made before the view, so that the view never makes (and, given another chart,
+// abandons) a default one of its own.
+QChart *PlotView::newChart(const QString &title)
 {
-    setObjectName(objectName);
-    setAccessibleName(title);
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
     auto *plot = new QChart;
     plot->setAnimationOptions(QChart::NoAnimation);
     plot->setBackgroundBrush(AppColors::white);
@@ -30,7 +28,16 @@ PlotView::PlotView(const QString &objectName, const QString &title, QWidget *par
     plot->legend()->setFont(normalTextStyle({.fontSize = 13}).font());
     plot->legend()->setLabelColor(AppColors::iconGrey);
     plot->legend()->setAlignment(Qt::AlignBottom);
-    setChart(plot);
+    return plot;
+}
+
+PlotView::PlotView(const QString &objectName, const QString &title, QWidget *parent)
+    : QChartView(newChart(title), parent)
+{
+    setObjectName(objectName);
+    setAccessibleName(title);
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
 }
 
 void PlotView::addAxes(QAbstractAxis *bottom, QAbstractAxis *left, const QList<QAbstractSeries *> &series)

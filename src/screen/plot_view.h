@@ -7,6 +7,7 @@
 
 class QAbstractAxis;
 class QAbstractSeries;
+class QChart;
 class QBarSet;
 class QValueAxis;
 
@@ -40,4 +41,7 @@ public:
 protected:
     // Adds the two axes in the program's look and attaches every series to both.
     void addAxes(QAbstractAxis *bottom, QAbstractAxis *left, const QList<QAbstractSeries *> &series);
+
+private:
+    static QChart *newChart(const QString &title);
 };
