@@ -36,7 +36,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.m_action = Action::ShowHelp;
-        result.m_message = parser.helpText();
+        // Without an application object the parser can't know the program's name.
+        result.m_message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("ravelmoor-kds"));
         return result;
     }
     if (parser.isSet(version)) {

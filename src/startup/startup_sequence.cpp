@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,6 +37,8 @@ void StartupSequence::setApplicationIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
     QCoreApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ravelmoor-kds"));
 }
 
 void StartupSequence::registerPlatformServices()
