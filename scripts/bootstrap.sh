@@ -10,6 +10,8 @@ APT_PACKAGES=(
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
   dbus gnome-keyring libsecret-tools
+  # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
+  dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
 )
 
 missing=()
