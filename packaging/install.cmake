@@ -16,8 +16,8 @@ foreach(size 48 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# Manual pages are installed compressed, without a name or time stamp in the gzip header,
-# so that the same sources give the same package.
+# The manual page and the changelog are installed compressed, without a name or time stamp
+# in the gzip header, so that the same sources give the same package.
 set(KDS_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 function(kds_install_compressed source destination)
   get_filename_component(name ${source} NAME)

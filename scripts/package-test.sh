@@ -7,14 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
-[ "$(id -u)" = 0 ] || { echo "package-test: needs root: it installs the package into this machine" >&2; exit 1; }
-
 step() { echo "package-test: $*" >&2; }
+fail() { step "$*"; exit 1; }
+[ "$(id -u)" = 0 ] || fail "needs root: it installs the package into this machine"
 
 rm -f "$dir"/ravelmoor-kds_*.deb
 cmake --build "$dir" --target package >"$dir/package.log" 2>&1 || { cat "$dir/package.log" >&2; exit 1; }
 debs=("$dir"/ravelmoor-kds_*.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || { echo "package-test: expected one package, found: ${debs[*]}" >&2; exit 1; }
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
 deb=$(realpath "${debs[0]}")
 version=$(dpkg-deb --field "$deb" Version)
 step "built $(basename "$deb"); Depends: $(dpkg-deb --field "$deb" Depends)"
@@ -29,16 +29,16 @@ step "apt-get install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 
 step "installed program"
-[ "$(/usr/bin/ravelmoor-kds --version)" = "ravelmoor-kds $version" ] \
-  || { echo "package-test: --version says \"$(/usr/bin/ravelmoor-kds --version)\", the package is $version" >&2; exit 1; }
-/usr/bin/ravelmoor-kds --help | grep -q '^Usage: ravelmoor-kds ' \
-  || { echo "package-test: --help printed no usage line" >&2; exit 1; }
-[ -f /usr/share/man/man1/ravelmoor-kds.1.gz ] || { echo "package-test: no manual page installed" >&2; exit 1; }
+said=$(/usr/bin/ravelmoor-kds --version)
+[ "$said" = "ravelmoor-kds $version" ] || fail "--version says \"$said\", the package is $version"
+help=$(/usr/bin/ravelmoor-kds --help)
+[[ $help == "Usage: ravelmoor-kds "* ]] || fail "--help printed no usage line: $help"
+[ -f /usr/share/man/man1/ravelmoor-kds.1.gz ] || fail "no manual page installed"
 
 step "desktop entry, metainfo, icon and user unit"
 desktop-file-validate /usr/share/applications/ravelmoor-kds.desktop
-appstreamcli validate --no-net /usr/share/metainfo/com.ravelmoor.kds.metainfo.xml >/dev/null
-[ -f /usr/share/icons/hicolor/scalable/apps/ravelmoor-kds.svg ]
+appstreamcli validate --no-net /usr/share/metainfo/com.ravelmoor.kds.metainfo.xml
+[ -f /usr/share/icons/hicolor/scalable/apps/ravelmoor-kds.svg ] || fail "no icon installed"
 # The unit's program and its Documentation= page must both be found.
 runtime=$(mktemp -d)
 XDG_RUNTIME_DIR=$runtime systemd-analyze --user verify /usr/lib/systemd/user/ravelmoor-kds.service
@@ -48,6 +48,6 @@ step "apt-get remove"
 trap - EXIT
 remove
 ! dpkg-query --show --showformat='${Status}' ravelmoor-kds 2>/dev/null | grep -q 'ok installed' \
-  || { echo "package-test: ravelmoor-kds is still installed" >&2; exit 1; }
-[ ! -e /usr/bin/ravelmoor-kds ] || { echo "package-test: /usr/bin/ravelmoor-kds is left behind" >&2; exit 1; }
+  || fail "ravelmoor-kds is still installed"
+[ ! -e /usr/bin/ravelmoor-kds ] || fail "/usr/bin/ravelmoor-kds is left behind"
 step "passed"
