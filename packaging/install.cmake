@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` and the package put where, in the usual Linux layout.
 include(GNUInstallDirs)
 # Named after the package, not the CMake project, as Debian requires.

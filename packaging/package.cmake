@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cmake --build build --target package` writes
 # ravelmoor-kds_<version>_<arch>.deb into the build folder. Its dependencies are worked
 # out from the libraries the program links (dpkg-shlibdeps).

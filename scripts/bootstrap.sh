@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything the project needs on a Debian 12 machine, as root.
 # Idempotent: every step checks first, so a second run takes a second or two.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder and tries it on this machine as an
 # installer would: lintian, apt-get install, the installed program's --version and
 # --help, the desktop entry, metainfo and user unit checks, then removes it again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG pictures from their SVG drawings: the two in-program pictures
 # (ImageMagick) and the desktop icon in the sizes the icon theme asks for (librsvg,
 # which draws the logo's rounded shapes faithfully at every size).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence tag on the first line of every source file (the second, after a
 # "#!" line); files that already carry a tag, of any licence, are left as they are.
 #   bash scripts/spdx-headers.sh           add the tag where it is missing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and runs every test through CTest: once in the plain
 # build, whose Debian package is then installed, tried and removed again, and once more
 # in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where any report

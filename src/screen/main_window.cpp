@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/main_window.h"
 
 #include "custom_widgets/page_stack.h"
