@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the kitchen display's boards, start-up and memory against their budgets and
 // prints one Markdown table. Usage: kds_bench [scenario…] (default: all), where a
 // scenario is read, apply, tick, idle, latency, start, memory or stats.

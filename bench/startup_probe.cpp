@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's own start-up steps (those of src/startup/main.cpp, in the same
 // order) and prints the CLOCK_MONOTONIC time of the first paint of the page that
 // matters, then exits. kds_bench starts it as a fresh process and takes the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmark programs in Release (build-bench/) and runs every scenario,
 # printing one table: scenario | budget | measured | baseline | ratio | pass/fail.
 #   bash scripts/bench.sh [scenario…]     (read apply tick idle latency start memory stats; default all)

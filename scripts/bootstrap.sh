@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything the project needs on a Debian 12 machine, as root.
 # Idempotent: every step checks first, so a second run takes a second or two.
 set -euo pipefail
@@ -10,6 +11,8 @@ APT_PACKAGES=(
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
   dbus gnome-keyring libsecret-tools
+  # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
+  dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
 )
 
 missing=()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Timings of a Socket.IO link. The defaults are the ones the live server expects

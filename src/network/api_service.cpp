@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/api_service.h"
 
 #include "model/ordered_json_object.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ticket boards and their cards.
 target_sources(kds_widgets PRIVATE
   card_look.h card_look.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/category_filter.h"
 
 #include "controller/home_controller.h"

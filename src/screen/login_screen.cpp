@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/login_screen.h"
 
 #include "controller/login_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/select_terminal_page.h"
 
 #include "controller/login_controller.h"

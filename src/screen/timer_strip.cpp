@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/timer_strip.h"
 
 #include "constants/app_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/command_line.h"
 
 #include <QCommandLineParser>
@@ -36,7 +37,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.m_action = Action::ShowHelp;
-        result.m_message = parser.helpText();
+        // Without an application object the parser can't know the program's name.
+        result.m_message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("ravelmoor-kds"));
         return result;
     }
     if (parser.isSet(version)) {

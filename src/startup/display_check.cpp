@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/display_check.h"
 
 #include <QtGlobal>
@@ -19,7 +20,8 @@ QString missingDisplayMessage(const QStringList &arguments)
     const bool needsWayland = platform.startsWith(QLatin1String("wayland"));
     if ((needsX && !hasX && !(platform.isEmpty() && hasWayland)) || (needsWayland && !hasWayland))
         return QStringLiteral("No display found (DISPLAY is not set). Run the KDS in a virtual display: "
-                              "xvfb-run -a -s \"-screen 0 1920x1080x24\" build/bin/ravelmoor-kds");
+                              "xvfb-run -a -s \"-screen 0 1920x1080x24\" %1")
+            .arg(arguments.value(0, QStringLiteral("ravelmoor-kds")));
 #else
     Q_UNUSED(arguments);
 #endif

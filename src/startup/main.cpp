@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"

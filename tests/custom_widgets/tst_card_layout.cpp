@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/elided_label.h"
 #include "custom_widgets/masonry_layout.h"
 #include "custom_widgets/typeface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/live_channel.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"

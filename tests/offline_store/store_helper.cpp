@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the store's tests: it opens a store the way the program
 // does and reports what it finds, so that tests can check what one process leaves
 // for the next and that two processes never hold the same store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "temp_home.h"
 
 #include <QProcess>
@@ -45,6 +46,7 @@ void TestExecutable::helpListsTheServiceOptions()
     TempHome home;
     const Run result = run({QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
     QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith(QStringLiteral("Usage: ravelmoor-kds [options]\n")), qPrintable(result.out));
     for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
@@ -73,7 +75,7 @@ void TestExecutable::exitsBeforeAnyWindow_data()
                                     << "Unknown option 'colour'.\nTry --help.\n";
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << 1
                                 << "No display found (DISPLAY is not set). Run the KDS in a virtual display: "
-                                   "xvfb-run -a -s \"-screen 0 1920x1080x24\" build/bin/ravelmoor-kds\n";
+                                   "xvfb-run -a -s \"-screen 0 1920x1080x24\" " KDS_EXECUTABLE "\n";
 }
 
 void TestExecutable::exitsBeforeAnyWindow()
