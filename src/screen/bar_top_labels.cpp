@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/bar_top_labels.h"
 
 #include "constants/app_colors.h"

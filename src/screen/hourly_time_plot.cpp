@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/hourly_time_plot.h"
 
 #include "constants/app_colors.h"

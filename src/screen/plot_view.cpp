@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/plot_view.h"
 
 #include "constants/app_colors.h"

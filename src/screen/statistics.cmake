@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The service statistics page: figures, plots and the day's export (Qt Charts,
 # linked to the widgets library in src/CMakeLists.txt).
 target_sources(kds_widgets PRIVATE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/stats_page.h"
 
 #include "constants/app_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/day_figures.h"
 
 std::optional<std::pair<int, int>> DayFigures::hourSpan() const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/finished_ticket.h"
 
 #include "utils/date_utility.h"

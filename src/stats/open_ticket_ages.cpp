@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/open_ticket_ages.h"
 
 #include "utils/date_utility.h"
