@@ -4,8 +4,16 @@
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 
+namespace {
+// How long a board without a link waits before it fetches on its own.
+constexpr int kFirstLinkWaitMs = 1000;
+} // namespace
+
 LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options) : QObject(owner), m_options(options)
 {
+    m_firstLinkWait.setSingleShot(true);
+    m_firstLinkWait.setInterval(kFirstLinkWaitMs);
+    connect(&m_firstLinkWait, &QTimer::timeout, this, &LiveChannel::notConnectedAfterOpen);
 }
 
 void LiveChannel::open()
@@ -13,7 +21,12 @@ void LiveChannel::open()
     delete m_client;
     m_client = new SocketIoClient(socketIoUrl(ServiceAddresses::current().live, currentShopId()), m_options, this);
     connect(m_client, &SocketIoClient::eventReceived, this, &LiveChannel::onEvent);
-    connect(m_client, &SocketIoClient::stateChanged, this, &LiveChannel::stateChanged);
+    connect(m_client, &SocketIoClient::stateChanged, this, &LiveChannel::onStateChanged);
+    connect(m_client, &SocketIoClient::connected, this, [this] {
+        m_firstLinkWait.stop();
+        Q_EMIT connected();
+    });
+    m_firstLinkWait.start();
     m_client->open();
 }
 
@@ -34,4 +47,13 @@ void LiveChannel::onEvent(const QString &name)
     // screens arrive with the next refresh.
     if (name == QLatin1String("new-order"))
         Q_EMIT newOrder();
+}
+
+void LiveChannel::onStateChanged(SocketIoClient::State state)
+{
+    if (state == SocketIoClient::State::Reconnecting && m_firstLinkWait.isActive()) {
+        m_firstLinkWait.stop();
+        Q_EMIT notConnectedAfterOpen();
+    }
+    Q_EMIT stateChanged(state);
 }
