@@ -102,6 +102,8 @@ public:
     // The live board is back on show without its link: a fetch from the last second
     // is recent enough, anything older is fetched again now.
     void refreshStaleLiveList();
+    // True while a catch-up waits for its second to pass.
+    bool catchUpPending() const { return m_catchUpTimer.isActive(); }
     // Start the one-second timers unless they run; nothing ever stops them.
     void startTimer();
     void startPendingTimer();

@@ -5,8 +5,9 @@
 #include "settings/service_addresses.h"
 
 namespace {
-// How long a board without a link waits before it fetches on its own.
-constexpr int kFirstLinkWaitMs = 1000;
+// How long a board waits for its first link before it fetches on its own. A link
+// normally comes up within milliseconds; a refused one says so at once.
+constexpr int kFirstLinkWaitMs = 3000;
 } // namespace
 
 LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options) : QObject(owner), m_options(options)

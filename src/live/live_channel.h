@@ -15,7 +15,7 @@
 //
 // Events sent while no link is up are lost, so the channel also says when the board
 // must catch up: connected() after every connection, and notConnectedAfterOpen()
-// once when open() has not led to a link within a second (or its first attempt
+// once when open() has not led to a link within three seconds (or its first attempt
 // failed sooner).
 class LiveChannel : public QObject
 {

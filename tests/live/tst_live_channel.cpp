@@ -280,7 +280,7 @@ void TestLiveChannel::saysWhenToCatchUp()
     addresses.live = address;
     ServiceAddresses::setCurrent(addresses);
     setCurrentShopId(QStringLiteral("42"));
-    LiveChannel channel(nullptr, SocketIoOptions{100, 500, 0.5, 2000});
+    LiveChannel channel(nullptr, SocketIoOptions{100, 500, 0.5, 5000});
     QSignalSpy connected(&channel, &LiveChannel::connected);
     QSignalSpy notConnected(&channel, &LiveChannel::notConnectedAfterOpen);
     QElapsedTimer sinceOpen;
@@ -297,12 +297,12 @@ void TestLiveChannel::saysWhenToCatchUp()
         QCOMPARE(notConnected.count(), 0);
         return;
     }
-    // Once, as soon as the first attempt has failed, or after a second without a link.
-    QTRY_COMPARE(notConnected.count(), 1);
+    // Once, as soon as the first attempt has failed, or after three seconds without a link.
+    QTRY_COMPARE_WITH_TIMEOUT(notConnected.count(), 1, 6000);
     if (server == QLatin1String("silent"))
-        QVERIFY2(sinceOpen.elapsed() >= 900, qPrintable(QString::number(sinceOpen.elapsed())));
+        QVERIFY2(sinceOpen.elapsed() >= 2900, qPrintable(QString::number(sinceOpen.elapsed())));
     else
-        QVERIFY2(sinceOpen.elapsed() < 900, qPrintable(QString::number(sinceOpen.elapsed())));
+        QVERIFY2(sinceOpen.elapsed() < 2900, qPrintable(QString::number(sinceOpen.elapsed())));
     QCOMPARE(connected.count(), 0);
     if (server == QLatin1String("refusing")) {
         // Later failed attempts say nothing more.

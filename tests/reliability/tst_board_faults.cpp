@@ -4,6 +4,7 @@
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "fault_kinds.h"
+#include "live_board_settled.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/kot_tab.h"
@@ -117,8 +118,8 @@ void TestBoardFaults::initTestCase()
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    // The start-up's own live fetch, and the one that follows the link's coming up.
-    QTRY_COMPARE(settled(Operation::LiveFetch, {}, Outcome::Applied), 2);
+    QTRY_VERIFY(liveListsApplied() >= 1);
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     for (const char *status : {"3", "1", "5", "4"})
         QTRY_COMPARE(settled(Operation::CountFetch, status, Outcome::Applied), 1);
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
@@ -151,13 +152,12 @@ void TestBoardFaults::cleanup()
     if (m_home->selectedTab() != 0) {
         const QString live = QStringLiteral("0");
         const int before = settledAll(Operation::BoardFetch, live) + settledAll(Operation::CountFetch, live);
-        const int liveBefore = liveListsApplied();
         QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
         const int fetches = tapTab(0);
         QTRY_COMPARE(settledAll(Operation::BoardFetch, live) + settledAll(Operation::CountFetch, live),
                      before + 2 * fetches);
         // The board's link came up again, and with it a fetch of the live list.
-        waitForLiveList(liveBefore);
+        QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     }
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
 }

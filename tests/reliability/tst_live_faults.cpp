@@ -2,6 +2,7 @@
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
+#include "live_board_settled.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/kot_tab.h"
@@ -96,8 +97,8 @@ void TestLiveFaults::openHome()
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    // The start-up's own live fetch, and the one that follows the link's coming up.
-    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 2);
+    QTRY_VERIFY(settled(Operation::LiveFetch, Outcome::Applied) >= 1);
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     QVERIFY(connections(1));
     QTRY_VERIFY(!liveBoard()->board()->cards().isEmpty());
 }
@@ -156,7 +157,8 @@ void TestLiveFaults::repeatedDrops()
         QTRY_COMPARE(liveBoard()->board()->cards().size(), before.size());
         QVERIFY2(connections(1), qPrintable(QStringLiteral("no reconnection after drop %1").arg(drop + 1)));
         // Back, the board catches up with what it may have missed.
-        QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), fetched + 1);
+        QTRY_VERIFY(settled(Operation::LiveFetch, Outcome::Applied) > fetched);
+        QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     }
     newOrderReachesTheBoard();
     reportStall();

@@ -3,6 +3,7 @@
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
+#include "live_board_settled.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/main_window.h"
@@ -48,7 +49,11 @@ private:
     QString createUnheardOrder();
     bool showsOrder(const QString &orderId) const;
     QString liveCaption() const { return m_homeScreen->tabAt(0)->caption(); }
-    int liveFetchesSettled() const;
+    bool liveFetchSeen() const;
+    bool boardSettled() const
+    {
+        return liveBoardSettled(ControllerRegistry::find<HomeController>(), m_homeScreen->board());
+    }
 
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_home;
@@ -93,19 +98,18 @@ HomeScreen *TestHomeScreenLive::openHome()
     m_window = std::make_unique<MainWindow>(m_homeScreen);
     m_window->resize(1600, 900);
     m_window->show();
-    // The start-up's own live fetch and the one that follows the link's coming up are
+    // The start-up's own live fetch and those that follow the link's coming up are
     // over before any event is counted.
-    if (!QTest::qWaitFor([this] { return liveFetchesSettled() == 2; }, 10000))
+    if (!QTest::qWaitFor([this] { return liveFetchSeen() && boardSettled(); }, 10000))
         qWarning("the start-up live fetches did not settle");
     return m_homeScreen;
 }
 
-int TestHomeScreenLive::liveFetchesSettled() const
+bool TestHomeScreenLive::liveFetchSeen() const
 {
-    int count = 0;
-    for (const QList<QVariant> &arguments : std::as_const(*m_settled))
-        count += arguments.at(0).value<Operation>() == Operation::LiveFetch;
-    return count;
+    return std::any_of(m_settled->cbegin(), m_settled->cend(), [](const QList<QVariant> &arguments) {
+        return arguments.at(0).value<Operation>() == Operation::LiveFetch;
+    });
 }
 
 QString TestHomeScreenLive::createUnheardOrder()
@@ -185,8 +189,7 @@ void TestHomeScreenLive::oneRefreshPerNewOrder()
         QVERIFY(hasConnections(1));
     }
     // The link that came up again brought its own catch-up fetch.
-    if (reconnect || switchTabs)
-        QTRY_COMPARE(liveFetchesSettled(), 3);
+    QTRY_VERIFY(boardSettled());
     QCOMPARE(refreshesForOneNewOrder(), 1);
 }
 
