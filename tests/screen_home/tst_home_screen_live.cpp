@@ -243,11 +243,16 @@ void TestHomeScreenLive::reconnectRightAfterAReturnFetchesOncePerSecond()
     QVERIFY(!orderId.isEmpty());
 
     QTRY_VERIFY_WITH_TIMEOUT(showsOrder(orderId), 10000);
-    const QJsonArray fetches = m_demo->waitForRequests({{QStringLiteral("path"), kLivePath}}, 2);
-    QCOMPARE(fetches.size(), 2);
-    const qint64 apart = qint64(fetches.at(1)[QStringLiteral("time_ms")].toDouble()
-                                - fetches.at(0)[QStringLiteral("time_ms")].toDouble());
-    QVERIFY2(apart >= 950, qPrintable(QStringLiteral("%1 ms apart").arg(apart)));
+    QTRY_VERIFY(boardSettled());
+    // One fetch or two (the second when the first link came up within a second of the
+    // last fetch), but never two within the same second.
+    const QJsonArray fetches = m_demo->requests({{QStringLiteral("path"), kLivePath}});
+    QVERIFY(fetches.size() == 1 || fetches.size() == 2);
+    for (qsizetype i = 1; i < fetches.size(); ++i) {
+        const qint64 apart = qint64(fetches.at(i)[QStringLiteral("time_ms")].toDouble()
+                                    - fetches.at(i - 1)[QStringLiteral("time_ms")].toDouble());
+        QVERIFY2(apart >= 950, qPrintable(QStringLiteral("%1 ms apart").arg(apart)));
+    }
 }
 
 QTEST_MAIN(TestHomeScreenLive)
