@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         Console::line(settings.error);
         return 2;
     }
-    ServiceAddresses::setCurrent(settings.addresses);
+    settings.makeCurrent();
     if (const QString missing = DisplayCheck::missingDisplayMessage(arguments); !missing.isEmpty()) {
         Console::line(missing);
         return 1;

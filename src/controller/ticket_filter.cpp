@@ -25,7 +25,7 @@ TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
             continue;
         }
         seenOrders.append(ticket->orderId);
-        kept.prepend(ticket);
+        kept.append(ticket);
     }
     return kept;
 }

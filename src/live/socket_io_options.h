@@ -14,4 +14,7 @@ struct SocketIoOptions
     double randomizationFactor = 0.5;
     // An attempt that is not connected after this long is given up and retried.
     int timeout = 20000;
+    // A server's maxPayload limits what it takes, not what it sends: frames of any
+    // size up to this many bytes are read; a larger one is dropped, and the link goes on.
+    qint64 maxIncomingFrameBytes = 16 * 1024 * 1024;
 };

@@ -239,7 +239,7 @@ void LoginScreen::login()
     setLoading(true);
     QPointer<LoginScreen> self(this);
     LoginController::ScreenSteps steps;
-    steps.showRefusal = [self](const QString &message) {
+    steps.showFailure = [self](const QString &message) {
         if (self)
             CustomToast::showFailedCustomToast(self, message);
     };

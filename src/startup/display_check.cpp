@@ -9,9 +9,11 @@ QString missingDisplayMessage(const QStringList &arguments)
 {
 #if defined(Q_OS_LINUX)
     QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const qsizetype platformOption = arguments.indexOf(QStringLiteral("-platform"));
-    if (platformOption >= 0 && platformOption + 1 < arguments.size())
-        platform = arguments.at(platformOption + 1);
+    // The toolkit takes its options with one dash or two; the last one given wins.
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-platform") || arguments.at(i) == QLatin1String("--platform"))
+            platform = arguments.at(i + 1);
+    }
     platform = platform.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(';'), 0, 0);
 
     const bool hasX = !qEnvironmentVariableIsEmpty("DISPLAY");

@@ -102,7 +102,7 @@ QJsonObject ticket(const QString &orderType, const QJsonArray &sections, int num
             {"pos_user_name", "Asha"},
             {"kot_status", "Pending"},
             {"category_ids", "3"},
-            {"kot_start_time", QDateTime::currentDateTime().toString("MM/dd/yyyy HH:mm:ss")},
+            {"kot_start_time", "03/02/2026 12:00:00"}, // fixed: two fetches must agree
             {"sectionData", sections}};
 }
 
