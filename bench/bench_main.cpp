@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the kitchen display's boards, start-up and memory against their budgets and
 // prints one Markdown table. Usage: kds_bench [scenario…] (default: all), where a
-// scenario is read, apply, tick, idle, latency, start, memory, scroll, bigmemory or switch.
+// scenario is read, apply, tick, idle, latency, start, memory, scroll, bigmemory, switch or stats.
 // KDS_BENCH_IDLE_SECONDS shortens the idle scenario; KDS_BENCH_STATUS names a file
 // that gets the table after every row.
 #include "bench_table.h"
@@ -28,11 +29,12 @@ int main(int argc, char **argv)
         {QStringLiteral("latency"), Scenarios::newOrderLatency}, {QStringLiteral("start"), Scenarios::coldStart},
         {QStringLiteral("memory"), Scenarios::memory},     {QStringLiteral("scroll"), Scenarios::scrolling},
         {QStringLiteral("bigmemory"), Scenarios::bigMemory}, {QStringLiteral("switch"), Scenarios::switchBoards},
+        {QStringLiteral("stats"), Scenarios::statsPage},
     };
     const QStringList order{QStringLiteral("read"),    QStringLiteral("apply"), QStringLiteral("tick"),
                             QStringLiteral("idle"),    QStringLiteral("latency"), QStringLiteral("start"),
                             QStringLiteral("memory"),  QStringLiteral("scroll"),  QStringLiteral("bigmemory"),
-                            QStringLiteral("switch")};
+                            QStringLiteral("switch"),  QStringLiteral("stats")};
     QStringList chosen = application.arguments().mid(1);
     if (chosen.isEmpty())
         chosen = order;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenarios.h"
 
 #include "bench_data.h"
@@ -6,6 +7,7 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/ticket_answer.h"
+#include "custom_widgets/page_stack.h"
 #include "event_meter.h"
 #include "live/live_channel.h"
 #include "model/kot_model.h"
@@ -15,12 +17,16 @@
 #include "screen/home_screen.h"
 #include "screen/kot_tab.h"
 #include "screen/served_page.h"
+#include "screen/main_window.h"
+#include "screen/open_age_plot.h"
+#include "screen/stats_page.h"
 #include "screen/ticket_board.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
@@ -813,4 +819,87 @@ void Scenarios::switchBoards(BenchTable &table)
     table.add({QStringLiteral("10 · switching Served → Cancel KOT (100) → Served with 1000 served tickets: longest stall"),
                QStringLiteral("≤ 16 ms"), cpuAndWall(stall, BenchTable::median(stallsWall)),
                oldFigure(QStringLiteral("10")), {}, stall <= 16});
+}
+
+void Scenarios::statsPage(BenchTable &table)
+{
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    // 100 tickets on the live board and 1000 finished ones over a twelve-hour service.
+    const int finished = 1000;
+    const QJsonObject loaded =
+        data.demo().loadTickets(BenchData::shop, finished, QStringLiteral("served"), false, 12 * 60);
+    if (!data.fillTo(100) || loaded.value(QStringLiteral("created")).toInt() != finished)
+        return fail("the tickets did not load");
+    auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    QSignalSpy settled(controller, &HomeController::operationSettled);
+    controller->getTabBarLength(QStringLiteral("3"));
+    controller->getSocketData();
+    if (!runUntil([&settled] { return settled.size() >= 2; }, 60000)
+        || controller->servedKotModel().ticketCount() != finished) {
+        ControllerRegistry::clear();
+        return fail("the served list did not arrive");
+    }
+
+    // The program's window; a stand-in for the home screen below the page.
+    {
+        MainWindow window(new QLabel(QStringLiteral("board")));
+        window.resize(kScreen);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            fail("the window was not exposed");
+        waitQuiet();
+        // From the tap (the page made and pushed in one delivery, as a click does) to
+        // the first paint of its last plot, which closes the page's first frame.
+        QList<double> openCpu;
+        QList<double> openWall;
+        QList<double> stalls;
+        QList<double> stallsWall;
+        settled.clear();
+        for (int run = 0; run < 7; ++run) {
+            QPointer<StatsPage> page;
+            QElapsedTimer clock;
+            qint64 cpuStart = 0;
+            double wallMs = -1;
+            double cpuMs = -1;
+            meter().setPaintHook([&](QWidget *widget, const QRegion &) {
+                if (wallMs < 0 && page && (widget == page->openAgePlot() || page->openAgePlot()->isAncestorOf(widget))) {
+                    wallMs = nsToMs(clock.nsecsElapsed());
+                    cpuMs = nsToMs(ProcStats::threadCpuNs() - cpuStart);
+                }
+            });
+            meter().reset();
+            QTimer::singleShot(0, &window, [&] {
+                clock.start();
+                cpuStart = ProcStats::threadCpuNs();
+                page = new StatsPage;
+                window.pageStack()->push(page);
+            });
+            if (!runUntil([&wallMs] { return wallMs >= 0; }, 30000))
+                fail("the page was not painted");
+            // The page's own refetches of both lists come in and are read again.
+            runUntil([&settled] { return settled.size() >= 2; }, 30000);
+            runFor(300);
+            settled.clear();
+            openWall << wallMs;
+            openCpu << cpuMs;
+            stalls << Window::now().longestCpuMs;
+            stallsWall << Window::now().longestMs;
+            meter().setPaintHook({});
+            window.pageStack()->popTop(true);
+            waitQuiet();
+        }
+        const double first = openCpu.constFirst();
+        const double open = BenchTable::median(openCpu);
+        table.add({QStringLiteral("11 · statistics page with %1 finished tickets: tap → first frame painted").arg(finished),
+                   QStringLiteral("≤ 150 ms"),
+                   QStringLiteral("%1; first open %2")
+                       .arg(cpuAndWall(open, BenchTable::median(openWall)),
+                            cpuAndWall(first, openWall.constFirst())),
+                   {}, {}, open <= 150 && first <= 150});
+        table.add({QStringLiteral("11a · the same: longest UI stall until both lists are fetched and shown again"),
+                   {}, cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)), {}, {}, std::nullopt});
+    }
+    ControllerRegistry::clear();
 }

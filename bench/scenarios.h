@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class BenchTable;
@@ -14,4 +15,5 @@ void memory(BenchTable &table);
 void scrolling(BenchTable &table);
 void bigMemory(BenchTable &table);
 void switchBoards(BenchTable &table);
+void statsPage(BenchTable &table);
 } // namespace Scenarios

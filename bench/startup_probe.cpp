@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's own start-up steps (those of src/startup/main.cpp, in the same
 // order) and prints the CLOCK_MONOTONIC time of the first paint of the page that
 // matters, then exits. kds_bench starts it as a fresh process and takes the
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
         Console::line(settings.error);
         return 2;
     }
-    ServiceAddresses::setCurrent(settings.addresses);
+    settings.makeCurrent();
     if (const QString missing = DisplayCheck::missingDisplayMessage(arguments); !missing.isEmpty()) {
         Console::line(missing);
         return 1;

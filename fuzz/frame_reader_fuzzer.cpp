@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the frame reader, as a data file would hold them.
 //
 // The first input byte picks the shape:

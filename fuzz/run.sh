@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs them. Not part of the test command;
 # tests/fuzz_corpus replays the committed corpora in every test run. Needs clang
 # (apt-get install clang).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the live link's readers, as one Engine.IO text frame.
 //
 // The input is read as UTF-8 (as the web socket hands text frames over) and its first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes, read as UTF-8, to DateUtility::readStartTime, the reader of
 // the back office's ticket start times ("12/14/2026 09:05:30").
 //

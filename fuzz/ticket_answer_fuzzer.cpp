@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the ticket-answer reader, as the body of an HTTP answer.
 //
 // The first input byte picks the answer's Content-Type from kContentTypes (modulo its

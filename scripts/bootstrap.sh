@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything the project needs on a Debian 12 machine, as root.
 # Idempotent: every step checks first, so a second run takes a second or two.
 set -euo pipefail
@@ -6,10 +7,12 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev
+  qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev qt6-charts-dev
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
   dbus gnome-keyring libsecret-tools
+  # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
+  dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
 )
 
 missing=()

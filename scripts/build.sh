@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (the program lands in build/bin/ravelmoor-kds).
 #   bash scripts/build.sh [BUILD_DIR [extra cmake options…]]
 set -euo pipefail

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Renders the two PNG pictures from their SVG drawings (ImageMagick).
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Renders the PNG pictures from their SVG drawings: the two in-program pictures
+# (ImageMagick) and the desktop icon in the sizes the icon theme asks for (librsvg,
+# which draws the logo's rounded shapes faithfully at every size).
 set -euo pipefail
-cd "$(dirname "$0")/../assets"
+cd "$(dirname "$0")/.."
 for name in ic_login ic_no_data; do
-  convert -background none "sources/$name.svg" "PNG32:$name.png"
+  convert -background none "assets/sources/$name.svg" "PNG32:assets/$name.png"
+done
+for size in 48 128 256; do
+  mkdir -p "packaging/icons/${size}x${size}"
+  rsvg-convert --width "$size" --height "$size" --output "packaging/icons/${size}x${size}/ravelmoor-kds.png" \
+    assets/kdsLogo.svg
 done

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, starts the demo back office on its usual ports,
 # opens the KDS against it, and stops the demo when the window closes.
 set -euo pipefail

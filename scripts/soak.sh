@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soaks the home screen against the demo back office: a scripted cook works the live
 # board while faults are injected, and memory, descriptors and UI stalls are sampled.
 #   bash scripts/soak.sh [DURATION_MINUTES=120] [OUT=soak-out] [driver options…]

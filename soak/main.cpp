@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak driver: the program's own start-up with a stored login, the real home
 // screen in a 1920×1080 window, and a SoakRun working it for hours.
 

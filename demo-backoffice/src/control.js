@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 // The control API under /__sim/: a path the kitchen screen never calls.

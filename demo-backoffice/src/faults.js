@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 // Planned misbehaviour: "the next N requests of this endpoint" answer with an

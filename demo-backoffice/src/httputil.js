@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 const JSON_TYPE = 'application/json; charset=utf-8';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 // The live-update server: Socket.IO on its own port. Each connection names

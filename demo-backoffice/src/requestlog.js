@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 // Every request the kitchen screen sends, as it arrived: tests read it to

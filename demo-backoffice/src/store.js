@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 // The back office's kitchen data: accounts, shops with their terminals, the

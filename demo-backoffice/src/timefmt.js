@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 // Time texts as the back office writes and reads them. Tickets carry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 'use strict';
 
 const { describe, it, before, after, beforeEach } = require('node:test');

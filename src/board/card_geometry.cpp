@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/card_geometry.h"
 
 const CardRun *CardGeometry::runAt(const QPoint &point, std::initializer_list<CardPart> parts) const

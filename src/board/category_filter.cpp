@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/category_filter.h"
 
 #include "controller/ticket_filter.h"

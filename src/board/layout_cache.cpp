@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/layout_cache.h"
 
 size_t qHash(const LayoutKey &key, size_t seed)

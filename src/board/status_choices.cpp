@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/status_choices.h"
 
 QStringList StatusChoices::initialiseStatusList(const std::optional<QString> &orderType)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/ticket_clock.h"
 
 #include "constants/app_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>
@@ -20,4 +21,6 @@ public:
     static inline const QColor cancelDpColor = QColor::fromRgba(0xFFC3C3C3u);
     static inline const QColor servedKotTabColor = QColor::fromRgba(0xFF50727Bu);
     static inline const QColor cancelKotTabColor = QColor::fromRgba(0xFF818181u);
+    // Between on time and late: tickets getting old.
+    static inline const QColor amber = QColor::fromRgba(0xFFF59E0Bu);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
 
 #include "controller/status_codes.h"
@@ -35,6 +36,10 @@ void replace(T &member, T value)
     releaseElsewhere(std::move(value));
 }
 
+// A live fetch sent less than this long ago makes a catch-up wait (or, where a
+// recent list is good enough, makes it unnecessary).
+constexpr qint64 kCatchUpSpacingMs = 1000;
+
 QTimer *makeTickTimer(QObject *owner)
 {
     auto *timer = new QTimer(owner);
@@ -48,6 +53,8 @@ HomeController::HomeController(QObject *parent)
     : QObject(parent)
 {
     m_readers.setMaxThreadCount(1);
+    m_catchUpTimer.setSingleShot(true);
+    connect(&m_catchUpTimer, &QTimer::timeout, this, &HomeController::getSocketData);
 }
 
 HomeController::~HomeController() = default;
@@ -55,6 +62,7 @@ HomeController::~HomeController() = default;
 void HomeController::getData(const QString &statusId, const QString &shopId)
 {
     m_boardStatusId = statusId;
+    const quint64 request = ++m_boardRequestsSent;
     replace(m_currentKotModel, KotModel());
     emit currentKotModelChanged();
 
@@ -62,21 +70,23 @@ void HomeController::getData(const QString &statusId, const QString &shopId)
     getTabBarLength(statusId);
     fetchTickets(
         url,
-        [this, statusId](const KotModel &answer) {
-            // A tab tapped before this answer arrived owns the board now.
-            if (statusId != m_boardStatusId) {
+        [this, statusId, request](const KotModel &answer) {
+            // A tab tapped before this answer arrived owns the board now; and after
+            // taps on 3, 5 and 3 again, the first answer for 3 must not replace the
+            // newer one.
+            if (statusId != m_boardStatusId || request < m_boardRequestApplied) {
                 settle(Operation::BoardFetch, statusId, Outcome::Stale);
                 return;
             }
+            m_boardRequestApplied = request;
             replace(m_currentKotModel, answer);
-            bool ordered = true;
             if (TicketList *tickets = m_currentKotModel.tickets()) {
-                ordered = TicketOrder::sort(*tickets);
-                if (ordered && statusId == QLatin1String("4"))
+                orderTickets(*tickets);
+                if (statusId == QLatin1String("4"))
                     *tickets = TicketFilter::withoutCancelled(*tickets);
             }
             emit currentKotModelChanged();
-            settle(Operation::BoardFetch, statusId, ordered ? Outcome::Applied : Outcome::Failed);
+            settle(Operation::BoardFetch, statusId, Outcome::Applied);
         },
         [this, statusId](const QString &) { settle(Operation::BoardFetch, statusId, Outcome::Failed); });
 }
@@ -94,7 +104,6 @@ void HomeController::getTabBarLength(const QString &statusId)
     fetchTickets(
         BackOfficeUrls::ordersForStatus(currentShopId(), statusId),
         [this, statusId, categories](const KotModel &answer) {
-            Outcome outcome = Outcome::Applied;
             if (statusId == QLatin1String("3")) {
                 replace(m_servedKotModel, answer);
                 emit servedKotModelChanged();
@@ -104,13 +113,10 @@ void HomeController::getTabBarLength(const QString &statusId)
                 if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
                     pending = TicketFilter::forBoard(*tickets, categories);
                 replace(m_pendingKotList, pending);
-                const bool ordered = TicketOrder::sort(m_pendingKotList);
+                orderTickets(m_pendingKotList);
                 emit pendingKotModelChanged();
                 emit pendingKotListChanged();
-                if (ordered)
-                    startPendingTimer();
-                else
-                    outcome = Outcome::Failed;
+                startPendingTimer();
             } else if (statusId == QLatin1String("5")) {
                 replace(m_cancelKotModel, answer);
                 emit cancelKotModelChanged();
@@ -123,13 +129,16 @@ void HomeController::getTabBarLength(const QString &statusId)
                 }
                 emit cancelItemsModelChanged();
             }
-            settle(Operation::CountFetch, statusId, outcome);
+            settle(Operation::CountFetch, statusId, Outcome::Applied);
         },
         [this, statusId](const QString &) { settle(Operation::CountFetch, statusId, Outcome::Failed); });
 }
 
 void HomeController::getSocketData()
 {
+    // This fetch starts after every moment that asked for a catch-up so far.
+    m_catchUpTimer.stop();
+    m_sinceLiveFetch.start();
     const quint64 request = ++m_liveRequestsSent;
     QString categories;
     try {
@@ -153,12 +162,7 @@ void HomeController::getSocketData()
             if (const TicketList *tickets = answer.tickets(); tickets && !tickets->isEmpty())
                 live = TicketFilter::forBoard(*tickets, categories);
             replace(m_kotList, live);
-            QString error;
-            if (!TicketOrder::sort(m_kotList, &error)) {
-                Console::line(kLiveErrorPrefix + error);
-                settle(Operation::LiveFetch, {}, Outcome::Failed);
-                return;
-            }
+            orderTickets(m_kotList);
             emit kotListChanged();
             startTimer();
             settle(Operation::LiveFetch, {}, Outcome::Applied);
@@ -167,6 +171,29 @@ void HomeController::getSocketData()
             Console::line(kLiveErrorPrefix + reason);
             settle(Operation::LiveFetch, {}, Outcome::Failed);
         });
+}
+
+void HomeController::catchUpLiveList()
+{
+    if (!liveFetchSentLately()) {
+        getSocketData();
+        return;
+    }
+    // The last fetch may have been answered before the moment that asks now; one more
+    // fetch follows once its second is over, for however many moments ask meanwhile.
+    if (!m_catchUpTimer.isActive())
+        m_catchUpTimer.start(int(kCatchUpSpacingMs - m_sinceLiveFetch.elapsed()));
+}
+
+void HomeController::refreshStaleLiveList()
+{
+    if (!liveFetchSentLately())
+        getSocketData();
+}
+
+bool HomeController::liveFetchSentLately() const
+{
+    return m_sinceLiveFetch.isValid() && m_sinceLiveFetch.elapsed() < kCatchUpSpacingMs;
 }
 
 void HomeController::startTimer()
@@ -231,6 +258,17 @@ void HomeController::stopTimerForKot(const QString &orderId, const QString &kotI
         api->deleteLater();
         settle(Operation::EndTime, {}, result.ok ? Outcome::Applied : Outcome::Failed);
     });
+}
+
+void HomeController::orderTickets(TicketList &tickets)
+{
+    for (const auto &ticket : TicketOrder::sort(tickets)) {
+        Console::line(ticket->kotId ? QStringLiteral("ticket id %1 has no ticket number; listed after the numbered "
+                                                     "tickets")
+                                          .arg(Console::quoted(*ticket->kotId))
+                                    : QStringLiteral("a ticket without a ticket id is listed after the numbered "
+                                                     "tickets"));
+    }
 }
 
 bool HomeController::removeFromKotList(const std::shared_ptr<OrderList> &ticket)

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "model/kot_model.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -77,8 +79,9 @@ public:
 
     // Empties currentKotModel at once, starts getTabBarLength(statusId) and refills
     // currentKotModel with the answer, in ticket order (status 4: without fully
-    // cancelled tickets). An answer that arrives after another status was asked for
-    // is dropped. On failure currentKotModel stays empty.
+    // cancelled tickets). An answer that arrives after another status was asked for,
+    // or after a newer answer was taken in, is dropped. On failure currentKotModel
+    // stays empty.
     void getData(const QString &statusId, const QString &shopId);
     // Fetches one status (currentShopId) into its model: "3" servedKotModel, "1"
     // pendingKotModel and pendingKotList (then startPendingTimer), "5" cancelKotModel,
@@ -88,12 +91,21 @@ public:
     // write "getSocketData error: " + the reason. An answer never replaces the list
     // with a state older than one already applied.
     //
-    // A "kot_id" without a ticket number in a list of two or more tickets stops every
-    // fetch after its list was filled: the list keeps all its tickets, unordered, and
-    // what follows the ordering does not happen (here: no kotListChanged, no timer
-    // start, a console line; for status 1: no timer start; for getData "4": no
-    // removal of fully cancelled tickets).
+    // Every ordered list (this one, pendingKotList, currentKotModel) puts tickets whose
+    // "kot_id" has no ticket number after the numbered ones, in answer order, and
+    // writes one console line per such ticket and fetch; the fetch goes on as usual.
     void getSocketData();
+    // The live link has just come up (first connect or reconnect): events sent while
+    // it was down are lost, so the list is fetched again. The fetch starts after this
+    // call: at once, or, when a live fetch went out less than a second ago, once that
+    // second is over, so a reconnect right after a return costs one more fetch and
+    // never a burst.
+    void catchUpLiveList();
+    // The live board is back on show without its link: a fetch from the last second
+    // is recent enough, anything older is fetched again now.
+    void refreshStaleLiveList();
+    // True while a catch-up waits for its second to pass.
+    bool catchUpPending() const { return m_catchUpTimer.isActive(); }
     // Start the one-second timers unless they run; nothing ever stops them.
     void startTimer();
     void startPendingTimer();
@@ -137,6 +149,9 @@ private:
     // `failed` gets the reason when the request or the read fails.
     void fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &reason)> failed);
     ApiService *freshApi();
+    // TicketOrder::sort, with a console line for each ticket it could not number.
+    static void orderTickets(TicketList &tickets);
+    bool liveFetchSentLately() const;
     void postUpdate(Operation operation, const QString &url, const QString &orderId, const QString &shopId);
     void settle(Operation operation, const QString &statusId, Outcome outcome);
     // Adds a second to every running ticket; true when at least one advanced.
@@ -156,7 +171,13 @@ private:
 
     // The status whose board is on show: answers for any other status are dropped.
     QString m_boardStatusId;
-    // Live fetches are numbered; an answer older than the newest applied one is dropped.
+    // Board and live fetches are numbered; an answer older than the newest applied
+    // one is dropped.
+    quint64 m_boardRequestsSent = 0;
+    quint64 m_boardRequestApplied = 0;
     quint64 m_liveRequestsSent = 0;
     quint64 m_liveRequestApplied = 0;
+    // Since the last live fetch went out; invalid before the first.
+    QElapsedTimer m_sinceLiveFetch;
+    QTimer m_catchUpTimer;
 };

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/login_controller.h"
 
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "network/discarding_cookie_jar.h"
+#include "network/outgoing_request.h"
 #include "offline_store/boxes.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
+#include "settings/request_timeout.h"
 #include "utils/console.h"
 
 #include <QJsonDocument>
@@ -60,6 +63,9 @@ QString messageText(const QJsonValue &value)
     }
 }
 
+const QString kUnreadableTerminalList =
+    QStringLiteral("The back office's terminal list could not be read. Please try again.");
+
 QString charsetOf(const QByteArray &contentType)
 {
     static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
@@ -113,6 +119,9 @@ void LoginController::login(const ScreenSteps &screen, const QString &email, con
         }
         if (!result.ok) {
             Console::line(QStringLiteral("login error : ") + result.error);
+            // Without this the user would not know whether to wait or to try again.
+            if (!result.answered() && screen.showFailure)
+                screen.showFailure(noAnswerText);
             if (finished)
                 finished();
             return;
@@ -131,8 +140,8 @@ void LoginController::continueAfterLogin(const ScreenSteps &screen, const QJsonV
         const QJsonValue data = response.value(QStringLiteral("data"));
         // The refusal toast comes before "success" is looked at.
         if (data.isUndefined() || data.isNull()) {
-            if (screen.showRefusal)
-                screen.showRefusal(messageText(response.value(QStringLiteral("message"))));
+            if (screen.showFailure)
+                screen.showFailure(messageText(response.value(QStringLiteral("message"))));
         }
         const QJsonValue success = response.value(QStringLiteral("success"));
         if (!success.isBool())
@@ -157,9 +166,14 @@ void LoginController::continueAfterLogin(const ScreenSteps &screen, const QJsonV
     }
 
     QPointer<LoginController> self(this);
-    getTerminalList([self, screen, finished](const std::optional<QJsonValue> &) {
+    getTerminalList([self, screen, finished](const TerminalListAnswer &terminals) {
         try {
-            if (self && self->m_terminalList.isEmpty()) {
+            if (!terminals.failure.isEmpty()) {
+                // Not a shop without terminals: going on would open every station's
+                // tickets on this screen, as if signed in.
+                if (screen.showFailure)
+                    screen.showFailure(terminals.failure);
+            } else if (self && self->m_terminalList.isEmpty()) {
                 if (screen.openHome)
                     screen.openHome();
                 LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
@@ -182,23 +196,27 @@ void LoginController::getTerminalList(TerminalListDone done)
         shopId = LoginPreferences::readText(LoginPreferences::shopIdKey);
     } catch (const std::exception &error) {
         Console::line(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
-        QMetaObject::invokeMethod(this, [done] { done(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done] { done({std::nullopt, kUnreadableTerminalList}); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(0);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
+    const std::chrono::milliseconds timeout = RequestTimeout::duration();
+    QNetworkReply *reply = m_network->get(OutgoingRequest::make(
+        QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), timeout));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, timeout, done = std::move(done)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         try {
-            if (!status.isValid())
-                throw std::runtime_error(reply->errorString().toStdString());
+            if (!status.isValid()) {
+                Console::line(QStringLiteral("Error: ") + OutgoingRequest::failureText(reply, timeout));
+                done({std::nullopt, noAnswerText, false});
+                return;
+            }
             if (status.toInt() != 200) {
                 Console::line(QStringLiteral("Request failed with status: %1.").arg(status.toInt()));
-                done(std::nullopt);
+                done({std::nullopt, QStringLiteral("The back office could not list the terminals (status %1). "
+                                                   "Please try again.")
+                                        .arg(status.toInt())});
                 return;
             }
             const QString text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
@@ -214,10 +232,10 @@ void LoginController::getTerminalList(TerminalListDone done)
                     throw std::runtime_error("\"data\" is not a list");
                 m_terminalList = data.toArray();
             }
-            done(data);
+            done({data, QString()});
         } catch (const std::exception &error) {
             Console::line(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
-            done(std::nullopt);
+            done({std::nullopt, kUnreadableTerminalList});
         }
     });
 }

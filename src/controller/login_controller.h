@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QJsonArray>
@@ -16,18 +17,30 @@ class LoginController : public QObject
     Q_OBJECT
 
 public:
+    // The toast text when the back office could not be reached or did not answer in time.
+    static inline const QString noAnswerText = QStringLiteral("The back office did not answer. Please try again.");
+
     // What the login step asks of the screen that started it.
     struct ScreenSteps
     {
-        // A refusal: the red toast with the back office's message.
-        std::function<void(const QString &message)> showRefusal;
+        // The red toast: the back office's refusal, or why the sign-in cannot go on.
+        std::function<void(const QString &message)> showFailure;
         // A shop without terminals: open the home screen and show the success toast.
         std::function<void()> openHome;
         // A shop with terminals: open the terminal screen.
         std::function<void()> openTerminalSelection;
     };
 
-    using TerminalListDone = std::function<void(const std::optional<QJsonValue> &data)>;
+    struct TerminalListAnswer
+    {
+        // The answer's "data" value (normally the array); nothing when the request failed.
+        std::optional<QJsonValue> data;
+        // Why it failed, in words for the screen; empty when it did not.
+        QString failure;
+        // False when the back office could not be reached or did not answer in time.
+        bool answered = true;
+    };
+    using TerminalListDone = std::function<void(const TerminalListAnswer &answer)>;
 
     explicit LoginController(QObject *parent = nullptr);
 
@@ -35,12 +48,14 @@ public:
     QJsonArray terminalList() const { return m_terminalList; }
 
     // The login step. `finished` runs when it has ended, whatever the outcome; the step
-    // never fails towards its caller (failures are console lines, refusals a toast).
+    // never fails towards its caller. Failures are console lines; refusals, a back
+    // office that does not answer and a terminal list that can't be had are red toasts
+    // too, and leave the user on the login screen with isLogin unwritten.
     void login(const ScreenSteps &screen, const QString &email, const QString &password, bool rememberMe,
                std::function<void()> finished);
 
     // Empties terminalList, asks for the shop's terminals and refills it. `done` gets
-    // the answer's "data" value, or nothing when the request failed.
+    // the answer's "data" value, or why there is none.
     void getTerminalList(TerminalListDone done);
 
     // Remembers the account unless one with the same e-mail (in any letter case) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/ticket_answer.h"
 
 #include "model/json_type_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/ticket_filter.h"
 
 #include <QSet>
@@ -32,8 +33,6 @@ TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
             seenWithoutOrder = true;
         kept.append(ticket);
     }
-    // Each kept ticket goes in front of those kept before it.
-    std::reverse(kept.begin(), kept.end());
     return kept;
 }
 

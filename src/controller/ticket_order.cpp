@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/ticket_order.h"
 
 #include <algorithm>
@@ -27,28 +28,22 @@ std::optional<qint64> TicketOrder::ticketNumber(const std::optional<QString> &ko
     return value;
 }
 
-bool TicketOrder::sort(TicketList &tickets, QString *error)
+TicketList TicketOrder::sort(TicketList &tickets)
 {
-    if (tickets.size() < 2)
-        return true;
-
-    // Every number is read before anything moves, so that a bad one leaves the list whole.
     QList<std::pair<qint64, std::shared_ptr<OrderList>>> numbered;
     numbered.reserve(tickets.size());
+    TicketList unnumbered;
     for (const auto &ticket : std::as_const(tickets)) {
-        const auto number = ticketNumber(ticket->kotId);
-        if (!number) {
-            if (error) {
-                *error = ticket->kotId ? QStringLiteral("ticket id \"%1\" has no ticket number").arg(*ticket->kotId)
-                                       : QStringLiteral("a ticket has no ticket id");
-            }
-            return false;
-        }
-        numbered.append({*number, ticket});
+        if (const auto number = ticketNumber(ticket->kotId))
+            numbered.append({*number, ticket});
+        else
+            unnumbered.append(ticket);
     }
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (qsizetype i = 0; i < numbered.size(); ++i)
-        tickets[i] = numbered.at(i).second;
-    return true;
+    tickets.clear();
+    for (const auto &entry : std::as_const(numbered))
+        tickets.append(entry.second);
+    tickets.append(unnumbered);
+    return unnumbered;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "model/order_list.h"
@@ -13,8 +14,8 @@ class TicketOrder
 public:
     static std::optional<qint64> ticketNumber(const std::optional<QString> &kotId);
 
-    // Orders `tickets` and returns true. When the list holds two or more tickets and
-    // one of them has no ticket number, returns false with the reason in `error` and
-    // leaves the list exactly as it was: every ticket kept, in its old order.
-    static bool sort(TicketList &tickets, QString *error = nullptr);
+    // Orders `tickets`. Tickets without a readable number go after all numbered ones,
+    // in the order they had: one odd ticket must never hide the others. Returns those
+    // tickets, for the caller to report.
+    static TicketList sort(TicketList &tickets);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/app_utils.h"
 
 #include "board/status_choices.h"
@@ -10,6 +11,14 @@ void AppUtils::goToNextWithClearAllPage(QWidget *context, QWidget *page)
 {
     if (PageStack *stack = PageStack::topLevel(context))
         stack->pushAndClearToRoot(page);
+}
+
+void AppUtils::goToNextPage(QWidget *context, QWidget *page)
+{
+    if (PageStack *stack = PageStack::topLevel(context))
+        stack->push(page);
+    else
+        delete page;
 }
 
 void AppUtils::goBack(QWidget *context)

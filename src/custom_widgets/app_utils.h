@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -15,6 +16,10 @@ public:
     // Pushes `page` on the window's page stack and removes everything between it and
     // the root page "/", which stays.
     static void goToNextWithClearAllPage(QWidget *context, QWidget *page);
+
+    // Pushes `page` above the current page, which comes back when it is closed.
+    // Outside a page stack the page is dropped.
+    static void goToNextPage(QWidget *context, QWidget *page);
 
     // Closes the topmost page or dialog of the nearest page stack, with result true.
     static void goBack(QWidget *context);

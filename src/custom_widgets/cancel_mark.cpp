@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/cancel_mark.h"
 
 #include "constants/app_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/custom_toast.h"
 
 #include "custom_widgets/page_stack.h"
@@ -24,7 +25,12 @@ void showBanner(QWidget *context, const QString &text, const QColor &background)
 
 void CustomToast::showCustomToast(QWidget *context)
 {
-    showBanner(context, successText, kSuccessGreen);
+    showSuccessCustomToast(context, successText);
+}
+
+void CustomToast::showSuccessCustomToast(QWidget *context, const QString &message)
+{
+    showBanner(context, message, kSuccessGreen);
 }
 
 void CustomToast::showFailedCustomToast(QWidget *context, const QString &message)

@@ -1,16 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
 
 class QWidget;
 
-// The two banners that confirm a login or report a refusal. Each call shows a new
-// banner above the current page of the nearest page stack of `context`.
+// The green banner that confirms and the red one that reports a refusal. Each call
+// shows a new banner above the current page of the nearest page stack of `context`.
 class CustomToast
 {
 public:
     static inline const QString successText = QStringLiteral("Login Successfully..!!");
 
     static void showCustomToast(QWidget *context);
+    static void showSuccessCustomToast(QWidget *context, const QString &message);
     static void showFailedCustomToast(QWidget *context, const QString &message);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/page_stack.h"
 
 #include <QResizeEvent>
@@ -35,6 +36,11 @@ void PageStack::pushAndClearToRoot(QWidget *page)
 {
     while (m_entries.size() > 1)
         removeEntry(m_entries.size() - 1, std::nullopt);
+    push(page);
+}
+
+void PageStack::push(QWidget *page)
+{
     page->setParent(this);
     m_entries.append({page, false, {}});
     showTopPageOnly();

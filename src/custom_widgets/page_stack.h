@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -26,6 +27,8 @@ public:
     // Pushes a full-screen page and, in the same step, removes every page and dialog
     // between it and the root page.
     void pushAndClearToRoot(QWidget *page);
+    // Pushes a full-screen page above the current one, which stays below it.
+    void push(QWidget *page);
     // Puts `overlay` (which lays out its own backdrop and panel) above everything;
     // `closed` gets the result when it leaves the stack (no result when dismissed).
     void pushDialog(QWidget *overlay, DialogClosed closed = {});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/engine_io_handshake.h"
 
 #include <QJsonDocument>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -11,7 +12,9 @@ struct EngineIoHandshake
     QString sid;
     int pingInterval = 0; // ms between the server's pings
     int pingTimeout = 0;  // ms the server allows on top of pingInterval
-    qint64 maxPayload = 0; // largest frame in bytes; 0 when the server names no limit
+    // The largest frame in bytes that the server takes in; 0 when it names no limit.
+    // It says nothing about what the server sends.
+    qint64 maxPayload = 0;
 
     // Reads the JSON that follows the packet type "0"; on failure returns nothing
     // and says why in `error`.

@@ -1,11 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/live_channel.h"
 
 #include "live/socket_io_url.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 
+namespace {
+// How long a board waits for its first link before it fetches on its own. A link
+// normally comes up within milliseconds; a refused one says so at once.
+constexpr int kFirstLinkWaitMs = 3000;
+} // namespace
+
 LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options) : QObject(owner), m_options(options)
 {
+    m_firstLinkWait.setSingleShot(true);
+    m_firstLinkWait.setInterval(kFirstLinkWaitMs);
+    connect(&m_firstLinkWait, &QTimer::timeout, this, &LiveChannel::notConnectedAfterOpen);
 }
 
 void LiveChannel::open()
@@ -13,7 +23,12 @@ void LiveChannel::open()
     delete m_client;
     m_client = new SocketIoClient(socketIoUrl(ServiceAddresses::current().live, currentShopId()), m_options, this);
     connect(m_client, &SocketIoClient::eventReceived, this, &LiveChannel::onEvent);
-    connect(m_client, &SocketIoClient::stateChanged, this, &LiveChannel::stateChanged);
+    connect(m_client, &SocketIoClient::stateChanged, this, &LiveChannel::onStateChanged);
+    connect(m_client, &SocketIoClient::connected, this, [this] {
+        m_firstLinkWait.stop();
+        Q_EMIT connected();
+    });
+    m_firstLinkWait.start();
     m_client->open();
 }
 
@@ -34,4 +49,13 @@ void LiveChannel::onEvent(const QString &name)
     // screens arrive with the next refresh.
     if (name == QLatin1String("new-order"))
         Q_EMIT newOrder();
+}
+
+void LiveChannel::onStateChanged(SocketIoClient::State state)
+{
+    if (state == SocketIoClient::State::Reconnecting && m_firstLinkWait.isActive()) {
+        m_firstLinkWait.stop();
+        Q_EMIT notConnectedAfterOpen();
+    }
+    Q_EMIT stateChanged(state);
 }

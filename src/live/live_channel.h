@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "live/socket_io_client.h"
 #include "live/socket_io_options.h"
 
 #include <QObject>
+#include <QTimer>
 
 // A board's own connection to the live-update server. Each board makes one, so
 // boards never share a link; it goes away with its owner, so links don't pile up
@@ -11,6 +13,11 @@
 // becomes newOrder(), which the board hands to its controller's refresh. The
 // subscription is made once for the connection's whole life, so a reconnect
 // never multiplies refreshes.
+//
+// Events sent while no link is up are lost, so the channel also says when the board
+// must catch up: connected() after every connection, and notConnectedAfterOpen()
+// once when open() has not led to a link within three seconds (or its first attempt
+// failed sooner).
 class LiveChannel : public QObject
 {
     Q_OBJECT
@@ -28,11 +35,16 @@ public:
 
 Q_SIGNALS:
     void newOrder();
+    void connected();
+    void notConnectedAfterOpen();
     void stateChanged(SocketIoClient::State state);
 
 private:
     void onEvent(const QString &name);
+    void onStateChanged(SocketIoClient::State state);
 
     SocketIoOptions m_options;
     SocketIoClient *m_client = nullptr;
+    // Runs from open() until the first link, or until it is known not to come soon.
+    QTimer m_firstLinkWait;
 };

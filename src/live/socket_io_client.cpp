@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/socket_io_client.h"
 
 #include "live/socket_io_packet.h"
@@ -18,6 +19,26 @@ constexpr char16_t kUpgrade = u'5';
 constexpr char16_t kNoop = u'6';
 
 const QString kDefaultNamespace = QStringLiteral("/");
+
+// Beyond this many times the frame limit the socket itself refuses a message and ends
+// the link, so that no frame, however large, is held in memory whole.
+constexpr quint64 kBufferedMessageFactor = 4;
+
+// The frame's size on the wire, without encoding it again.
+qint64 utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80)
+            size += 1;
+        else if (unit < 0x800 || c.isSurrogate()) // a pair counts 4 bytes, 2 per half
+            size += 2;
+        else
+            size += 3;
+    }
+    return size;
+}
 
 QString describeChar(QChar c)
 {
@@ -73,6 +94,9 @@ void SocketIoClient::startAttempt()
     m_connectTimer.start(m_options.timeout);
 
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    const quint64 bufferLimit = kBufferedMessageFactor * quint64(m_options.maxIncomingFrameBytes);
+    m_socket->setMaxAllowedIncomingFrameSize(bufferLimit);
+    m_socket->setMaxAllowedIncomingMessageSize(bufferLimit);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &SocketIoClient::onTextMessage);
     // Binary frames only ever carry attachments of binary packets, whose contents
     // nothing here reads; they are let go without a word.
@@ -89,12 +113,10 @@ void SocketIoClient::onTextMessage(const QString &message)
         dropFrame(QStringLiteral("an empty frame"));
         return;
     }
-    if (m_handshake && m_handshake->maxPayload > 0) {
-        const qsizetype size = message.toUtf8().size();
-        if (size > m_handshake->maxPayload) {
-            dropFrame(QStringLiteral("%1 bytes, over the server's maxPayload of %2")
-                          .arg(size)
-                          .arg(m_handshake->maxPayload));
+    // A character takes at most three bytes (a surrogate pair four, two per half).
+    if (message.size() * 3 > m_options.maxIncomingFrameBytes) {
+        if (const qint64 size = utf8Size(message); size > m_options.maxIncomingFrameBytes) {
+            dropFrame(QStringLiteral("%1 bytes, over the limit of %2").arg(size).arg(m_options.maxIncomingFrameBytes));
             return;
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Timings of a Socket.IO link. The defaults are the ones the live server expects
@@ -13,4 +14,7 @@ struct SocketIoOptions
     double randomizationFactor = 0.5;
     // An attempt that is not connected after this long is given up and retried.
     int timeout = 20000;
+    // A server's maxPayload limits what it takes, not what it sends: frames of any
+    // size up to this many bytes are read; a larger one is dropped, and the link goes on.
+    qint64 maxIncomingFrameBytes = 16 * 1024 * 1024;
 };

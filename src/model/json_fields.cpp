@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/json_fields.h"
 
 #include "model/json_type_error.h"

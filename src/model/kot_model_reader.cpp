@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/kot_model_reader.h"
 
 #include <QString>

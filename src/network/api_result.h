@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QJsonValue>
@@ -9,7 +10,7 @@ struct ApiResult
     // True when an answer with a status of 200–299 arrived (and, where the answer is
     // decoded, it could be decoded).
     bool ok = false;
-    // The HTTP status, 0 when no answer arrived.
+    // The HTTP status, 0 when no answer arrived (no connection, or the time-out).
     int status = 0;
     // The decoded answer: the JSON value when the answer declares JSON, otherwise its
     // text as a JSON string. Undefined for requests whose answer nobody reads.
@@ -20,4 +21,7 @@ struct ApiResult
     // its declared type.
     QByteArray rawBody;
     QByteArray contentType;
+
+    // The server was reached and answered, whatever it answered.
+    bool answered() const { return status != 0; }
 };

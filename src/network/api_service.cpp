@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/api_service.h"
 
 #include "model/ordered_json_object.h"
@@ -5,6 +6,8 @@
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "network/discarding_cookie_jar.h"
+#include "network/outgoing_request.h"
+#include "settings/request_timeout.h"
 #include "utils/console.h"
 
 #include <QJsonDocument>
@@ -17,17 +20,6 @@
 namespace {
 
 const QString kRedacted = QStringLiteral("<redacted>");
-
-QNetworkRequest makeRequest(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(0);
-    return request;
-}
 
 } // namespace
 
@@ -50,6 +42,7 @@ QString ApiService::redact(QString text, const Secret &secret)
 ApiService::ApiService(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_transferTimeout(RequestTimeout::duration())
 {
     m_network->setCookieJar(new DiscardingCookieJar(m_network));
 }
@@ -109,7 +102,7 @@ void ApiService::send(const QString &method, const QString &url, const QByteArra
         return;
     }
 
-    QNetworkRequest request = makeRequest(address);
+    QNetworkRequest request = OutgoingRequest::make(address, m_transferTimeout);
     QNetworkReply *reply = nullptr;
     if (method == QLatin1String("POST")) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -117,7 +110,7 @@ void ApiService::send(const QString &method, const QString &url, const QByteArra
     } else {
         reply = m_network->get(request);
     }
-    connect(reply, &QNetworkReply::finished, this, [reply, use, secret, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, use, secret, done = std::move(done)] {
         reply->deleteLater();
         ApiResult result = finish(reply, use);
         result.error = redact(result.error, secret);
@@ -125,12 +118,12 @@ void ApiService::send(const QString &method, const QString &url, const QByteArra
     });
 }
 
-ApiResult ApiService::finish(QNetworkReply *reply, AnswerUse use)
+ApiResult ApiService::finish(QNetworkReply *reply, AnswerUse use) const
 {
     ApiResult result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        result.error = reply->errorString();
+        result.error = OutgoingRequest::failureText(reply, m_transferTimeout);
         return result;
     }
     result.status = status.toInt();
@@ -141,7 +134,7 @@ ApiResult ApiService::finish(QNetworkReply *reply, AnswerUse use)
     }
     if (reply->error() != QNetworkReply::NoError) {
         // A 2xx answer that broke off half-way.
-        result.error = reply->errorString();
+        result.error = OutgoingRequest::failureText(reply, m_transferTimeout);
         return result;
     }
     if (use == AnswerUse::Decode) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "network/api_result.h"
@@ -5,6 +6,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -14,8 +16,10 @@ class QNetworkReply;
 //
 // Every request behaves as if sent on a fresh client: the service has its own
 // network access manager with a cookie jar that keeps nothing, no answer cache and
-// no reuse of credentials. There are no time-outs and no retries, and redirects are
-// not followed: any status outside 200–299 is a failure.
+// no reuse of credentials. There are no retries, and redirects are not followed: any
+// status outside 200–299 is a failure. Every request has the transfer time-out the
+// service was made with (see RequestTimeout): one that moves no data for that long
+// fails like one that could not connect, with status 0 and an error that says so.
 //
 // URLs are sent exactly as given (see BackOfficeUrls): the text is taken with
 // QUrl::fromEncoded in strict mode and not normalised on the way out.
@@ -30,6 +34,10 @@ public:
     using Completion = std::function<void(const ApiResult &result)>;
 
     explicit ApiService(QObject *parent = nullptr);
+
+    // The transfer time-out of every request sent from here; RequestTimeout's value
+    // when the service was made.
+    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
 
     // GET `url`; the result holds the decoded answer.
     void getData(const QString &url, Completion done);
@@ -61,7 +69,8 @@ private:
 
     void send(const QString &method, const QString &url, const QByteArray &body, AnswerUse use,
               const Secret &secret, Completion done);
-    static ApiResult finish(QNetworkReply *reply, AnswerUse use);
+    ApiResult finish(QNetworkReply *reply, AnswerUse use) const;
 
     QNetworkAccessManager *m_network;
+    std::chrono::milliseconds m_transferTimeout;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/discarding_cookie_jar.h"
 
 QList<QNetworkCookie> DiscardingCookieJar::cookiesForUrl(const QUrl &) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_store/save_login_data_adapter.h"
 
 #include "offline_store/byte_reader.h"

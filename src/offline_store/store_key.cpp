@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_store/store_key.h"
 
 StoreKey StoreKey::integer(quint32 value)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/board_accessible.h"
 
 #include "screen/board_view.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ticket boards: their painted cards and the board screens.
 target_sources(kds_widgets PRIVATE
   status_selector.h status_selector.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/home_screen.h"
 
 #include "constants/app_colors.h"
@@ -11,6 +12,7 @@
 #include "screen/page_factory.h"
 #include "screen/pending_tab.h"
 #include "screen/served_page.h"
+#include "screen/stats_page.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "custom_widgets/app_utils.h"
@@ -198,6 +200,11 @@ void HomeScreen::showLogoutDialog()
     AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); }));
 }
 
+void HomeScreen::openStats()
+{
+    AppUtils::goToNextPage(this, new StatsPage);
+}
+
 void HomeScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -235,6 +242,8 @@ QWidget *HomeScreen::appbar()
     row->addWidget(m_terminalLabel);
     row->addStretch(1);
 
+    row->addWidget(statsButton());
+    row->addWidget(horizontalBox({.width = 20}));
     row->addWidget(clockIcon());
     row->addWidget(horizontalBox({.width = 8}));
     m_dateLabel = new QLabel;
@@ -262,6 +271,21 @@ QWidget *HomeScreen::appbar()
     m_logoutButton = logout;
     row->addWidget(logout);
     return bar;
+}
+
+QAbstractButton *HomeScreen::statsButton()
+{
+    SubmitButton *button = submitButton(
+        20, AppColors::white, [this] { openStats(); }, QStringLiteral("Stats"),
+        {.borderColor = AppColors::primaryColor,
+         .height = 40,
+         .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
+         .width = 96});
+    button->setObjectName(QStringLiteral("statsButton"));
+    button->setAccessibleName(QStringLiteral("Service statistics"));
+    button->setToolTip(QStringLiteral("Service statistics"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 QWidget *HomeScreen::clockIcon()

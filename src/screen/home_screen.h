@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "model/tab_model.h"
@@ -48,6 +49,8 @@ public:
     // again and shows its board.
     void selectTab(int index);
     void showLogoutDialog();
+    // Opens "Service statistics" above this screen; its back arrow comes back here.
+    void openStats();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,6 +61,8 @@ private:
     static BoardKind boardKindOf(int statusId);
 
     QWidget *appbar();
+    // The header's "Stats" button, built for the header row's trailing group.
+    QAbstractButton *statsButton();
     QWidget *clockIcon();
     QWidget *shadowLine();
     QWidget *tabRow();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/kot_tab.h"
 
 #include "controller/controller_registry.h"
@@ -57,6 +58,11 @@ void KotTab::connectSocket()
     delete m_socket;
     m_socket = new LiveChannel(this);
     connect(m_socket, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
+    // Orders made while the board was away, or while its link was down, came with
+    // events nobody heard: fetch the list when the link comes up, or, without one,
+    // when the board is back.
+    connect(m_socket, &LiveChannel::connected, m_controller, &HomeController::catchUpLiveList);
+    connect(m_socket, &LiveChannel::notConnectedAfterOpen, m_controller, &HomeController::refreshStaleLiveList);
     m_socket->open();
 }
 

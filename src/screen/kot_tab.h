@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "live/live_channel.h"
@@ -27,7 +28,8 @@ public:
 
     // Reads the terminal's categories and redraws.
     void getData();
-    // Opens the live connection; "new-order" refetches the live list.
+    // Opens the live connection; "new-order" refetches the live list, and so does the
+    // link coming up (see HomeController::catchUpLiveList).
     void connectSocket();
     // Draws the controller's live list again (after a list change or a local edit).
     void redraw();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/login_screen.h"
 
 #include "controller/login_controller.h"
@@ -238,7 +239,7 @@ void LoginScreen::login()
     setLoading(true);
     QPointer<LoginScreen> self(this);
     LoginController::ScreenSteps steps;
-    steps.showRefusal = [self](const QString &message) {
+    steps.showFailure = [self](const QString &message) {
         if (self)
             CustomToast::showFailedCustomToast(self, message);
     };

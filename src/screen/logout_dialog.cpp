@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/logout_dialog.h"
 
 #include "custom_widgets/custom_widgets.h"

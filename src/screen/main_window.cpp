@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/main_window.h"
 
 #include "custom_widgets/page_stack.h"
 
+#include <QIcon>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
@@ -11,6 +13,8 @@ MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
     setObjectName(QStringLiteral("mainWindow"));
     // The application has no title of its own.
     setWindowTitle(QString());
+    // Shown by window lists and task bars that don't look the entry up themselves.
+    setWindowIcon(QIcon(QStringLiteral(":/assets/kdsLogo.svg")));
     setMinimumSize(800, 600);
     resize(1280, 800);
     QPalette background = palette();

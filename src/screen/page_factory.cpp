@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/page_factory.h"
 
 #include "screen/home_screen.h"

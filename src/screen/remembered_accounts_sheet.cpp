@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/remembered_accounts_sheet.h"
 
 #include "custom_widgets/text_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/select_terminal_page.h"
 
 #include "controller/login_controller.h"
@@ -26,6 +27,11 @@
 namespace {
 
 constexpr int kMarkedRole = Qt::UserRole + 1;
+
+// The pages of the terminal area.
+constexpr int kProgressPage = 0;
+constexpr int kListPage = 1;
+constexpr int kRetryPage = 2;
 
 QString listStyle()
 {
@@ -131,7 +137,21 @@ QWidget *SelectTerminalPage::terminalArea()
 
     m_area->addWidget(progress);
     m_area->addWidget(m_list);
+    m_area->addWidget(retryArea());
     return m_area;
+}
+
+QWidget *SelectTerminalPage::retryArea()
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+    m_retryButton = submitButton(8, AppColors::primaryColor, [this] {
+        m_area->setCurrentIndex(kProgressPage);
+        refreshTerminals();
+    }, QStringLiteral("Try again"));
+    m_retryButton->setObjectName(QStringLiteral("retryButton"));
+    layout->addWidget(m_retryButton, 0, Qt::AlignCenter);
+    return area;
 }
 
 bool SelectTerminalPage::isMarked(int row) const
@@ -142,7 +162,7 @@ bool SelectTerminalPage::isMarked(int row) const
 
 bool SelectTerminalPage::showsProgress() const
 {
-    return m_area->currentIndex() == 0;
+    return m_area->currentIndex() == kProgressPage;
 }
 
 void SelectTerminalPage::showEvent(QShowEvent *event)
@@ -165,16 +185,27 @@ void SelectTerminalPage::refreshTerminals()
 {
     const quint64 request = ++m_requestsSent;
     QPointer<SelectTerminalPage> self(this);
-    m_controller->getTerminalList([self, request](const std::optional<QJsonValue> &data) {
+    m_controller->getTerminalList([self, request](const LoginController::TerminalListAnswer &answer) {
         // An answer older than one already shown changes nothing.
         if (!self || request < self->m_newestShown)
             return;
         self->m_newestShown = request;
-        if (data && data->isArray())
-            self->showTerminals(data->toArray());
+        if (answer.data && answer.data->isArray())
+            self->showTerminals(answer.data->toArray());
+        else if (!answer.answered)
+            self->showNoAnswer();
         else
-            self->m_area->setCurrentIndex(0);
+            self->m_area->setCurrentIndex(kProgressPage);
     });
+}
+
+void SelectTerminalPage::showNoAnswer()
+{
+    CustomToast::showFailedCustomToast(this, LoginController::noAnswerText);
+    // A turning spinner would promise an answer that is not coming: the last list
+    // stays, and without one the user can ask again.
+    if (m_area->currentIndex() == kProgressPage)
+        m_area->setCurrentIndex(kRetryPage);
 }
 
 void SelectTerminalPage::showTerminals(const QJsonArray &terminals)
@@ -188,7 +219,7 @@ void SelectTerminalPage::showTerminals(const QJsonArray &terminals)
         m_list->addItem(item);
     }
     m_list->verticalScrollBar()->setValue(scroll);
-    m_area->setCurrentIndex(1);
+    m_area->setCurrentIndex(kListPage);
     markSelection();
 }
 

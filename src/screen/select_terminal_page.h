@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QJsonArray>
@@ -26,6 +27,8 @@ public:
     bool isMarked(int row) const;
     // True while the progress indicator stands where the list goes.
     bool showsProgress() const;
+    // The button that asks again, on show when the first request got no answer.
+    SubmitButton *retryButton() const { return m_retryButton; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,10 +38,12 @@ private:
     QWidget *mainBody();
     QWidget *terminalBody();
     QWidget *terminalArea();
+    QWidget *retryArea();
 
     // Fetches the terminal list again: on opening, after each choice and on resize.
     void refreshTerminals();
     void showTerminals(const QJsonArray &terminals);
+    void showNoAnswer();
     void markSelection();
     void select(int row);
     void login();
@@ -54,4 +59,5 @@ private:
     ProgressSpinner *m_spinner = nullptr;
     QListWidget *m_list = nullptr;
     SubmitButton *m_loginButton = nullptr;
+    SubmitButton *m_retryButton = nullptr;
 };

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(kds_widgets PRIVATE
   terminal_left_panel_design.h terminal_left_panel_design.cpp
   sign_in_layout.h sign_in_layout.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/sign_in_layout.h"
 
 #include "constants/app_colors.h"

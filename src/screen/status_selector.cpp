@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/status_selector.h"
 
 #include "constants/app_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/terminal_left_panel_design.h"
 
 #include "custom_widgets/text_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/service_settings.h"
 
 #include <QFileInfo>
@@ -7,22 +8,78 @@
 
 namespace {
 
-struct Setting
+// Where one setting can be given.
+struct Names
 {
-    QString label;      // how the line names the service
+    QString label;      // how the error line names the setting
     QString fileKey;    // key in the services file
     QString envName;    // environment variable
     QString optionName; // command-line option without dashes
+};
+
+struct AddressSetting
+{
+    Names names;
     QString ServiceAddresses::*field;
 };
 
-const Setting kSettings[] = {
-    {QStringLiteral("back office"), QStringLiteral("backoffice"), QStringLiteral("KDS_BACKOFFICE_URL"),
-     QStringLiteral("backoffice-url"), &ServiceAddresses::backOffice},
-    {QStringLiteral("order notification"), QStringLiteral("notify"), QStringLiteral("KDS_NOTIFY_URL"),
-     QStringLiteral("notify-url"), &ServiceAddresses::notify},
-    {QStringLiteral("live updates"), QStringLiteral("live"), QStringLiteral("KDS_LIVE_URL"),
-     QStringLiteral("live-url"), &ServiceAddresses::live},
+const AddressSetting kAddresses[] = {
+    {{QStringLiteral("back office address"), QStringLiteral("backoffice"), QStringLiteral("KDS_BACKOFFICE_URL"),
+      QStringLiteral("backoffice-url")},
+     &ServiceAddresses::backOffice},
+    {{QStringLiteral("order notification address"), QStringLiteral("notify"), QStringLiteral("KDS_NOTIFY_URL"),
+      QStringLiteral("notify-url")},
+     &ServiceAddresses::notify},
+    {{QStringLiteral("live updates address"), QStringLiteral("live"), QStringLiteral("KDS_LIVE_URL"),
+      QStringLiteral("live-url")},
+     &ServiceAddresses::live},
+};
+
+const Names kRequestTimeout{QStringLiteral("request time-out"), QStringLiteral("requestTimeoutSeconds"),
+                            QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS"),
+                            QStringLiteral("request-timeout-seconds")};
+
+// The value given by the source of highest precedence, trimmed, and where it came
+// from; nothing when no source gives one.
+struct Given
+{
+    QString value;
+    QString source;
+};
+
+class Sources
+{
+public:
+    Sources(const QString &filePath, const QProcessEnvironment &environment, const QMap<QString, QString> &options)
+        : m_filePath(filePath), m_environment(environment), m_options(options)
+    {
+        if (QFileInfo::exists(filePath))
+            m_file.emplace(filePath, QSettings::IniFormat);
+    }
+
+    std::optional<Given> find(const Names &names) const
+    {
+        std::optional<Given> given;
+        if (m_file && m_file->contains(names.fileKey)) {
+            // An unquoted value with a comma reads as a list; none of ours holds one.
+            given = Given{m_file->value(names.fileKey).toStringList().join(QLatin1Char(',')),
+                          QStringLiteral("key \"%1\" of %2").arg(names.fileKey, m_filePath)};
+        }
+        if (m_environment.contains(names.envName))
+            given = Given{m_environment.value(names.envName),
+                          QStringLiteral("environment variable %1").arg(names.envName)};
+        if (m_options.contains(names.optionName))
+            given = Given{m_options.value(names.optionName), QStringLiteral("option --%1").arg(names.optionName)};
+        if (given)
+            given->value = given->value.trimmed();
+        return given;
+    }
+
+private:
+    QString m_filePath;
+    std::optional<QSettings> m_file;
+    const QProcessEnvironment &m_environment;
+    const QMap<QString, QString> &m_options;
 };
 
 bool isValidServiceAddress(const QString &text)
@@ -32,6 +89,21 @@ bool isValidServiceAddress(const QString &text)
            && !url.host().isEmpty() && url.query().isEmpty() && url.fragment().isEmpty();
 }
 
+// Plain decimal digits only: "15", not "+15", "15.0" or "1e1".
+std::optional<int> wholeSeconds(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int seconds = text.toInt();
+    if (seconds < 1 || seconds > RequestTimeout::maxSeconds)
+        return std::nullopt;
+    return seconds;
+}
+
 QString withoutTrailingSlash(QString text)
 {
     while (text.endsWith(QLatin1Char('/')))
@@ -39,41 +111,47 @@ QString withoutTrailingSlash(QString text)
     return text;
 }
 
+QString invalidLine(const Names &names, const Given &given, const QString &expected)
+{
+    return QStringLiteral("Invalid %1 \"%2\" from %3: expected %4").arg(names.label, given.value, given.source, expected);
+}
+
 } // namespace
+
+void ServiceSettings::Result::makeCurrent() const
+{
+    ServiceAddresses::setCurrent(addresses);
+    RequestTimeout::setSeconds(requestTimeoutSeconds);
+}
 
 ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath,
                                                  const QProcessEnvironment &environment,
                                                  const QMap<QString, QString> &options)
 {
     Result result;
-    std::optional<QSettings> file;
-    if (QFileInfo::exists(servicesFilePath))
-        file.emplace(servicesFilePath, QSettings::IniFormat);
+    const Sources sources(servicesFilePath, environment, options);
 
-    for (const Setting &setting : kSettings) {
-        QString value = result.addresses.*setting.field;
-        QString source = QStringLiteral("the default");
-        if (file && file->contains(setting.fileKey)) {
-            // An unquoted value with a comma reads as a list; an address never holds one.
-            value = file->value(setting.fileKey).toStringList().join(QLatin1Char(','));
-            source = QStringLiteral("key \"%1\" of %2").arg(setting.fileKey, servicesFilePath);
-        }
-        if (environment.contains(setting.envName)) {
-            value = environment.value(setting.envName);
-            source = QStringLiteral("environment variable %1").arg(setting.envName);
-        }
-        if (options.contains(setting.optionName)) {
-            value = options.value(setting.optionName);
-            source = QStringLiteral("option --%1").arg(setting.optionName);
-        }
-        value = value.trimmed();
-        if (!isValidServiceAddress(value)) {
-            result.error = QStringLiteral("Invalid %1 address \"%2\" from %3: expected http:// or https:// "
-                                          "followed by a host, for example http://127.0.0.1:8080")
-                               .arg(setting.label, value, source);
+    for (const AddressSetting &setting : kAddresses) {
+        const Given given = sources.find(setting.names)
+                                .value_or(Given{result.addresses.*setting.field, QStringLiteral("the default")});
+        if (!isValidServiceAddress(given.value)) {
+            result.error = invalidLine(setting.names, given,
+                                       QStringLiteral("http:// or https:// followed by a host, for example "
+                                                      "http://127.0.0.1:8080"));
             return result;
         }
-        result.addresses.*setting.field = withoutTrailingSlash(value);
+        result.addresses.*setting.field = withoutTrailingSlash(given.value);
+    }
+
+    if (const std::optional<Given> given = sources.find(kRequestTimeout)) {
+        const std::optional<int> seconds = wholeSeconds(given->value);
+        if (!seconds) {
+            result.error = invalidLine(kRequestTimeout, *given,
+                                       QStringLiteral("a whole number of seconds from 1 to %1")
+                                           .arg(RequestTimeout::maxSeconds));
+            return result;
+        }
+        result.requestTimeoutSeconds = *seconds;
     }
     return result;
 }

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/request_timeout.h"
 #include "settings/service_addresses.h"
 
 #include <QMap>
@@ -7,21 +9,25 @@
 #include <QString>
 #include <optional>
 
-// Resolves the service addresses from, in increasing precedence: the built-in
-// defaults, the services file, the environment and the command-line options.
-// These are the program's only settings; they live apart from the login
-// preferences so that a logout never forgets them.
+// Resolves the program's settings, the addresses of the three services and the
+// request time-out, from, in increasing precedence: the built-in defaults, the
+// services file, the environment and the command-line options. They live apart from
+// the login preferences so that a logout never forgets them.
 class ServiceSettings
 {
 public:
     struct Result
     {
         ServiceAddresses addresses;
+        int requestTimeoutSeconds = RequestTimeout::defaultSeconds;
         QString error; // one line naming the setting and its source; empty when valid
         bool ok() const { return error.isEmpty(); }
+        // Puts the settings in force for this process.
+        void makeCurrent() const;
     };
 
-    // Option names without the leading dashes: "backoffice-url", "notify-url", "live-url".
+    // Option names without the leading dashes: "backoffice-url", "notify-url",
+    // "live-url", "request-timeout-seconds".
     static Result resolve(const QString &servicesFilePath, const QProcessEnvironment &environment,
                           const QMap<QString, QString> &options);
 

@@ -1,15 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/command_line.h"
 
 #include <QCommandLineParser>
+
+namespace {
+
+// The standard options that the window toolkit reads from the command line itself.
+// It takes them with one dash or two; some also as NAME=VALUE.
+const QStringList kToolkitOptionsWithValue = {
+    QStringLiteral("platform"),  QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),    QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("title"),           QStringLiteral("qwindowicon"),
+    QStringLiteral("icon"),      QStringLiteral("display"),            QStringLiteral("name"),
+    QStringLiteral("session"),   QStringLiteral("style"),              QStringLiteral("stylesheet"),
+};
+const QStringList kToolkitFlags = {
+    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+    QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("testability"),
+};
+const QStringList kToolkitOptionsWithAttachedValue = {
+    QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("qmljsdebugger"),
+};
+
+// The toolkit option `argument` names, without dashes and value; empty for any other.
+QString toolkitOptionName(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')))
+        return {};
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (kToolkitOptionsWithValue.contains(name) || kToolkitFlags.contains(name))
+        return name;
+    const QString beforeEquals = name.section(QLatin1Char('='), 0, 0);
+    if (name.contains(QLatin1Char('=')) && kToolkitOptionsWithAttachedValue.contains(beforeEquals))
+        return beforeEquals;
+    return {};
+}
+
+} // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Ravelmoor KDS: the kitchen display for one shop's order tickets.\n\n"
-                       "Service addresses come from, in increasing precedence: the defaults,\n"
-                       "$XDG_CONFIG_HOME/Ravelmoor/services.ini (keys backoffice, notify, live),\n"
-                       "the variables KDS_BACKOFFICE_URL, KDS_NOTIFY_URL, KDS_LIVE_URL, and the options below."));
+                       "Settings come from, in increasing precedence: the defaults,\n"
+                       "$XDG_CONFIG_HOME/Ravelmoor/services.ini (keys backoffice, notify, live,\n"
+                       "requestTimeoutSeconds), the variables KDS_BACKOFFICE_URL, KDS_NOTIFY_URL,\n"
+                       "KDS_LIVE_URL, KDS_REQUEST_TIMEOUT_SECONDS, and the options below.\n"
+                       "The window toolkit's standard options (-platform NAME, -style NAME …) work too."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption backOffice(QStringLiteral("backoffice-url"),
@@ -21,10 +59,28 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption live(QStringLiteral("live-url"),
                                   QStringLiteral("Live updates address (default http://127.0.0.1:50001)."),
                                   QStringLiteral("url"));
-    parser.addOptions({help, version, backOffice, notify, live});
+    const QCommandLineOption requestTimeout(
+        QStringLiteral("request-timeout-seconds"),
+        QStringLiteral("Give up a request to the back office or the notification service after this many "
+                       "seconds without an answer (1 to 3600, default 15)."),
+        QStringLiteral("seconds"));
+    parser.addOptions({help, version, backOffice, notify, live, requestTimeout});
 
     CommandLine result;
-    if (!parser.parse(arguments)) {
+    QStringList ours;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString name = i == 0 ? QString() : toolkitOptionName(arguments.at(i));
+        if (name.isEmpty()) {
+            ours.append(arguments.at(i));
+            continue;
+        }
+        result.m_toolkitOptions.append(name);
+        // Its value, when it takes one and it was not attached with "=".
+        if (kToolkitOptionsWithValue.contains(name) && !arguments.at(i).contains(QLatin1Char('=')))
+            ++i;
+    }
+
+    if (!parser.parse(ours)) {
         result.m_action = Action::Fail;
         result.m_message = parser.errorText() + QStringLiteral("\nTry --help.");
         return result;
@@ -36,7 +92,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.m_action = Action::ShowHelp;
-        result.m_message = parser.helpText();
+        // Without an application object the parser can't know the program's name.
+        result.m_message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("ravelmoor-kds"));
         return result;
     }
     if (parser.isSet(version)) {
@@ -44,7 +101,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         result.m_message = QStringLiteral("ravelmoor-kds %1").arg(QStringLiteral(KDS_VERSION));
         return result;
     }
-    for (const QCommandLineOption &option : {backOffice, notify, live}) {
+    for (const QCommandLineOption &option : {backOffice, notify, live, requestTimeout}) {
         if (parser.isSet(option))
             result.m_serviceOptions.insert(option.names().first(), parser.value(option));
     }

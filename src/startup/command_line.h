@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QMap>
@@ -5,7 +6,9 @@
 #include <QStringList>
 
 // The program's few options. Read before the window toolkit starts, so that --help,
-// --version and a bad option work without a display.
+// --version and a bad option work without a display. The toolkit's own standard
+// options (-platform NAME, -style NAME, -reverse …) are let through untouched for
+// the toolkit to read.
 class CommandLine
 {
 public:
@@ -18,11 +21,14 @@ public:
     Action action() const { return m_action; }
     // The text to print for ShowHelp, ShowVersion and Fail.
     QString message() const { return m_message; }
-    // Service address options given, by name without dashes ("backoffice-url" …).
+    // Settings options given, by name without dashes ("backoffice-url" …).
     QMap<QString, QString> serviceOptions() const { return m_serviceOptions; }
+    // True when one of the toolkit's options was given, by name without dashes ("style").
+    bool hasToolkitOption(const QString &name) const { return m_toolkitOptions.contains(name); }
 
 private:
     Action m_action = Action::Run;
     QString m_message;
     QMap<QString, QString> m_serviceOptions;
+    QStringList m_toolkitOptions;
 };

@@ -1,22 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
 #include "settings/service_settings.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"
+#include "startup/exit_codes.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
-
-namespace {
-
-constexpr int kExitBadSettings = 2;
-constexpr int kExitCannotStart = 3; // no data folder, or the store can't be opened
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,7 +26,7 @@ int main(int argc, char **argv)
         return 0;
     case CommandLine::Action::Fail:
         Console::line(commandLine.message());
-        return kExitBadSettings;
+        return ExitCode::badSettings;
     case CommandLine::Action::Run:
         break;
     }
@@ -40,20 +35,21 @@ int main(int argc, char **argv)
         ServiceSettings::defaultFilePath(), QProcessEnvironment::systemEnvironment(), commandLine.serviceOptions());
     if (!settings.ok()) {
         Console::line(settings.error);
-        return kExitBadSettings;
+        return ExitCode::badSettings;
     }
-    ServiceAddresses::setCurrent(settings.addresses);
+    settings.makeCurrent();
 
     if (const QString missing = DisplayCheck::missingDisplayMessage(arguments); !missing.isEmpty()) {
         Console::line(missing);
-        return 1;
+        return ExitCode::noDisplay;
     }
 
     StartupSequence::registerPlatformServices();
 
     StartupSequence::setApplicationIdentity();
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!commandLine.hasToolkitOption(QStringLiteral("style")))
+        QApplication::setStyle(QStringLiteral("Fusion"));
 
     const StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {
@@ -62,7 +58,7 @@ int main(int argc, char **argv)
         const QString platform = QGuiApplication::platformName();
         if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
             QMessageBox::critical(nullptr, QStringLiteral("Ravelmoor KDS"), outcome.fatalError);
-        return kExitCannotStart;
+        return ExitCode::cannotStart;
     }
 
     if (const QString problem = Typeface::load(); !problem.isEmpty())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/startup_sequence.h"
 
 #include "offline_store/boxes.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,6 +38,8 @@ void StartupSequence::setApplicationIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("Ravelmoor"));
     QCoreApplication::setApplicationName(QStringLiteral("RavelmoorKDS"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KDS_VERSION));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ravelmoor-kds"));
 }
 
 void StartupSequence::registerPlatformServices()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -11,5 +12,10 @@ void installHandler();
 
 // Writes one diagnostic line.
 void line(const QString &text);
+
+// Outside text for a line, in double quotes, with quotes, backslashes and every
+// control, format or line-separating character escaped (\n, \u001b …), so that it
+// can neither end the line early nor steer the terminal.
+QString quoted(const QString &text);
 
 } // namespace Console

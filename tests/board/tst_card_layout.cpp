@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_model.h"
 #include "board/box_math.h"
 #include "board/card_layout.h"

@@ -1,12 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "network/api_service.h"
 #include "recording_http_server.h"
+#include "short_request_timeout.h"
+#include "silent_listener.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -37,7 +43,10 @@ private Q_SLOTS:
     void answerForALeftTabIsDropped();
     void olderLiveAnswerIsDropped_data();
     void olderLiveAnswerIsDropped();
-    void badTicketNumberStopsAfterOrdering();
+    void unnumberedTicketsGoLast();
+    void boardAnswersAreNumbered();
+    void catchUpsAreSpaced();
+    void silentBackOfficeLeavesNothingBehind();
     void failedFetchesKeepState_data();
     void failedFetchesKeepState();
     void tickAdvancesRunningTicketsOnly();
@@ -52,6 +61,8 @@ private:
 
     void answer(const QByteArray &target, const Answer &answer) { m_answers.insert(target, answer); }
     void answerTickets(const QByteArray &target, const QJsonArray &tickets);
+    // Keeps every request to the back office open until answerHeld().
+    void holdEveryRequest();
     static int settled(const QSignalSpy &spy, Operation operation, std::optional<Outcome> outcome = {});
 
     std::unique_ptr<TempHome> m_home;
@@ -131,6 +142,15 @@ void TestHomeController::answerTickets(const QByteArray &target, const QJsonArra
     Answer answer;
     answer.body = envelope(tickets);
     m_answers.insert(target, answer);
+}
+
+void TestHomeController::holdEveryRequest()
+{
+    m_backOffice->setScript([](const RecordingHttpServer::Request &) {
+        Answer answer;
+        answer.hold = true;
+        return answer;
+    });
 }
 
 int TestHomeController::settled(const QSignalSpy &spy, Operation operation, std::optional<Outcome> outcome)
@@ -367,11 +387,7 @@ void TestHomeController::olderLiveAnswerIsDropped()
     QFETCH(QStringList, expected);
     QFETCH(int, stale);
 
-    m_backOffice->setScript([](const RecordingHttpServer::Request &) {
-        Answer answer;
-        answer.hold = true;
-        return answer;
-    });
+    holdEveryRequest();
     HomeController controller;
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.getSocketData();
@@ -397,10 +413,19 @@ void TestHomeController::olderLiveAnswerIsDropped()
     QCOMPARE(kotIds(controller.kotList()), expected);
 }
 
-void TestHomeController::badTicketNumberStopsAfterOrdering()
+void TestHomeController::unnumberedTicketsGoLast()
 {
+    // A kot_id that could forge console lines or steer a terminal is quoted and escaped.
+    const QString hostile = QStringLiteral("KOT-\nlogin error : \u001b[2J");
+    const QString hostileLine =
+        QStringLiteral(R"(ticket id "KOT-\nlogin error : \u001b[2J" has no ticket number; listed after the )"
+                       R"(numbered tickets)");
+    const QString xLine = QStringLiteral(R"(ticket id "KOT-x" has no ticket number; listed after the numbered tickets)");
+    const QString noIdLine = QStringLiteral("a ticket without a ticket id is listed after the numbered tickets");
+    QJsonObject noId = ticket("ignored", "E");
+    noId.remove("kot_id");
     const QJsonArray tickets{ticket("KOT-1", "A"), ticket("KOT-x", "B", QJsonValue(), "Cancelled"),
-                             ticket("KOT-3", "C")};
+                             ticket(hostile, "C"), ticket("KOT-3", "D"), noId};
     answerTickets(kLive, tickets);
     answerTickets(statusTarget("1"), tickets);
     answerTickets(statusTarget("4"), tickets);
@@ -408,31 +433,120 @@ void TestHomeController::badTicketNumberStopsAfterOrdering()
     HomeController controller;
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QSignalSpy liveChanged(&controller, &HomeController::kotListChanged);
+    const auto expectLines = [&] {
+        for (const QString &line : {xLine, hostileLine, noIdLine})
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    };
+    const QStringList expected{"KOT-3", "KOT-1", "KOT-x", hostile, "<none>"};
 
-    // Live list: kept whole but unordered, no notice, no timer, a console line.
-    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: ticket id \"KOT-x\" has no ticket number");
-    controller.getSocketData();
-    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Failed), 1);
-    QCOMPARE(kotIds(controller.kotList()), QStringList({"KOT-3", "KOT-x", "KOT-1"}));
-    QCOMPARE(liveChanged.size(), 0);
-    QCOMPARE(controller.kotTimer(), nullptr);
-
-    // Pending list: kept unordered, no timer.
-    controller.getTabBarLength("1");
-    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Failed), 1);
-    QCOMPARE(kotIds(controller.pendingKotList()), QStringList({"KOT-3", "KOT-x", "KOT-1"}));
-    QCOMPARE(controller.pendingKotTimer(), nullptr);
-
-    // Board: the status-4 filter does not run, so the cancelled ticket stays.
-    controller.getData("4", "42");
-    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Failed), 1);
-    QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"KOT-1", "KOT-x", "KOT-3"}));
-
-    // A list of one needs no comparison.
-    answerTickets(kLive, {ticket("KOT-x", "B")});
+    // The live list: ordered, announced, ticking; one line per unnumbered ticket.
+    expectLines();
     controller.getSocketData();
     QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
-    QCOMPARE(kotIds(controller.kotList()), QStringList({"KOT-x"}));
+    QCOMPARE(kotIds(controller.kotList()), expected);
+    QCOMPARE(liveChanged.size(), 1);
+    QVERIFY(controller.kotTimer() && controller.kotTimer()->isActive());
+
+    // The pending list, the same.
+    expectLines();
+    controller.getTabBarLength("1");
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+    QCOMPARE(kotIds(controller.pendingKotList()), expected);
+    QVERIFY(controller.pendingKotTimer() && controller.pendingKotTimer()->isActive());
+
+    // The "Cancel Items" board leaves out the fully cancelled ticket all the same (its
+    // count fetch is not ordered, so it writes no lines).
+    expectLines();
+    controller.getData("4", "42");
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
+    QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"KOT-3", "KOT-1", hostile, "<none>"}));
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 2);
+}
+
+void TestHomeController::boardAnswersAreNumbered()
+{
+    holdEveryRequest();
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    // Taps on "Served KOT", "Cancel KOT" and "Served KOT" again. The board fetch takes
+    // the shop id it is given, which tells the three apart here.
+    controller.getData("3", "first");
+    controller.getData("5", "second");
+    controller.getData("3", "third");
+    // Three board fetches and three count fetches.
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 6);
+    const auto answerBoard = [this](const QByteArray &shopId, const QJsonArray &tickets) {
+        for (const int held : m_backOffice->heldRequests()) {
+            if (m_backOffice->requests().at(held).target.contains("shop_id=" + shopId + '&')
+                || m_backOffice->requests().at(held).target.endsWith("shop_id=" + shopId)) {
+                Answer answer;
+                answer.body = envelope(tickets);
+                m_backOffice->answerHeld(held, answer);
+            }
+        }
+    };
+
+    answerBoard("third", {ticket("K-2", "B")});
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
+    // The first answer for the same status comes last: it is older than what shows.
+    answerBoard("second", {ticket("K-5", "E")});
+    answerBoard("first", {ticket("K-1", "A")});
+    QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Stale), 2);
+    QCOMPARE(kotIds(controller.currentKotModel()), QStringList{"K-2"});
+}
+
+void TestHomeController::catchUpsAreSpaced()
+{
+    answerTickets(kLive, {ticket("K-1", "A")});
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    const auto requestsInFlight = [&controller] { return controller.findChildren<ApiService *>().size(); };
+
+    // Nothing fetched yet: the link coming up fetches at once.
+    controller.catchUpLiveList();
+    QCOMPARE(requestsInFlight(), 1);
+    QTRY_COMPARE(settled(done, Operation::LiveFetch), 1);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTRY_COMPARE(requestsInFlight(), 0);
+
+    // Within the second, the board's return needs nothing newer, while the link coming
+    // up (three times here) must be followed by a fetch: one, once the second is over.
+    controller.refreshStaleLiveList();
+    controller.catchUpLiveList();
+    controller.catchUpLiveList();
+    controller.catchUpLiveList();
+    QCOMPARE(requestsInFlight(), 0);
+    QTRY_COMPARE(settled(done, Operation::LiveFetch), 2);
+    QVERIFY2(sinceFirst.elapsed() >= 900, qPrintable(QString::number(sinceFirst.elapsed())));
+    QCOMPARE(m_backOffice->requests().size(), 2);
+}
+
+void TestHomeController::silentBackOfficeLeavesNothingBehind()
+{
+    SilentListener silent;
+    QVERIFY(silent.isListening());
+    ServiceAddresses addresses = ServiceAddresses::current();
+    addresses.backOffice = silent.baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    const ShortRequestTimeout timeout(1);
+    QCOMPARE(timeout.error(), QString());
+
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    constexpr int fetches = 50;
+    for (int i = 0; i < fetches; ++i)
+        QTest::ignoreMessage(QtWarningMsg, "getSocketData error: timed out: no answer for 1 s");
+    for (int i = 0; i < fetches; ++i)
+        controller.getSocketData();
+    QTRY_COMPARE_WITH_TIMEOUT(silent.acceptedConnections(), fetches, 5000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Failed), fetches, 5000);
+    // No request, reply or connection is left once the time-out has passed.
+    QTRY_VERIFY(controller.findChildren<ApiService *>().isEmpty());
+    QVERIFY(controller.findChildren<QNetworkReply *>().isEmpty());
+    QTRY_COMPARE(silent.openConnections(), 0);
+    QVERIFY(controller.kotList().isEmpty());
 }
 
 void TestHomeController::failedFetchesKeepState_data()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays a fuzz target's committed corpus through its LLVMFuzzerTestOneInput, built
 // with the normal compiler and no libFuzzer, so every test run guards the inputs the
 // fuzzer once found. A target aborts on a broken invariant (and the sanitizer build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real Socket.IO server for the live channel's tests, driven over stdin.
 //
 // Options: --ping-interval <ms> --ping-timeout <ms>

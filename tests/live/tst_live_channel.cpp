@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/live_channel.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
+#include "silent_listener.h"
 #include "socket_server_process.h"
 
 #include <QElapsedTimer>
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void pingsKeepTheLink();
     void serverRestart();
     void firstRetryInRealTime();
+    void saysWhenToCatchUp_data();
+    void saysWhenToCatchUp();
 
 private:
     std::unique_ptr<LiveChannel> openChannel(const SocketServerProcess &server, const QString &shopId,
@@ -248,6 +252,65 @@ void TestLiveChannel::firstRetryInRealTime()
     const QString detail = QStringLiteral("delay %1, wait %2").arg(delay).arg(wait);
     QVERIFY2(delay >= 500 && delay <= 1500, qPrintable(detail));
     QVERIFY2(wait >= delay * 9 / 10 && wait <= delay + 400, qPrintable(detail));
+}
+
+void TestLiveChannel::saysWhenToCatchUp_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::newRow("accepts, then restarts") << "healthy";
+    QTest::newRow("nobody listening") << "refusing";
+    QTest::newRow("accepts the connection, never answers the handshake") << "silent";
+}
+
+void TestLiveChannel::saysWhenToCatchUp()
+{
+    QFETCH(QString, server);
+    SocketServerProcess healthy;
+    SilentListener silent;
+    QString address = silent.baseUrl();
+    if (server == QLatin1String("healthy")) {
+        const QString error = healthy.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        address = healthy.address();
+    } else if (server == QLatin1String("refusing")) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    }
+    ServiceAddresses addresses;
+    addresses.live = address;
+    ServiceAddresses::setCurrent(addresses);
+    setCurrentShopId(QStringLiteral("42"));
+    LiveChannel channel(nullptr, SocketIoOptions{100, 500, 0.5, 5000});
+    QSignalSpy connected(&channel, &LiveChannel::connected);
+    QSignalSpy notConnected(&channel, &LiveChannel::notConnectedAfterOpen);
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
+    channel.open();
+
+    if (server == QLatin1String("healthy")) {
+        QTRY_COMPARE(connected.count(), 1);
+        // Every link that comes up says so again; a restart is no "not connected".
+        healthy.command({{"cmd", "stop"}});
+        QTRY_COMPARE(channel.state(), State::Reconnecting);
+        healthy.command({{"cmd", "start"}});
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, 5000);
+        QCOMPARE(notConnected.count(), 0);
+        return;
+    }
+    // Once, as soon as the first attempt has failed, or after three seconds without a link.
+    QTRY_COMPARE_WITH_TIMEOUT(notConnected.count(), 1, 6000);
+    if (server == QLatin1String("silent"))
+        QVERIFY2(sinceOpen.elapsed() >= 2900, qPrintable(QString::number(sinceOpen.elapsed())));
+    else
+        QVERIFY2(sinceOpen.elapsed() < 2900, qPrintable(QString::number(sinceOpen.elapsed())));
+    QCOMPARE(connected.count(), 0);
+    if (server == QLatin1String("refusing")) {
+        // Later failed attempts say nothing more.
+        QSignalSpy states(&channel, &LiveChannel::stateChanged);
+        QTRY_VERIFY(states.count() >= 2);
+        QCOMPARE(notConnected.count(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLiveChannel)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/socket_io_client.h"
 #include "live/socket_io_url.h"
 #include "raw_engine_server.h"
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void malformedFramesAreDropped_data();
     void malformedFramesAreDropped();
     void eventsBeforeTheConnectReplyCount();
+    void largeFramesAreRead_data();
+    void largeFramesAreRead();
     void failedAttemptIsRetried_data();
     void failedAttemptIsRetried();
     void endedLinkIsRetried_data();
@@ -26,12 +29,25 @@ private Q_SLOTS:
 using State = SocketIoClient::State;
 
 namespace {
-// Short waits, so that every retry happens within a few tens of milliseconds.
-const SocketIoOptions kFastOptions{20, 100, 0.5, 300};
+// Short waits, so that every retry happens within a few tens of milliseconds, and a
+// small frame limit, so that frames over it are quick to send.
+constexpr qint64 kSmallFrameLimit = 4096;
+const SocketIoOptions kFastOptions{20, 100, 0.5, 300, kSmallFrameLimit};
 
 const QString kHealthyOpen =
     QStringLiteral(R"(0{"sid":"raw","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000})");
 const QString kHealthyConnectReply = QStringLiteral(R"(40{"sid":"socket"})");
+
+// A "big" event of exactly `bytes` bytes in UTF-8, its argument made of `fill`.
+QString eventFrame(qint64 bytes, char16_t fill)
+{
+    const QString head = QStringLiteral(R"(42["big",")");
+    const QString tail = QStringLiteral(R"("])");
+    const qsizetype fillBytes = QString(QChar(fill)).toUtf8().size();
+    const qint64 room = bytes - head.size() - tail.size();
+    // Whole fill characters, topped up with plain ones to the exact size.
+    return head + QString(room / fillBytes, QChar(fill)) + QString(room % fillBytes, QLatin1Char('x')) + tail;
+}
 
 QUrl urlOf(const RawEngineServer &server)
 {
@@ -63,15 +79,14 @@ void TestLiveClient::malformedFramesAreDropped_data()
                                             << dropped + "unknown Socket.IO packet type \"7\"";
     QTest::newRow("bad JSON") << R"(42["new-order",)" << false << dropped + "a payload that is not JSON";
     QTest::newRow("event without a name") << "42[]" << false << dropped + "an event without a name";
-    const QString large = QStringLiteral(R"(42["new-order","%1"])").arg(QString(1000, QLatin1Char('x')));
-    QTest::newRow("over maxPayload") << large << false
-                                     << dropped + QStringLiteral("%1 bytes, over the server's maxPayload of 1000")
-                                                      .arg(large.toUtf8().size());
+    const qint64 cap = kSmallFrameLimit;
+    QTest::newRow("over the limit") << eventFrame(cap + 1, u'x') << false
+                                    << dropped + QStringLiteral("%1 bytes, over the limit of %2").arg(cap + 1).arg(cap);
     // Fewer characters than the limit but more bytes: the limit counts bytes.
-    const QString wide = QStringLiteral(R"(42["new-order","%1"])").arg(QString(330, QChar(0x20AC)));
-    QTest::newRow("over maxPayload in bytes") << wide << false
-                                              << dropped + QStringLiteral("%1 bytes, over the server's maxPayload of 1000")
-                                                               .arg(wide.toUtf8().size());
+    QTest::newRow("over the limit in bytes") << eventFrame(cap + 2, u'€') << false
+                                             << dropped + QStringLiteral("%1 bytes, over the limit of %2")
+                                                              .arg(cap + 2)
+                                                              .arg(cap);
 
     QTest::newRow("noop") << "6" << false << "";
     QTest::newRow("pong") << "3" << false << "";
@@ -107,6 +122,43 @@ void TestLiveClient::malformedFramesAreDropped()
     QTRY_COMPARE(events.count(), 1);
     QCOMPARE(events.first().first().toString(), QStringLiteral("probe"));
     QCOMPARE(states.count(), 0);
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void TestLiveClient::largeFramesAreRead_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<char16_t>("fill");
+
+    // The server's maxPayload (1000 here) is what it takes in, not what it sends.
+    QTest::newRow("over the server's maxPayload") << kSmallFrameLimit << qint64(1001) << u'x';
+    QTest::newRow("at the limit, fewer characters than bytes") << kSmallFrameLimit << kSmallFrameLimit << u'€';
+    // The program's own limit, which the socket underneath must let through too.
+    const qint64 limit = SocketIoOptions().maxIncomingFrameBytes;
+    QTest::newRow("16 MiB, the program's limit") << limit << limit << u'x';
+}
+
+void TestLiveClient::largeFramesAreRead()
+{
+    QFETCH(qint64, limit);
+    QFETCH(qint64, bytes);
+    QFETCH(char16_t, fill);
+
+    RawEngineServer server;
+    SocketIoOptions options = kFastOptions;
+    options.maxIncomingFrameBytes = limit;
+    SocketIoClient client(urlOf(server), options);
+    client.open();
+    QTRY_COMPARE(client.state(), State::Connected);
+    QSignalSpy events(&client, &SocketIoClient::eventReceived);
+
+    const QString frame = eventFrame(bytes, fill);
+    QCOMPARE(frame.toUtf8().size(), bytes);
+    server.send(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(events.count(), 1, 30000);
+    QCOMPARE(events.first().first().toString(), QStringLiteral("big"));
+    QCOMPARE(events.first().at(1).toJsonArray().first().toString().size(), frame.size() - 12);
     QCOMPARE(server.connectionCount(), 1);
 }
 

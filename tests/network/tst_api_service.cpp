@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/api_service.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
+#include "short_request_timeout.h"
+#include "silent_listener.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -34,6 +38,8 @@ private Q_SLOTS:
     void loginErrorsHoldNoPassword_data();
     void loginErrorsHoldNoPassword();
     void requestsShareNoCookies();
+    void silentServerTimesOut_data();
+    void silentServerTimesOut();
 
 private:
     ApiResult get(ApiService &api, const QString &url);
@@ -402,6 +408,62 @@ void TestApiService::requestsShareNoCookies()
     QVERIFY(get(api, m_server.baseUrl() + "/second").ok);
     QCOMPARE(m_server.requests().size(), 2);
     QCOMPARE(m_server.requests().at(1).header("Cookie"), QByteArray());
+}
+
+void TestApiService::silentServerTimesOut_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *operation : {"getData", "postData", "stopTimer", "loginUser", "nodeJsSocketApi"})
+        QTest::newRow(operation) << QString::fromLatin1(operation);
+}
+
+void TestApiService::silentServerTimesOut()
+{
+    QFETCH(QString, operation);
+    SilentListener silent;
+    QVERIFY(silent.isListening());
+    const ServiceAddresses saved = ServiceAddresses::current();
+    ServiceAddresses addresses;
+    addresses.backOffice = silent.baseUrl();
+    addresses.notify = silent.baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    const ShortRequestTimeout timeout(1);
+    QCOMPARE(timeout.error(), QString());
+
+    ApiService api;
+    QCOMPARE(api.transferTimeout(), std::chrono::milliseconds(1000));
+    const QString timedOut = QStringLiteral("timed out: no answer for 1 s");
+    std::optional<ApiResult> result;
+    const auto keep = [&](const ApiResult &r) { result = r; };
+    QElapsedTimer clock;
+    clock.start();
+    if (operation == QLatin1String("getData"))
+        api.getData(silent.baseUrl() + QStringLiteral("/x"), keep);
+    else if (operation == QLatin1String("postData"))
+        api.postData({}, silent.baseUrl() + QStringLiteral("/x"), keep);
+    else if (operation == QLatin1String("stopTimer"))
+        api.stopTimer("1", "KOT-1", "42", keep);
+    else if (operation == QLatin1String("loginUser"))
+        api.loginUser("a@b.c", kPassword, keep);
+    if (operation == QLatin1String("nodeJsSocketApi")) {
+        // Its failure never reaches the caller: it is the console line.
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("erroe : ") + timedOut));
+        api.nodeJsSocketApi("1041", "42", [&] { result = ApiResult(); });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+    const qint64 elapsed = clock.elapsed();
+    ServiceAddresses::setCurrent(saved);
+
+    // Like a server that could not be reached: no status, and the words say why.
+    QVERIFY(!result->ok);
+    QCOMPARE(result->status, 0);
+    QVERIFY(!result->answered());
+    if (operation != QLatin1String("nodeJsSocketApi"))
+        QCOMPARE(result->error, timedOut);
+    QVERIFY2(elapsed >= 900 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(silent.acceptedConnections(), 1);
+    // The connection is given up with the request.
+    QTRY_COMPARE(silent.openConnections(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestApiService)

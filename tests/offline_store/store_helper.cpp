@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the store's tests: it opens a store the way the program
 // does and reports what it finds, so that tests can check what one process leaves
 // for the next and that two processes never hold the same store.
@@ -6,6 +7,7 @@
 //   store_helper remember FOLDER EMAIL PASSWORD…   remembers accounts, then exits
 //   store_helper list FOLDER                      prints "email<TAB>password" per account
 #include "offline_store/boxes.h"
+#include "startup/exit_codes.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
 
@@ -15,8 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kExitCannotStart = 3;
 
 template <typename T>
 T await(QFuture<T> future)
@@ -36,7 +36,7 @@ int startup()
     const StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {
         Console::line(outcome.fatalError);
-        return kExitCannotStart;
+        return ExitCode::cannotStart;
     }
     return 0;
 }
@@ -53,7 +53,7 @@ int remember(const QString &folder, const QStringList &pairs)
 {
     LoginRecordStore *store = openStore(folder);
     if (!store)
-        return kExitCannotStart;
+        return ExitCode::cannotStart;
     int exitCode = 0;
     for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
         const WriteResult result = await(store->rememberAccount(pairs.at(i), pairs.at(i + 1)));
@@ -69,7 +69,7 @@ int list(const QString &folder)
 {
     LoginRecordStore *store = openStore(folder);
     if (!store)
-        return kExitCannotStart;
+        return ExitCode::cannotStart;
     for (const std::shared_ptr<SaveLoginData> &account : store->accounts()) {
         const LoginSecrets::Result secret = await(store->fetchPassword(account));
         std::printf("%s\t%s\n", qPrintable(account->email()), qPrintable(secret.password));

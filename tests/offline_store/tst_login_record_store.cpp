@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_store/boxes.h"
 #include "offline_store/login_record_store.h"
+#include "startup/exit_codes.h"
 #include "store_test_support.h"
 #include "temp_home.h"
 
@@ -469,7 +471,7 @@ void TestLoginRecordStore::secondProcessCannotOpenAHeldStore()
     QVERIFY(writeBytes(held.store->paths().compaction, compacting));
 
     const auto [refusedCode, refusedOutput] = run();
-    QCOMPARE(refusedCode, 3);
+    QCOMPARE(refusedCode, ExitCode::cannotStart);
     QVERIFY2(refusedOutput.endsWith(QStringLiteral("Ravelmoor KDS is already running for this user.\n")),
              qPrintable(refusedOutput));
     QCOMPARE(fileBytes(held.store->paths().data), file);

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with a working Secret Service of its own: a private D-Bus session
 # bus and a throwaway keyring, unlocked up front (otherwise the keyring would wait
 # for a prompt), in a temporary HOME that is removed afterwards. Tests never see the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"

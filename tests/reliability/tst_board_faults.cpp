@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "fault_kinds.h"
+#include "live_board_settled.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/kot_tab.h"
@@ -127,7 +129,8 @@ void TestBoardFaults::initTestCase()
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_COMPARE(settled(Operation::LiveFetch, {}, Outcome::Applied), 1);
+    QTRY_VERIFY(liveListsApplied() >= 1);
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     for (const char *status : {"3", "1", "5", "4"})
         QTRY_COMPARE(settled(Operation::CountFetch, status, Outcome::Applied), 1);
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
@@ -164,6 +167,8 @@ void TestBoardFaults::cleanup()
         const int fetches = tapTab(0);
         QTRY_COMPARE(settledAll(Operation::BoardFetch, live) + settledAll(Operation::CountFetch, live),
                      before + 2 * fetches);
+        // The board's link came up again, and with it a fetch of the live list.
+        QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     }
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
 }
@@ -284,6 +289,8 @@ void TestBoardFaults::listFetchFaults()
     const int liveFailedBefore = settled(Operation::LiveFetch, {}, Outcome::Failed);
     const int liveAppliedBefore = liveListsApplied();
     const int fetchesBefore = settledAll(Operation::BoardFetch, statusId) + settledAll(Operation::CountFetch, statusId);
+    const int failedBefore = settled(Operation::BoardFetch, statusId, Outcome::Failed)
+                             + settled(Operation::CountFetch, statusId, Outcome::Failed);
     const int boardAppliedBefore = settled(Operation::BoardFetch, statusId, Outcome::Applied);
     const int countAppliedBefore = settled(Operation::CountFetch, statusId, Outcome::Applied);
 
@@ -332,15 +339,20 @@ void TestBoardFaults::listFetchFaults()
     if (kind.never) {
         // Held: the screen goes on meanwhile, with what it had.
         checkKept();
-        // No time-out ends the wait. When the connection drops without an answer, Qt
-        // sends each request once more by itself; answered now, it is applied.
+        // Cleared well inside the request time-out. When the connection drops without
+        // an answer, Qt sends each request once more by itself; answered now, it is
+        // taken in (a board answer that lands after a newer one as stale).
         QVERIFY(m_demo->clearFaults());
         if (tab < 0) {
             QTRY_COMPARE(liveListsApplied(), liveAppliedBefore + 1);
         } else {
-            QTRY_COMPARE(settled(Operation::BoardFetch, statusId, Outcome::Applied)
-                             + settled(Operation::CountFetch, statusId, Outcome::Applied),
-                         boardAppliedBefore + countAppliedBefore + requests);
+            QTRY_COMPARE(settledAll(Operation::BoardFetch, statusId) + settledAll(Operation::CountFetch, statusId),
+                         fetchesBefore + requests);
+            QCOMPARE(settled(Operation::BoardFetch, statusId, Outcome::Failed)
+                         + settled(Operation::CountFetch, statusId, Outcome::Failed),
+                     failedBefore);
+            QVERIFY(settled(Operation::BoardFetch, statusId, Outcome::Applied) > boardAppliedBefore);
+            QCOMPARE(settled(Operation::CountFetch, statusId, Outcome::Applied), countAppliedBefore + requests / 2);
         }
         QCOMPARE(settled(Operation::LiveFetch, {}, Outcome::Failed), liveFailedBefore);
         QCOMPARE(m_demo->requests(backOffice).size(), 2 * requests);

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
+#include "live_board_settled.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/kot_tab.h"
@@ -96,7 +98,8 @@ void TestLiveFaults::openHome()
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 1);
+    QTRY_VERIFY(settled(Operation::LiveFetch, Outcome::Applied) >= 1);
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     QVERIFY(connections(1));
     QTRY_VERIFY(BoardProbe::cardCount(liveBoard()->board()) > 0);
 }
@@ -137,15 +140,19 @@ void TestLiveFaults::repeatedDrops_data()
 void TestLiveFaults::repeatedDrops()
 {
     QFETCH(QString, mode);
-    const TicketList before = m_controller->kotList();
     m_stall.start();
     for (int drop = 0; drop < 3; ++drop) {
+        const TicketList before = m_controller->kotList();
+        const int fetched = settled(Operation::LiveFetch, Outcome::Applied);
         QCOMPARE(m_demo->dropLiveConnections(mode), 1);
         QVERIFY(connections(0));
         // The tickets stay on the board while the link is down.
         QCOMPARE(m_controller->kotList(), before);
         QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
         QVERIFY2(connections(1), qPrintable(QStringLiteral("no reconnection after drop %1").arg(drop + 1)));
+        // Back, the board catches up with what it may have missed.
+        QTRY_VERIFY(settled(Operation::LiveFetch, Outcome::Applied) > fetched);
+        QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
     }
     newOrderReachesTheBoard();
     reportStall();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -137,7 +138,7 @@ void TestSignInFaults::signInFaults_data()
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<FaultKind>("kind");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("page"); // where the sign-in ends: LoginScreen, HomeScreen or SelectTerminalPage
+    QTest::addColumn<QString>("page"); // where the sign-in ends: LoginScreen or SelectTerminalPage
 
     for (const FaultKind &kind : faultKinds()) {
         QString loginLine;
@@ -159,9 +160,10 @@ void TestSignInFaults::signInFaults_data()
         // drops, and the sign-in goes on as if nothing had happened.
         QTest::addRow("login, %s", qPrintable(kind.name))
             << "login" << kind << loginLine << (kind.never ? "SelectTerminalPage" : "LoginScreen");
-        // Without a terminal list the shop counts as one without terminals.
+        // Without a terminal list the sign-in can't go on: which stations' tickets
+        // this screen shows is not known.
         QTest::addRow("terminal list, %s", qPrintable(kind.name))
-            << "terminals" << kind << terminalsLine << (kind.never ? "SelectTerminalPage" : "HomeScreen");
+            << "terminals" << kind << terminalsLine << (kind.never ? "SelectTerminalPage" : "LoginScreen");
     }
 }
 
@@ -198,11 +200,14 @@ void TestSignInFaults::signInFaults()
         const QJsonArray sent = m_demo->requests({{QStringLiteral("path"), path}});
         QVERIFY(sent.size() >= 2);
         QCOMPARE(sent.first()[QStringLiteral("fault")].toString(), QStringLiteral("never"));
-    } else if (page == QLatin1String("HomeScreen")) {
-        QTRY_COMPARE(stack()->count(), 2);
-        QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
-        QTRY_VERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    } else if (endpoint == QLatin1String("terminals")) {
+        QTRY_VERIFY(!loginScreen()->isLoading());
+        QCOMPARE(stack()->count(), 1);
+        // The reason, in words; the login itself was accepted.
+        QCOMPARE(toastTexts().size(), 1);
+        QVERIFY(toastTexts().first().endsWith(QStringLiteral("Please try again.")));
         QCOMPARE(currentShopId(), QStringLiteral("42"));
+        QVERIFY(!LoginPreferences::readBool(LoginPreferences::isLoginKey));
         QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey, QStringLiteral("absent")),
                  QStringLiteral("absent"));
     } else {

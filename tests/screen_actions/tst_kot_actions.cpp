@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "constants/app_colors.h"
@@ -103,7 +104,7 @@ QJsonObject ticket(const QString &orderType, const QJsonArray &sections, int num
             {"pos_user_name", "Asha"},
             {"kot_status", "Pending"},
             {"category_ids", "3"},
-            {"kot_start_time", QDateTime::currentDateTime().toString("MM/dd/yyyy HH:mm:ss")},
+            {"kot_start_time", "03/02/2026 12:00:00"}, // fixed: two fetches must agree
             {"sectionData", sections}};
 }
 

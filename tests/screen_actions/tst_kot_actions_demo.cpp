@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/card_fingerprint.h"
 #include "board_probe.h"
 #include "constants/app_colors.h"
@@ -123,7 +124,7 @@ QJsonObject ticket(int number, const QJsonObject &fields = {})
                      {"pos_user_name", "Asha"},
                      {"kot_status", "Pending"},
                      {"category_ids", "3"},
-                     {"kot_start_time", QDateTime::currentDateTime().toString("MM/dd/yyyy HH:mm:ss")},
+                     {"kot_start_time", "03/02/2026 12:00:00"}, // fixed: two fetches must agree
                      {"sectionData", QJsonArray{section({item()})}}};
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.value() == kAbsentField)

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
+#include "live_board_settled.h"
 #include "screen/home_screen.h"
 #include "screen/home_tab.h"
 #include "screen/main_window.h"
@@ -11,9 +13,12 @@
 #include "temp_home.h"
 #include "custom_widgets/app_utils.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using Operation = HomeController::Operation;
 
@@ -32,22 +37,36 @@ private Q_SLOTS:
     void oneConnectionWhileTheLiveBoardShows();
     void oneRefreshPerNewOrder_data();
     void oneRefreshPerNewOrder();
+    void boardCatchesUp_data();
+    void boardCatchesUp();
+    void reconnectRightAfterAReturnFetchesOncePerSecond();
 
 private:
     HomeScreen *openHome();
     bool hasConnections(int count) const { return m_demo->waitForLiveConnections(kShop, count, count); }
     // How many refreshes one "new-order" starts.
     int refreshesForOneNewOrder();
+    // Creates an order that no live connection hears of; returns its id.
+    QString createUnheardOrder();
+    bool showsOrder(const QString &orderId) const;
+    QString liveCaption() const { return m_homeScreen->tabAt(0)->caption(); }
+    bool liveFetchSeen() const;
+    bool boardSettled() const
+    {
+        return liveBoardSettled(ControllerRegistry::find<HomeController>(), m_homeScreen->board());
+    }
 
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
     std::unique_ptr<MainWindow> m_window;
+    HomeScreen *m_homeScreen = nullptr;
+    std::unique_ptr<QSignalSpy> m_settled;
 };
 
 namespace {
 const QString kLivePath = QStringLiteral("/api/MenuMaster/GetPoskotForShop");
-}
+} // namespace
 
 void TestHomeScreenLive::initTestCase()
 {
@@ -66,6 +85,7 @@ void TestHomeScreenLive::init()
 void TestHomeScreenLive::cleanup()
 {
     m_window.reset();
+    m_settled.reset();
     ControllerRegistry::clear();
     m_demo.reset();
     m_home.reset();
@@ -74,22 +94,38 @@ void TestHomeScreenLive::cleanup()
 HomeScreen *TestHomeScreenLive::openHome()
 {
     auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
-    QSignalSpy settled(controller, &HomeController::operationSettled);
-    auto *home = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(home);
+    m_settled = std::make_unique<QSignalSpy>(controller, &HomeController::operationSettled);
+    m_homeScreen = new HomeScreen;
+    m_window = std::make_unique<MainWindow>(m_homeScreen);
     m_window->resize(1600, 900);
     m_window->show();
-    // The start-up's own live fetch is over before any event is counted.
-    auto liveFetchSettled = [&settled] {
-        for (const QList<QVariant> &arguments : std::as_const(settled)) {
-            if (arguments.at(0).value<Operation>() == Operation::LiveFetch)
-                return true;
-        }
-        return false;
-    };
-    if (!QTest::qWaitFor(liveFetchSettled, 10000))
-        qWarning("the start-up live fetch did not settle");
-    return home;
+    // The start-up's own live fetch and those that follow the link's coming up are
+    // over before any event is counted.
+    if (!QTest::qWaitFor([this] { return liveFetchSeen() && boardSettled(); }, 10000))
+        qWarning("the start-up live fetches did not settle");
+    return m_homeScreen;
+}
+
+bool TestHomeScreenLive::liveFetchSeen() const
+{
+    return std::any_of(m_settled->cbegin(), m_settled->cend(), [](const QList<QVariant> &arguments) {
+        return arguments.at(0).value<Operation>() == Operation::LiveFetch;
+    });
+}
+
+QString TestHomeScreenLive::createUnheardOrder()
+{
+    const QJsonObject created = m_demo->createOrder({{QStringLiteral("shop_id"), kShop}});
+    if (created.value(QStringLiteral("notified_sockets")).toInt() != 0)
+        return {};
+    return created.value(QStringLiteral("order_id")).toString();
+}
+
+bool TestHomeScreenLive::showsOrder(const QString &orderId) const
+{
+    const TicketList &tickets = ControllerRegistry::find<HomeController>()->kotList();
+    return std::any_of(tickets.begin(), tickets.end(),
+                       [&](const auto &ticket) { return ticket->orderId.value_or(QString()) == orderId; });
 }
 
 int TestHomeScreenLive::refreshesForOneNewOrder()
@@ -153,7 +189,71 @@ void TestHomeScreenLive::oneRefreshPerNewOrder()
         QTest::mouseClick(home->tabAt(0), Qt::LeftButton);
         QVERIFY(hasConnections(1));
     }
+    // The link that came up again brought its own catch-up fetch.
+    QTRY_VERIFY(boardSettled());
     QCOMPARE(refreshesForOneNewOrder(), 1);
+}
+
+void TestHomeScreenLive::boardCatchesUp_data()
+{
+    QTest::addColumn<bool>("stopLiveServer"); // else: leave the board for another tab
+    QTest::newRow("back from another tab") << false;
+    QTest::newRow("live server stopped and started") << true;
+}
+
+void TestHomeScreenLive::boardCatchesUp()
+{
+    QFETCH(bool, stopLiveServer);
+    HomeScreen *home = openHome();
+    QVERIFY(hasConnections(1));
+    const int before = int(ControllerRegistry::find<HomeController>()->kotList().size());
+    QCOMPARE(liveCaption(), QStringLiteral("KOT  (%1)").arg(before));
+
+    if (stopLiveServer)
+        QVERIFY(m_demo->stopLive());
+    else
+        QTest::mouseClick(home->tabAt(1), Qt::LeftButton);
+    QVERIFY(hasConnections(0));
+    const QString orderId = createUnheardOrder();
+    QVERIFY(!orderId.isEmpty());
+    QVERIFY(m_demo->clearRequests());
+    if (stopLiveServer)
+        QVERIFY(m_demo->startLive());
+    else
+        QTest::mouseClick(home->tabAt(0), Qt::LeftButton);
+
+    // No event tells of the order: the board's coming back, or its link's, fetches it.
+    QTRY_VERIFY_WITH_TIMEOUT(showsOrder(orderId), 10000);
+    QCOMPARE(liveCaption(), QStringLiteral("KOT  (%1)").arg(before + 1));
+    QVERIFY(hasConnections(1));
+    // One fetch for that moment, not one per trigger.
+    QCOMPARE(m_demo->waitForRequests({{QStringLiteral("path"), kLivePath}}, 2, 1500).size(), 1);
+}
+
+void TestHomeScreenLive::reconnectRightAfterAReturnFetchesOncePerSecond()
+{
+    HomeScreen *home = openHome();
+    QTest::mouseClick(home->tabAt(2), Qt::LeftButton);
+    QVERIFY(hasConnections(0));
+    QVERIFY(m_demo->clearRequests());
+    QTest::mouseClick(home->tabAt(0), Qt::LeftButton);
+    QVERIFY(hasConnections(1));
+    // The link drops at once; an order made while it is down is heard by nobody.
+    QCOMPARE(m_demo->dropLiveConnections(QStringLiteral("close")), 1);
+    const QString orderId = createUnheardOrder();
+    QVERIFY(!orderId.isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(showsOrder(orderId), 10000);
+    QTRY_VERIFY(boardSettled());
+    // One fetch or two (the second when the first link came up within a second of the
+    // last fetch), but never two within the same second.
+    const QJsonArray fetches = m_demo->requests({{QStringLiteral("path"), kLivePath}});
+    QVERIFY(fetches.size() == 1 || fetches.size() == 2);
+    for (qsizetype i = 1; i < fetches.size(); ++i) {
+        const qint64 apart = qint64(fetches.at(i)[QStringLiteral("time_ms")].toDouble()
+                                    - fetches.at(i - 1)[QStringLiteral("time_ms")].toDouble());
+        QVERIFY2(apart >= 950, qPrintable(QStringLiteral("%1 ms apart").arg(apart)));
+    }
 }
 
 QTEST_MAIN(TestHomeScreenLive)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/service_settings.h"
 #include "temp_home.h"
 
@@ -12,6 +13,8 @@ private Q_SLOTS:
     void precedence();
     void malformedAddress_data();
     void malformedAddress();
+    void requestTimeout_data();
+    void requestTimeout();
 };
 
 using Options = QMap<QString, QString>;
@@ -24,6 +27,19 @@ QProcessEnvironment environmentOf(const QStringList &entries)
     for (const QString &entry : entries)
         environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     return environment;
+}
+
+// Resolves with `file` as the services file (none when empty) in a home of its own.
+ServiceSettings::Result resolveWith(const QByteArray &file, const QStringList &environment, const Options &options)
+{
+    TempHome home;
+    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
+    if (!file.isEmpty() && !writeTextFile(path, file)) {
+        ServiceSettings::Result unwritten;
+        unwritten.error = QStringLiteral("cannot write ") + path;
+        return unwritten;
+    }
+    return ServiceSettings::resolve(path, environmentOf(environment), options);
 }
 } // namespace
 
@@ -63,12 +79,7 @@ void TestServiceSettings::precedence()
     QFETCH(QString, notify);
     QFETCH(QString, live);
 
-    TempHome home;
-    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
-    if (!file.isEmpty())
-        QVERIFY(writeTextFile(path, file));
-
-    const ServiceSettings::Result result = ServiceSettings::resolve(path, environmentOf(environment), options);
+    const ServiceSettings::Result result = resolveWith(file, environment, options);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.addresses.backOffice, backOffice);
     QCOMPARE(result.addresses.notify, notify);
@@ -101,15 +112,68 @@ void TestServiceSettings::malformedAddress()
     QFETCH(Options, options);
     QFETCH(QString, expectedLine);
 
-    TempHome home;
-    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
-    if (!file.isEmpty())
-        QVERIFY(writeTextFile(path, file));
-
-    const ServiceSettings::Result result = ServiceSettings::resolve(path, environmentOf(environment), options);
+    const ServiceSettings::Result result = resolveWith(file, environment, options);
     QVERIFY(!result.ok());
     QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
     QVERIFY(!result.error.contains(QLatin1Char('\n')));
+}
+
+void TestServiceSettings::requestTimeout_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<int>("seconds");         // when valid
+    QTest::addColumn<QString>("expectedLine"); // empty when valid
+
+    const Options none;
+    QTest::newRow("default") << QByteArray() << QStringList() << none << 15 << "";
+    QTest::newRow("file") << QByteArray("requestTimeoutSeconds=30\n") << QStringList() << none << 30 << "";
+    QTest::newRow("environment over file") << QByteArray("requestTimeoutSeconds=30\n")
+                                           << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS= 4 "} << none << 4 << "";
+    QTest::newRow("option over environment")
+        << QByteArray() << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS=4"}
+        << Options{{"request-timeout-seconds", "1"}} << 1 << "";
+    QTest::newRow("the largest") << QByteArray() << QStringList() << Options{{"request-timeout-seconds", "3600"}}
+                                 << 3600 << "";
+
+    const QString expected = QStringLiteral(": expected a whole number of seconds from 1 to 3600");
+    QTest::newRow("zero in option") << QByteArray() << QStringList() << Options{{"request-timeout-seconds", "0"}}
+                                    << 0 << "Invalid request time-out \"0\" from option --request-timeout-seconds"
+                                                + expected;
+    QTest::newRow("over an hour in environment")
+        << QByteArray() << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS=3601"} << none << 0
+        << "Invalid request time-out \"3601\" from environment variable KDS_REQUEST_TIMEOUT_SECONDS" + expected;
+    QTest::newRow("fraction in file") << QByteArray("requestTimeoutSeconds=1.5\n") << QStringList() << none << 0
+                                      << "Invalid request time-out \"1.5\" from key \"requestTimeoutSeconds\" of ";
+    for (const char *text : {"", "-5", "+5", "1e1", "ten", "99999999999"}) {
+        QTest::addRow("\"%s\" in environment", text)
+            << QByteArray() << QStringList{QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS=%1").arg(text)} << none << 0
+            << QStringLiteral("Invalid request time-out \"%1\" from environment variable KDS_REQUEST_TIMEOUT_SECONDS")
+                       .arg(text)
+                   + expected;
+    }
+}
+
+void TestServiceSettings::requestTimeout()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(int, seconds);
+    QFETCH(QString, expectedLine);
+
+    const ServiceSettings::Result result = resolveWith(file, environment, options);
+    if (expectedLine.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.requestTimeoutSeconds, seconds);
+        result.makeCurrent();
+        QCOMPARE(RequestTimeout::seconds(), seconds);
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
+        QVERIFY(!result.error.contains(QLatin1Char('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServiceSettings)

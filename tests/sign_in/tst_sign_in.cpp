@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
+#include "controller/login_controller.h"
 #include "demo_backoffice.h"
 #include "login_window.h"
 #include "offline_store/boxes.h"
@@ -13,10 +15,14 @@
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "short_request_timeout.h"
+#include "silent_listener.h"
 #include "temp_home.h"
 #include "custom_widgets/app_utils.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
@@ -43,9 +49,12 @@ private Q_SLOTS:
     void eyeButtonFlipsTwice();
     void refusalShowsTheMessage_data();
     void refusalShowsTheMessage();
-    void transportErrorIsALine();
-    void shopWithoutTerminalsOpensHome_data();
+    void loginWithoutAnswer_data();
+    void loginWithoutAnswer();
     void shopWithoutTerminalsOpensHome();
+    void failingTerminalListKeepsTheLoginScreen_data();
+    void failingTerminalListKeepsTheLoginScreen();
+    void terminalPageWithoutAnswer();
     void shopWithTerminalsOpensTerminalPage();
     void pickingATerminalStoresItAndOpensHome();
     void rememberMeKeepsOneAccountPerEmail();
@@ -200,54 +209,138 @@ void TestSignIn::refusalShowsTheMessage()
     QVERIFY(!QFile::exists(LoginPreferences::filePath()));
 }
 
-void TestSignIn::transportErrorIsALine()
+void TestSignIn::loginWithoutAnswer_data()
 {
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    ServiceAddresses addresses = m_demo->addresses();
-    addresses.backOffice = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    ServiceAddresses::setCurrent(addresses);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^login error : .+")));
-    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
-    QTRY_VERIFY(!loginScreen()->isLoading());
-    QCOMPARE(stack()->count(), 1);
-    QVERIFY(toastTexts().isEmpty());
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("connection refused") << false << "login error : Connection refused";
+    QTest::newRow("accepted, never answered") << true << "login error : timed out: no answer for 1 s";
 }
 
-void TestSignIn::shopWithoutTerminalsOpensHome_data()
+void TestSignIn::loginWithoutAnswer()
 {
-    QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("shopId");
-    QTest::addColumn<bool>("terminalListFails");
+    QFETCH(bool, listening);
+    QFETCH(QString, line);
+    SilentListener silent;
+    QVERIFY(silent.isListening());
+    QString address = silent.baseUrl();
+    if (!listening) {
+        // A port that was free a moment ago.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    }
+    ServiceAddresses addresses = m_demo->addresses();
+    addresses.backOffice = address;
+    ServiceAddresses::setCurrent(addresses);
+    const ShortRequestTimeout timeout(1);
+    QCOMPARE(timeout.error(), QString());
 
-    QTest::newRow("shop without terminals") << kNoTerminalsEmail << kNoTerminalsPassword << "HB-07" << false;
-    QTest::newRow("terminal list answered 500") << kTerminalsEmail << kTerminalsPassword << "42" << true;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    QElapsedTimer clock;
+    clock.start();
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QVERIFY(loginScreen()->isLoading());
+    // The Login button is back within the time-out and a second.
+    QTRY_VERIFY_WITH_TIMEOUT(!loginScreen()->isLoading(), 2000);
+    QVERIFY2(clock.elapsed() <= 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(loginScreen()->loginButton()->text(), QStringLiteral("Login"));
+    QCOMPARE(toastTexts(), QStringList{LoginController::noAnswerText});
+    QCOMPARE(stack()->count(), 1);
+    QCOMPARE(currentShopId(), QString());
+    QVERIFY(!QFile::exists(LoginPreferences::filePath()));
+    QTRY_COMPARE(silent.openConnections(), 0);
 }
 
 void TestSignIn::shopWithoutTerminalsOpensHome()
 {
-    QFETCH(QString, email);
-    QFETCH(QString, password);
-    QFETCH(QString, shopId);
-    QFETCH(bool, terminalListFails);
-    if (terminalListFails) {
-        QVERIFY(m_demo->addFault({{"endpoint", "terminals"}, {"kind", "status"}, {"status", 500}}));
-        QTest::ignoreMessage(QtWarningMsg, "Request failed with status: 500.");
-    }
-    typeAndLogin(email, password);
+    typeAndLogin(kNoTerminalsEmail, kNoTerminalsPassword);
     QTRY_COMPARE(stack()->count(), 2);
     QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
     QCOMPARE(toastTexts(), QStringList{CustomToast::successText});
     QTRY_VERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
-    QCOMPARE(LoginPreferences::readText(LoginPreferences::shopIdKey), shopId);
-    QCOMPARE(currentShopId(), shopId);
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::shopIdKey), QStringLiteral("HB-07"));
+    QCOMPARE(currentShopId(), QStringLiteral("HB-07"));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey, QStringLiteral("absent")),
              QStringLiteral("absent"));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey, QStringLiteral("absent")),
              QStringLiteral("absent"));
+}
+
+void TestSignIn::failingTerminalListKeepsTheLoginScreen_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("line"); // a pattern
+    QTest::addColumn<QString>("toast");
+
+    QTest::newRow("status 500") << QJsonObject{{"endpoint", "terminals"}, {"kind", "status"}, {"status", 500}}
+                                << "^Request failed with status: 500\\.$"
+                                << "The back office could not list the terminals (status 500). Please try again.";
+    QTest::newRow("not JSON") << QJsonObject{{"endpoint", "terminals"}, {"kind", "malformed"}} << "^Error: .+$"
+                              << "The back office's terminal list could not be read. Please try again.";
+    QTest::newRow("no answer") << QJsonObject{{"endpoint", "terminals"}, {"kind", "never"}}
+                               << "^Error: timed out: no answer for 1 s$" << LoginController::noAnswerText;
+}
+
+void TestSignIn::failingTerminalListKeepsTheLoginScreen()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, line);
+    QFETCH(QString, toast);
+    const ShortRequestTimeout timeout(1);
+    QVERIFY(m_demo->addFault(fault));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
+
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(!loginScreen()->isLoading(), 3000);
+    // Not a shop without terminals: no home screen, no success, no login kept.
+    QCOMPARE(stack()->count(), 1);
+    QCOMPARE(toastTexts(), QStringList{toast});
+    QVERIFY(!LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    for (const QString &key : {LoginPreferences::terminalNameKey, LoginPreferences::terminalCatIdsKey})
+        QCOMPARE(LoginPreferences::readText(key, QStringLiteral("absent")), QStringLiteral("absent"));
+
+    // The next try signs in.
+    QVERIFY(m_demo->clearFaults());
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_COMPARE(stack()->count(), 2);
+    QVERIFY(qobject_cast<SelectTerminalPage *>(stack()->currentPage()));
+}
+
+void TestSignIn::terminalPageWithoutAnswer()
+{
+    SilentListener silent;
+    QVERIFY(silent.isListening());
+    ServiceAddresses addresses = m_demo->addresses();
+    addresses.backOffice = silent.baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    const ShortRequestTimeout timeout(1);
+    LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"));
+
+    QTest::ignoreMessage(QtWarningMsg, "Error: timed out: no answer for 1 s");
+    auto *page = new SelectTerminalPage;
+    AppUtils::goToNextWithClearAllPage(loginScreen(), page);
+    QVERIFY(page->showsProgress());
+    // The spinner stops; with no list to keep, the page offers to ask again.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->showsProgress(), 2000);
+    QVERIFY(page->retryButton()->isVisible());
+    QCOMPARE(toastTexts(), QStringList{LoginController::noAnswerText});
+
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    QTest::mouseClick(page->retryButton(), Qt::LeftButton);
+    QVERIFY(page->showsProgress());
+    QTRY_COMPARE(page->terminalList()->count(), 4);
+    QVERIFY(page->terminalList()->isVisible());
+
+    // A later request without an answer keeps the list on show.
+    ServiceAddresses::setCurrent(addresses);
+    QTest::ignoreMessage(QtWarningMsg, "Error: timed out: no answer for 1 s");
+    QListWidget *list = page->terminalList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(toastTexts().size(), 2, 2000);
+    QVERIFY(list->isVisible());
+    QCOMPARE(page->selectedTerminalName(), QStringLiteral("Bar"));
 }
 
 void TestSignIn::shopWithTerminalsOpensTerminalPage()
@@ -287,8 +380,10 @@ void TestSignIn::pickingATerminalStoresItAndOpensHome()
     QVERIFY(page->loginButton()->isEnabled());
     // Each choice fetches the list again; the list stays on show meanwhile.
     QVERIFY(!page->showsProgress());
-    m_demo->waitForRequests({{"path", "/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop"}},
-                            int(before.size()) + 1);
+    QCOMPARE(m_demo->waitForRequests({{"path", "/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop"}},
+                                     int(before.size()) + 1)
+                 .size(),
+             before.size() + 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QVERIFY(page->isMarked(0));
     QVERIFY(!page->isMarked(1));

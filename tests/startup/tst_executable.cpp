@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "offline_store/login_record_store.h"
+#include "offline_store/boxes.h"
+#include "startup/exit_codes.h"
 #include "temp_home.h"
 
 #include <QProcess>
@@ -12,6 +16,7 @@ private Q_SLOTS:
     void helpListsTheServiceOptions();
     void exitsBeforeAnyWindow_data();
     void exitsBeforeAnyWindow();
+    void secondCopyStopsWithItsCode();
 
 private:
     struct Run
@@ -45,7 +50,9 @@ void TestExecutable::helpListsTheServiceOptions()
     TempHome home;
     const Run result = run({QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
     QCOMPARE(result.exitCode, 0);
-    for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--version"})
+    QVERIFY2(result.out.startsWith(QStringLiteral("Usage: ravelmoor-kds [options]\n")), qPrintable(result.out));
+    for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds",
+                               "requestTimeoutSeconds", "KDS_REQUEST_TIMEOUT_SECONDS", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());
@@ -60,20 +67,33 @@ void TestExecutable::exitsBeforeAnyWindow_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("line");
 
+    const QString badAddressLine = "Invalid back office address \"localhost:8080\" from option "
+                                   "--backoffice-url: expected http:// or https:// followed by a host, for "
+                                   "example http://127.0.0.1:8080\n";
     QTest::newRow("malformed option") << QStringList{"--backoffice-url", "localhost:8080"}
-                                      << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2
-                                      << "Invalid back office address \"localhost:8080\" from option "
-                                         "--backoffice-url: expected http:// or https:// followed by a host, for "
-                                         "example http://127.0.0.1:8080\n";
+                                      << QStringList{"QT_QPA_PLATFORM=offscreen"} << ExitCode::badSettings
+                                      << badAddressLine;
+    // Past the toolkit's own options, whether with one dash or two, a value or none.
+    QTest::newRow("toolkit options let through")
+        << QStringList{"-platform", "offscreen", "--style", "Fusion", "-reverse", "-stylesheet=none.qss",
+                       "-qwindowtitle", "Grill", "--backoffice-url", "localhost:8080"}
+        << QStringList{"QT_QPA_PLATFORM="} << ExitCode::badSettings << badAddressLine;
+    QTest::newRow("malformed time-out")
+        << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen", "KDS_REQUEST_TIMEOUT_SECONDS=0"}
+        << ExitCode::badSettings
+        << "Invalid request time-out \"0\" from environment variable KDS_REQUEST_TIMEOUT_SECONDS: expected a whole "
+           "number of seconds from 1 to 3600\n";
     QTest::newRow("malformed environment")
-        << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen", "KDS_LIVE_URL=ws://127.0.0.1:50001"} << 2
+        << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen", "KDS_LIVE_URL=ws://127.0.0.1:50001"}
+        << ExitCode::badSettings
         << "Invalid live updates address \"ws://127.0.0.1:50001\" from environment variable KDS_LIVE_URL: expected "
            "http:// or https:// followed by a host, for example http://127.0.0.1:8080\n";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2
+    QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+                                    << ExitCode::badSettings
                                     << "Unknown option 'colour'.\nTry --help.\n";
-    QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << 1
+    QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay
                                 << "No display found (DISPLAY is not set). Run the KDS in a virtual display: "
-                                   "xvfb-run -a -s \"-screen 0 1920x1080x24\" build/bin/ravelmoor-kds\n";
+                                   "xvfb-run -a -s \"-screen 0 1920x1080x24\" " KDS_EXECUTABLE "\n";
 }
 
 void TestExecutable::exitsBeforeAnyWindow()
@@ -95,6 +115,25 @@ void TestExecutable::exitsBeforeAnyWindow()
     QCOMPARE(result.err, line);
     // Nothing was written before the settings were known to be good.
     QVERIFY(!QFileInfo::exists(home.documentsPath() + QStringLiteral("/RavelmoorKDS")));
+}
+
+void TestExecutable::secondCopyStopsWithItsCode()
+{
+    TempHome home;
+    // This test process plays the first copy: it holds the remembered-login store.
+    const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
+    LoginRecordStore::OpenResult held = LoginRecordStore::open(dataFolder, Boxes::adminLoginDataName);
+    QVERIFY2(held.store, qPrintable(held.error));
+
+    // Without a display but with the toolkit's -platform option, which both the
+    // program's display check and the toolkit read.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen")}, env);
+    QCOMPARE(result.exitCode, ExitCode::cannotStart);
+    QVERIFY2(result.err.endsWith(QStringLiteral("Ravelmoor KDS is already running for this user.\n")),
+             qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(TestExecutable)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_store/boxes.h"
 #include "screen/page_factory.h"
 #include "settings/current_shop_id.h"

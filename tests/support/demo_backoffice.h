@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/service_addresses.h"
@@ -156,15 +157,17 @@ public:
     {
         return control("POST", QStringLiteral("/orders"), order).body.toObject();
     }
-    // Adds `count` generated tickets ("open", "served", "cancelled" or "mixed").
+    // Adds `count` generated tickets ("open", "served", "cancelled" or "mixed"), started
+    // over the last `spreadMinutes`.
     QJsonObject loadTickets(const QString &shopId, int count, const QString &state = QStringLiteral("open"),
-                            bool notify = true) const
+                            bool notify = true, int spreadMinutes = 45) const
     {
         return control("POST", QStringLiteral("/tickets/bulk"),
                        QJsonObject{{QStringLiteral("shop_id"), shopId},
                                    {QStringLiteral("count"), count},
                                    {QStringLiteral("state"), state},
-                                   {QStringLiteral("notify"), notify}})
+                                   {QStringLiteral("notify"), notify},
+                                   {QStringLiteral("spread_minutes"), spreadMinutes}})
             .body.toObject();
     }
     // The stored tickets of a shop: list all, open, pending, ready, served, cancelled-items or cancelled.

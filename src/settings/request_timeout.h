@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+
+// How long a request to the back office or the notification service may go without
+// any data moving before it is given up: without a limit, a server that accepts and
+// never answers would keep a spinner turning, or a request and its socket open,
+// forever. One value for the whole run, set at start-up from the settings.
+class RequestTimeout
+{
+public:
+    static constexpr int defaultSeconds = 15;
+    // An hour without a byte is no longer waiting; it also keeps the value well
+    // inside what the network layer takes in milliseconds.
+    static constexpr int maxSeconds = 3600;
+
+    static int seconds();
+    static std::chrono::milliseconds duration() { return std::chrono::seconds(seconds()); }
+    // `seconds` from 1 to maxSeconds; ServiceSettings checks it before it gets here.
+    static void setSeconds(int seconds);
+};
