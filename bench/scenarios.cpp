@@ -9,6 +9,7 @@
 #include "controller/ticket_answer.h"
 #include "custom_widgets/page_stack.h"
 #include "event_meter.h"
+#include "live_board_settled.h"
 #include "live/live_channel.h"
 #include "model/kot_model.h"
 #include "model/order_list.h"
@@ -189,6 +190,9 @@ public:
     // several) are topped up with orders of one ticket.
     bool load(BenchData &data, int count)
     {
+        // The board fetches by itself when its link comes up; a list counted before
+        // that fetch is over would be an older one.
+        runUntil([this] { return liveBoardSettled(controller(), tab()); }, 10000);
         // The back office may hold more already (orders topped up for an earlier board).
         bool ok = (data.ticketCount() >= count || data.fillTo(count)) && refetch();
         while (ok && controller()->kotList().size() < count) {

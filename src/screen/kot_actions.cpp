@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/kot_actions.h"
 
+#include "board/status_choices.h"
 #include "controller/home_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
-#include "board/status_choices.h"
 #include "settings/current_shop_id.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QTimer>
 

@@ -6,12 +6,15 @@
 #include "network/api_service.h"
 #include "screen/kot_tab.h"
 
+#include <QFutureWatcherBase>
+
 // True once the live board's link is up and every fetch it brought about is over: no
-// catch-up waiting for its second, no request in flight. How many fetches that took
+// catch-up waiting for its second, no request in flight, no answer being read. How many fetches that took
 // depends on how quickly the link came up, so tests that count requests wait for this.
 inline bool liveBoardSettled(const HomeController *controller, const QWidget *board)
 {
     const auto *live = qobject_cast<const KotTab *>(board);
     return live && live->socket() && live->socket()->state() == SocketIoClient::State::Connected
-           && !controller->catchUpPending() && controller->findChildren<ApiService *>().isEmpty();
+           && !controller->catchUpPending() && controller->findChildren<ApiService *>().isEmpty()
+           && controller->findChildren<QFutureWatcherBase *>().isEmpty();
 }
