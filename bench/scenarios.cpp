@@ -368,12 +368,15 @@ void Scenarios::applyAnswer(BenchTable &table)
         double allInMs = 0;
         Window first;
         {
+            // No settling first: the board fetches by itself once its link is up, and
+            // the first list it takes in, whoever asked, is the one measured.
             BoardRig rig;
-            waitQuiet();
             PaintWatch watch(rig.board());
             qint64 listAt = 0;
-            QObject::connect(rig.controller(), &HomeController::kotListChanged, rig.tab(),
-                             [&listAt] { listAt = ProcStats::monotonicNs(); });
+            QObject::connect(rig.controller(), &HomeController::kotListChanged, rig.tab(), [&listAt] {
+                if (listAt == 0)
+                    listAt = ProcStats::monotonicNs();
+            });
             const qint64 askedAt = ProcStats::monotonicNs();
             meter().reset();
             rig.controller()->getSocketData();
@@ -397,7 +400,6 @@ void Scenarios::applyAnswer(BenchTable &table)
             QString reach = QStringLiteral("–");
             {
                 BoardRig rig;
-                waitQuiet();
                 PaintWatch watch(rig.board());
                 rig.controller()->getSocketData();
                 if (runUntil([&watch] { return watch.anyPaint() > 0; }, 60000)) {
