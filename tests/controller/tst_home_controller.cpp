@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
 #include "network/api_service.h"
 #include "recording_http_server.h"
 #include "short_request_timeout.h"
@@ -52,7 +53,7 @@ private Q_SLOTS:
     void tickAdvancesRunningTicketsOnly();
     void statusUpdates_data();
     void statusUpdates();
-    void failedUpdateSendsNoNotification();
+    void refusedUpdateSendsNoNotification();
     void endTimeHasNoNotification();
     void registryKeepsTheFirstInstance();
 
@@ -718,15 +719,17 @@ void TestHomeController::statusUpdates()
     QCOMPARE(notification.body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
 }
 
-void TestHomeController::failedUpdateSendsNoNotification()
+void TestHomeController::refusedUpdateSendsNoNotification()
 {
     Answer refused;
-    refused.status = 500;
+    refused.status = 409;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &request) {
         return request.target.contains("order_id=1041") ? refused : Answer();
     });
     HomeController controller;
     QSignalSpy done(&controller, &HomeController::operationSettled);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^KOT-7: the back office refused the change \\(409\\), which is dropped")));
     controller.updateStatus("KOT-7", "I5", "Ready", "42", "1041");
     QTRY_COMPARE(settled(done, Operation::ItemUpdate, Outcome::Failed), 1);
 
@@ -735,7 +738,7 @@ void TestHomeController::failedUpdateSendsNoNotification()
     QTRY_COMPARE(m_notify->requests().size(), 1);
     QCOMPARE(m_notify->requests().at(0).body, QByteArray(R"({"shopId":"42","orderId":"1042"})"));
 
-    // A notification that fails is a console line and nothing more.
+    // A notification the service refuses is a console line and nothing more.
     Answer broken;
     broken.status = 400;
     m_notify->setAnswer("/api/v1/order", broken);
@@ -743,7 +746,8 @@ void TestHomeController::failedUpdateSendsNoNotification()
     controller.updateKotStatus("KOT-8", "Finish", "42", "1042");
     QTRY_COMPARE(settled(done, Operation::TicketUpdate, Outcome::Applied), 2);
     QTRY_COMPARE(m_notify->requests().size(), 2);
-    QTRY_VERIFY(controller.findChildren<QObject *>().isEmpty());
+    QTRY_COMPARE(controller.outbox()->size(), 0);
+    QTRY_VERIFY(controller.findChildren<ApiService *>().isEmpty());
 }
 
 void TestHomeController::endTimeHasNoNotification()
@@ -760,10 +764,13 @@ void TestHomeController::endTimeHasNoNotification()
                  .hasMatch(),
              target);
 
-    // A failed end time ends quietly.
+    // A refused end time ends with its console line, and no notification either.
     Answer refused;
-    refused.status = 500;
+    refused.status = 404;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^KOT-7: the back office refused the change \\(404\\), which is dropped: "
+                                           "end time, GET ")));
     controller.stopTimerForKot("1041", "KOT-7", "42");
     QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Failed), 1);
     QCOMPARE(m_notify->requests().size(), 0);

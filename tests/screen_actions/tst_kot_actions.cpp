@@ -47,7 +47,7 @@ private Q_SLOTS:
     void readyOnOneItemCompletesTicket();
     void finalWordOnItemRemovesWhatEmptied_data();
     void finalWordOnItemRemovesWhatEmptied();
-    void failedUpdateSendsNoNotificationAndUndoesNothing();
+    void refusedUpdateSendsNoNotificationAndUndoesNothing();
     void removalAfterRefetchLeavesFreshTicket();
 
 private:
@@ -425,12 +425,15 @@ void TestKotActions::finalWordOnItemRemovesWhatEmptied()
     QTRY_COMPARE(notifications(), 1);
 }
 
-void TestKotActions::failedUpdateSendsNoNotificationAndUndoesNothing()
+void TestKotActions::refusedUpdateSendsNoNotificationAndUndoesNothing()
 {
-    m_updateStatus = 500;
+    m_updateStatus = 409;
     showBoard({ticket("dine in", {section(itemsWith({"Pending"}))})});
     QSignalSpy settled(controller(), &HomeController::operationSettled);
 
+    const QRegularExpression refusal(QStringLiteral("^KOT-\\S+: the back office refused the change \\(409\\)"));
+    QTest::ignoreMessage(QtWarningMsg, refusal);
+    QTest::ignoreMessage(QtWarningMsg, refusal);
     tap(card());
     QTRY_COMPARE(settled.size(), 2);
     for (const QList<QVariant> &signal : settled)
