@@ -55,6 +55,7 @@ private Q_SLOTS:
     void statusUpdates();
     void refusedUpdateSendsNoNotification();
     void endTimeHasNoNotification();
+    void waitingChangesKeepTheCooksWord();
     void registryKeepsTheFirstInstance();
 
 private:
@@ -748,6 +749,68 @@ void TestHomeController::refusedUpdateSendsNoNotification()
     QTRY_COMPARE(m_notify->requests().size(), 2);
     QTRY_COMPARE(controller.outbox()->size(), 0);
     QTRY_VERIFY(controller.findChildren<ApiService *>().isEmpty());
+}
+
+void TestHomeController::waitingChangesKeepTheCooksWord()
+{
+    auto withItems = [](const QString &kotId, const QString &orderId, const QStringList &itemIds) {
+        QJsonArray items;
+        for (const QString &itemId : itemIds)
+            items.append(QJsonObject{{"item_id", itemId}, {"item_status", "Pending"}, {"quantity", "1"}});
+        QJsonObject json = ticket(kotId, orderId);
+        json.insert("sectionData", QJsonArray{QJsonObject{{"itemList", items}}});
+        return json;
+    };
+    // The back office keeps reporting every ticket as it was, and holds every change.
+    answerTickets(kLive, {withItems("KOT-7", "1041", {"I1", "I2"}), withItems("KOT-8", "1042", {"I3"}),
+                          withItems("KOT-9", "1043", {"I4"})});
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        Answer answer = m_answers.value(request.target, Answer());
+        answer.hold = request.path() == kUpdatePath;
+        return answer;
+    });
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    auto refresh = [&] {
+        const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
+        controller.getSocketData();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Applied) > before, 10000);
+    };
+    auto itemsOf = [&controller](const QString &kotId) {
+        QStringList items;
+        for (const auto &record : controller.kotList()) {
+            if (record->kotId != kotId)
+                continue;
+            for (const SectionData &section : record->sectionData.value_or(QList<SectionData>())) {
+                for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
+                    items.append(*item.itemId + '=' + item.itemStatus.value_or(QString()));
+            }
+        }
+        return items;
+    };
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-8", "KOT-7"}));
+
+    // One item ready, one served, one ticket finished: all waiting.
+    controller.updateStatus("KOT-7", "I1", "Ready", "42", "1041");
+    controller.updateStatus("KOT-7", "I2", "Served", "42", "1041");
+    controller.updateKotStatus("KOT-8", "Finish", "42", "1042");
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 2);
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-7"}));
+    QCOMPARE(itemsOf("KOT-7"), QStringList{"I1=Ready"});
+    QCOMPARE(controller.kotList().constLast()->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(itemsOf("KOT-9"), QStringList{"I4=Pending"});
+
+    // Once every change is through, the back office's word stands again.
+    while (controller.outbox()->size() > 0) {
+        QTRY_VERIFY(controller.outbox()->size() == 0 || !m_backOffice->heldRequests().isEmpty());
+        for (const int held : m_backOffice->heldRequests())
+            m_backOffice->answerHeld(held, Answer());
+    }
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-8", "KOT-7"}));
+    QCOMPARE(itemsOf("KOT-7"), (QStringList{"I1=Pending", "I2=Pending"}));
 }
 
 void TestHomeController::endTimeHasNoNotification()
