@@ -3,6 +3,7 @@
 
 #include "proc_stats.h"
 
+#include <QThread>
 #include <QWidget>
 
 EventMeter::EventMeter(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -23,6 +24,10 @@ void EventMeter::reset()
 
 bool EventMeter::notify(QObject *receiver, QEvent *event)
 {
+    // Events of other threads (the network's, the stores' write threads) come through
+    // here too; they neither stall the UI nor may they mix into its figures.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
     const bool outer = m_depth == m_baseDepth;
     if (outer) {
         m_clock.start();

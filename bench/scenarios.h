@@ -13,4 +13,5 @@ void newOrderLatency(BenchTable &table);
 void coldStart(BenchTable &table);
 void memory(BenchTable &table);
 void statsPage(BenchTable &table);
+void outbox(BenchTable &table);
 } // namespace Scenarios
