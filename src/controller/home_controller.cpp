@@ -279,8 +279,9 @@ void HomeController::updateStatus(const QString &kotId, const QString &itemId, c
         settle(Operation::ItemUpdate, {}, Outcome::Failed);
         return;
     }
-    OutboxRecord record = updateRecord(Outbox::itemKind, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId),
-                                       kotId, orderId, itemId, shopId, itemStatusWord);
+    OutboxRecord record =
+        updateRecord(Outbox::itemKind, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
+                     orderId, itemId, shopId, itemStatusWord);
     record.label = itemName(kotId, itemId);
     outbox()->add(record);
 }
