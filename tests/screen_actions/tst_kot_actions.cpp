@@ -2,6 +2,7 @@
 #include "controller/controller_registry.h"
 #include "constants/app_colors.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -450,8 +451,11 @@ void TestKotActions::removalAfterRefetchLeavesFreshTicket()
     showBoard(tickets);
     tap(card());
     QTRY_COMPARE(endTimes(), 1);
-    // A refetch replaces the finished record before its removal is due.
+    // Every change is through, so the back office's list stands again; a refetch
+    // replaces the finished record before its removal is due.
+    QTRY_COMPARE(controller()->outbox()->size(), 0);
     fetchLive(tickets);
+    QCOMPARE(controller()->kotList().size(), 1);
     const std::shared_ptr<OrderList> fresh = controller()->kotList().first();
     QCOMPARE(buttonText(card()), "Complete");
 
