@@ -6,6 +6,7 @@
 #include "board_hooks.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
 #include "controller/ticket_answer.h"
 #include "custom_widgets/page_stack.h"
 #include "event_meter.h"
@@ -13,6 +14,8 @@
 #include "live/live_channel.h"
 #include "model/kot_model.h"
 #include "model/order_list.h"
+#include "network/answer_decoder.h"
+#include "offline_store/outbox_store.h"
 #include "old_design.h"
 #include "proc_stats.h"
 #include "screen/home_screen.h"
@@ -908,4 +911,98 @@ void Scenarios::statsPage(BenchTable &table)
                    {}, cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)), {}, {}, std::nullopt});
     }
     ControllerRegistry::clear();
+}
+
+void Scenarios::outbox(BenchTable &table)
+{
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    if (!data.fillTo(100))
+        return fail("the tickets did not load");
+    // Every item of the open tickets, to make changes of.
+    struct Item
+    {
+        QString kotId, orderId, itemId;
+    };
+    QList<Item> items;
+    for (const QJsonValue &ticket : data.demo().tickets(BenchData::shop, QStringLiteral("open"))) {
+        for (const QJsonValue &section : ticket[QStringLiteral("sectionData")].toArray()) {
+            for (const QJsonValue &item : section[QStringLiteral("itemList")].toArray())
+                items.append({ticket[QStringLiteral("kot_id")].toString(), ticket[QStringLiteral("order_id")].toString(),
+                              item[QStringLiteral("item_id")].toString()});
+        }
+    }
+    if (items.isEmpty())
+        return fail("the tickets have no items");
+    const QString folder = data.home().path() + QStringLiteral("/outbox-bench");
+    constexpr int kMeasured = 200;
+    constexpr int kWaiting = 1000;
+    auto change = [&items](HomeController *controller, int index) {
+        const Item &item = items.at(index % items.size());
+        controller->updateStatus(item.kotId, item.itemId,
+                                 (index / items.size()) % 2 ? QStringLiteral("Pending") : QStringLiteral("Ready"),
+                                 BenchData::shop, item.orderId);
+    };
+
+    // Changes made one per delivery, as taps make them, with sending paused: what
+    // recording a change and handing it to the write thread costs the UI thread,
+    // measured from the first change to the last write's completion.
+    double cost = 0;
+    double longestCpu = 0;
+    double longestWall = 0;
+    {
+        auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder)));
+        outbox->setSending(false);
+        auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
+        if (!runUntil([outbox] { return outbox->isLoaded(); }, 30000))
+            return fail("the outbox did not open");
+        waitQuiet();
+        meter().reset();
+        for (int index = 0; index < kMeasured; ++index) {
+            QTimer::singleShot(0, controller, [&change, controller, index] { change(controller, index); });
+            runFor(5);
+        }
+        runFor(200);
+        const Window made = Window::now();
+        cost = made.busyCpuMs / kMeasured;
+        longestCpu = made.longestCpuMs;
+        longestWall = made.longestMs;
+        // Topped up to the waiting changes of the next start.
+        for (int index = outbox->size(); index < kWaiting; ++index)
+            change(controller, index);
+        waitQuiet();
+        if (outbox->size() != kWaiting)
+            fail("the outbox does not hold the changes");
+    }
+    ControllerRegistry::clear();
+    table.add({QStringLiteral("12 · a status change: UI-thread CPU to record it and hand it to the write thread "
+                              "(%1 changes, sending paused); longest delivery %2")
+                   .arg(kMeasured)
+                   .arg(cpuAndWall(longestCpu, longestWall)),
+               QStringLiteral("≤ 1 ms"), BenchTable::ms(cost), {}, {}, cost <= 1 && longestCpu <= 1});
+
+    // A start with the changes of the run above waiting: the file loaded on the
+    // write thread, every change and its notification sent to the demo back office.
+    waitQuiet();
+    meter().reset();
+    QElapsedTimer clock;
+    clock.start();
+    auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder)));
+    ControllerRegistry::put(std::make_unique<HomeController>());
+    qint64 loadedMs = -1;
+    QObject::connect(outbox, &Outbox::loaded, outbox, [&] { loadedMs = clock.elapsed(); });
+    const bool sent = runUntil([outbox] { return outbox->isLoaded() && outbox->size() == 0; }, 600000);
+    const qint64 sentMs = clock.elapsed();
+    const Window sending = Window::now();
+    ControllerRegistry::clear();
+    if (!sent)
+        return fail("the waiting changes were not all sent");
+    table.add({QStringLiteral("13 · %1 waiting changes at start-up: loaded (%2 ms) and sent with their notifications "
+                              "(%3 ms): longest UI stall")
+                   .arg(kWaiting)
+                   .arg(loadedMs)
+                   .arg(sentMs),
+               QStringLiteral("≤ 16 ms"), cpuAndWall(sending.longestCpuMs, sending.longestMs), {}, {},
+               sending.longestCpuMs <= 16});
 }

@@ -16,4 +16,5 @@ void scrolling(BenchTable &table);
 void bigMemory(BenchTable &table);
 void switchBoards(BenchTable &table);
 void statsPage(BenchTable &table);
+void outbox(BenchTable &table);
 } // namespace Scenarios

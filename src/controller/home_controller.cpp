@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
 
+#include "controller/controller_registry.h"
+#include "controller/outbox.h"
 #include "controller/status_codes.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_filter.h"
 #include "controller/ticket_order.h"
+#include "controller/waiting_change_overlay.h"
+#include "model/json_type_error.h"
 #include "network/api_service.h"
+#include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
@@ -13,9 +18,11 @@
 #include "utils/release_elsewhere.h"
 
 #include <QFutureWatcher>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QtConcurrent>
+#include <optional>
 
 namespace {
 
@@ -47,6 +54,33 @@ QTimer *makeTickTimer(QObject *owner)
     return timer;
 }
 
+std::optional<HomeController::Operation> operationOf(const OutboxRecord &record)
+{
+    if (record.kind == Outbox::itemKind)
+        return HomeController::Operation::ItemUpdate;
+    if (record.kind == Outbox::ticketKind)
+        return HomeController::Operation::TicketUpdate;
+    if (record.kind == Outbox::endTimeKind)
+        return HomeController::Operation::EndTime;
+    return std::nullopt;
+}
+
+OutboxRecord updateRecord(const QString &kind, const QString &url, const QString &kotId, const QString &orderId,
+                          const QString &itemId, const QString &shopId, const QString &word)
+{
+    OutboxRecord record;
+    record.kind = kind;
+    record.method = QStringLiteral("POST");
+    record.url = url;
+    record.body = QString::fromUtf8(QJsonDocument(QJsonObject()).toJson(QJsonDocument::Compact));
+    record.kotId = kotId;
+    record.orderId = orderId;
+    record.itemId = itemId;
+    record.shopId = shopId;
+    record.word = word;
+    return record;
+}
+
 } // namespace
 
 HomeController::HomeController(QObject *parent)
@@ -55,6 +89,30 @@ HomeController::HomeController(QObject *parent)
     m_readers.setMaxThreadCount(1);
     m_catchUpTimer.setSingleShot(true);
     connect(&m_catchUpTimer, &QTimer::timeout, this, &HomeController::getSocketData);
+    outbox();
+}
+
+Outbox *HomeController::outbox()
+{
+    // The registered outbox is the program's; a start-up run again (tests) replaces it.
+    Outbox *current = ControllerRegistry::find<Outbox>();
+    if (!current) {
+        if (!m_ownOutbox)
+            m_ownOutbox = new Outbox(nullptr, this);
+        current = m_ownOutbox;
+    }
+    if (current == m_outbox)
+        return current;
+    m_outbox = current;
+    connect(current, &Outbox::delivered, this, [this](const OutboxRecord &record) {
+        if (const auto operation = operationOf(record))
+            settle(*operation, {}, Outcome::Applied);
+    });
+    connect(current, &Outbox::refused, this, [this](const OutboxRecord &record) {
+        if (const auto operation = operationOf(record))
+            settle(*operation, {}, Outcome::Failed);
+    });
+    return current;
 }
 
 HomeController::~HomeController() = default;
@@ -161,6 +219,7 @@ void HomeController::getSocketData()
             TicketList live;
             if (const TicketList *tickets = answer.tickets(); tickets && !tickets->isEmpty())
                 live = TicketFilter::forBoard(*tickets, categories);
+            WaitingChangeOverlay::apply(live, outbox()->waitingWords(currentShopId()));
             replace(m_kotList, live);
             orderTickets(m_kotList);
             emit kotListChanged();
@@ -235,8 +294,11 @@ void HomeController::updateStatus(const QString &kotId, const QString &itemId, c
         settle(Operation::ItemUpdate, {}, Outcome::Failed);
         return;
     }
-    postUpdate(Operation::ItemUpdate, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId), orderId,
-               shopId);
+    OutboxRecord record =
+        updateRecord(Outbox::itemKind, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
+                     orderId, itemId, shopId, itemStatusWord);
+    record.label = itemName(kotId, itemId);
+    outbox()->add(record);
 }
 
 void HomeController::updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
@@ -247,17 +309,36 @@ void HomeController::updateKotStatus(const QString &kotId, const QString &ticket
         settle(Operation::TicketUpdate, {}, Outcome::Failed);
         return;
     }
-    postUpdate(Operation::TicketUpdate, BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId),
-               orderId, shopId);
+    outbox()->add(updateRecord(Outbox::ticketKind,
+                               BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId, orderId,
+                               QString(), shopId, ticketStageWord));
 }
 
 void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId)
 {
-    ApiService *api = freshApi();
-    api->stopTimer(orderId, kotId, shopId, [this, api](const ApiResult &result) {
-        api->deleteLater();
-        settle(Operation::EndTime, {}, result.ok ? Outcome::Applied : Outcome::Failed);
-    });
+    OutboxRecord record;
+    record.kind = Outbox::endTimeKind;
+    record.method = QStringLiteral("GET");
+    record.url = BackOfficeUrls::updateEndTime(orderId, kotId, shopId, BackOfficeTime::now());
+    record.kotId = kotId;
+    record.orderId = orderId;
+    record.shopId = shopId;
+    outbox()->add(record);
+}
+
+QString HomeController::itemName(const QString &kotId, const QString &itemId) const
+{
+    for (const auto &ticket : m_kotList) {
+        if (ticket->kotId.value_or(QString()) != kotId || !ticket->sectionData)
+            continue;
+        for (const SectionData &section : *ticket->sectionData) {
+            for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
+                if (item.itemId.value_or(QString()) == itemId)
+                    return item.itemName.value_or(QString());
+            }
+        }
+    }
+    return {};
 }
 
 void HomeController::orderTickets(TicketList &tickets)
@@ -308,23 +389,6 @@ ApiService *HomeController::freshApi()
     // One service per request, gone with its answer; a controller that goes away
     // takes its requests with it.
     return new ApiService(this);
-}
-
-void HomeController::postUpdate(Operation operation, const QString &url, const QString &orderId,
-                                const QString &shopId)
-{
-    ApiService *api = freshApi();
-    api->postData(QJsonObject(), url, [this, api, operation, orderId, shopId](const ApiResult &result) {
-        api->deleteLater();
-        if (!result.ok) {
-            settle(operation, {}, Outcome::Failed);
-            return;
-        }
-        // Announced only once the back office has stored the change.
-        ApiService *notifier = freshApi();
-        notifier->nodeJsSocketApi(orderId, shopId, [notifier] { notifier->deleteLater(); });
-        settle(operation, {}, Outcome::Applied);
-    });
 }
 
 void HomeController::settle(Operation operation, const QString &statusId, Outcome outcome)

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class ApiService;
+class Outbox;
 
 // The single source of the ticket lists and counts that the home screen's tabs show,
 // and the sender of the kitchen's status changes. One instance serves the whole run
@@ -38,6 +40,11 @@ class ApiService;
 // All operations return at once and finish later on this thread; none of them fails
 // towards its caller. operationSettled reports each end, for callers that need to
 // know (tests, progress indicators); views of the lists don't need it.
+//
+// The kitchen's changes go through the outbox (see Outbox): kept on disk, sent in
+// order per ticket and again until the back office has them. Until then the live
+// list keeps the cook's word over what the back office reports (see
+// WaitingChangeOverlay).
 class HomeController : public QObject
 {
     Q_OBJECT
@@ -47,9 +54,9 @@ public:
         BoardFetch,   // getData: currentKotModel
         CountFetch,   // getTabBarLength: the status's model (and pendingKotList)
         LiveFetch,    // getSocketData: kotList
-        ItemUpdate,   // updateStatus
-        TicketUpdate, // updateKotStatus
-        EndTime,      // stopTimerForKot
+        ItemUpdate,   // updateStatus: settles when the back office has it, or refused it
+        TicketUpdate, // updateKotStatus: the same
+        EndTime,      // stopTimerForKot: the same
     };
     Q_ENUM(Operation)
 
@@ -60,8 +67,13 @@ public:
     };
     Q_ENUM(Outcome)
 
+    // Sends through the outbox registered with ControllerRegistry, else through one of
+    // its own that keeps the changes in memory only.
     explicit HomeController(QObject *parent = nullptr);
     ~HomeController() override;
+
+    // The outbox the changes go through.
+    Outbox *outbox();
 
     const KotModel &currentKotModel() const { return m_currentKotModel; }
     const KotModel &servedKotModel() const { return m_servedKotModel; }
@@ -113,14 +125,15 @@ public:
     // True when the two comma-separated id lists share an id (exact text, no trimming).
     static bool checkOrderCategoryIds(const QString &terminalIds, const QString &ids);
 
-    // Posts one item's status word; after the back office's success, announces the
-    // order to the notification service. A word without a code sends nothing.
+    // Posts one item's status word through the outbox; once the back office has it,
+    // the order is announced to the notification service. A word without a code
+    // sends nothing.
     void updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
                       const QString &shopId, const QString &orderId);
     // The same for a whole ticket's stage word ("Pending", "Complete", "Finish").
     void updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
                          const QString &orderId);
-    // Sends the ticket's end time; no notification follows.
+    // Sends the ticket's end time, taken now, through the outbox; no notification follows.
     void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId);
 
     // Takes a finished ticket off the live board. Returns false (and tells no one)
@@ -152,7 +165,8 @@ private:
     // TicketOrder::sort, with a console line for each ticket it could not number.
     static void orderTickets(TicketList &tickets);
     bool liveFetchSentLately() const;
-    void postUpdate(Operation operation, const QString &url, const QString &orderId, const QString &shopId);
+    // The name of an item on the live board, for the list of waiting changes.
+    QString itemName(const QString &kotId, const QString &itemId) const;
     void settle(Operation operation, const QString &statusId, Outcome outcome);
     // Adds a second to every running ticket; true when at least one advanced.
     static bool advance(const TicketList &tickets);
@@ -180,4 +194,7 @@ private:
     // Since the last live fetch went out; invalid before the first.
     QElapsedTimer m_sinceLiveFetch;
     QTimer m_catchUpTimer;
+    QPointer<Outbox> m_outbox;
+    // The outbox of a run without a registered one; it keeps the changes in memory only.
+    Outbox *m_ownOutbox = nullptr;
 };

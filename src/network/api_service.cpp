@@ -8,7 +8,6 @@
 #include "network/discarding_cookie_jar.h"
 #include "network/outgoing_request.h"
 #include "settings/request_timeout.h"
-#include "utils/console.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -49,48 +48,44 @@ ApiService::ApiService(QObject *parent)
 
 void ApiService::getData(const QString &url, Completion done)
 {
-    send(QStringLiteral("GET"), url, {}, AnswerUse::Decode, {}, std::move(done));
+    send(SuccessFeed::Service::BackOffice, QStringLiteral("GET"), url, {}, AnswerUse::Decode, {}, std::move(done));
 }
 
 void ApiService::getRaw(const QString &url, Completion done)
 {
-    send(QStringLiteral("GET"), url, {}, AnswerUse::Keep, {}, std::move(done));
+    send(SuccessFeed::Service::BackOffice, QStringLiteral("GET"), url, {}, AnswerUse::Keep, {}, std::move(done));
 }
 
 void ApiService::postData(const QJsonObject &body, const QString &url, Completion done)
 {
-    send(QStringLiteral("POST"), url, QJsonDocument(body).toJson(QJsonDocument::Compact), AnswerUse::Ignore, {},
-         std::move(done));
+    send(SuccessFeed::Service::BackOffice, QStringLiteral("POST"), url,
+         QJsonDocument(body).toJson(QJsonDocument::Compact), AnswerUse::Ignore, {}, std::move(done));
 }
 
-void ApiService::stopTimer(const QString &orderId, const QString &kotId, const QString &shopId, Completion done)
+void ApiService::sendChange(SuccessFeed::Service service, const QString &method, const QString &url,
+                            const QByteArray &body, Completion done)
 {
-    getData(BackOfficeUrls::updateEndTime(orderId, kotId, shopId, BackOfficeTime::now()), std::move(done));
+    send(service, method, url, body, AnswerUse::Ignore, {}, std::move(done));
 }
 
-void ApiService::nodeJsSocketApi(const QString &orderId, const QString &shopId, std::function<void()> done)
+QByteArray ApiService::notificationBody(const QString &orderId, const QString &shopId)
 {
     // The service expects "shopId" before "orderId"; QJsonObject would sort them.
     OrderedJsonObject body;
     body.insert(QStringLiteral("shopId"), shopId);
     body.insert(QStringLiteral("orderId"), orderId);
-    send(QStringLiteral("POST"), BackOfficeUrls::orderNotification(), body.toJson(), AnswerUse::Ignore, {},
-         [done = std::move(done)](const ApiResult &result) {
-             if (!result.ok)
-                 Console::line(QStringLiteral("erroe : ") + result.error);
-             if (done)
-                 done();
-         });
+    return body.toJson();
 }
 
 void ApiService::loginUser(const QString &email, const QString &password, Completion done)
 {
-    send(QStringLiteral("GET"), BackOfficeUrls::login(email, password, BackOfficeTime::now()), {},
-         AnswerUse::Decode, Secret{QStringLiteral("pwd"), password}, std::move(done));
+    send(SuccessFeed::Service::BackOffice, QStringLiteral("GET"),
+         BackOfficeUrls::login(email, password, BackOfficeTime::now()), {}, AnswerUse::Decode,
+         Secret{QStringLiteral("pwd"), password}, std::move(done));
 }
 
-void ApiService::send(const QString &method, const QString &url, const QByteArray &body, AnswerUse use,
-                      const Secret &secret, Completion done)
+void ApiService::send(SuccessFeed::Service service, const QString &method, const QString &url, const QByteArray &body,
+                      AnswerUse use, const Secret &secret, Completion done)
 {
     const QUrl address = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
     if (!address.isValid()) {
@@ -110,10 +105,12 @@ void ApiService::send(const QString &method, const QString &url, const QByteArra
     } else {
         reply = m_network->get(request);
     }
-    connect(reply, &QNetworkReply::finished, this, [this, reply, use, secret, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, service, use, secret, done = std::move(done)] {
         reply->deleteLater();
         ApiResult result = finish(reply, use);
         result.error = redact(result.error, secret);
+        if (result.ok)
+            SuccessFeed::instance()->report(service);
         done(result);
     });
 }

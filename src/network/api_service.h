@@ -2,6 +2,7 @@
 #pragma once
 
 #include "network/api_result.h"
+#include "network/success_feed.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -25,7 +26,8 @@ class QNetworkReply;
 // QUrl::fromEncoded in strict mode and not normalised on the way out.
 //
 // Every call returns at once; `done` runs later on this thread with the outcome.
-// Deleting the service aborts its requests and their completions never run.
+// Deleting the service aborts its requests and their completions never run. Every
+// success is reported to the SuccessFeed.
 class ApiService : public QObject
 {
     Q_OBJECT
@@ -47,11 +49,13 @@ public:
     // POST `body` (as JSON) to `url`; completes once the answer has arrived. The answer
     // itself is not read.
     void postData(const QJsonObject &body, const QString &url, Completion done);
-    // GET the end-time address of a ticket, with the time taken now.
-    void stopTimer(const QString &orderId, const QString &kotId, const QString &shopId, Completion done);
-    // POST {"shopId", "orderId"} to the order-notification service. Never fails towards
-    // its caller: a failure becomes the console line "erroe : " + the error.
-    void nodeJsSocketApi(const QString &orderId, const QString &shopId, std::function<void()> done = {});
+    // Sends a change as it was recorded: `method` ("GET" or "POST") to `url`, with
+    // `body` as JSON when it is not empty, to `service`. The answer is not read: its
+    // status is all that counts.
+    void sendChange(SuccessFeed::Service service, const QString &method, const QString &url, const QByteArray &body,
+                    Completion done);
+    // The body of an order notification: {"shopId", "orderId"}, in that order.
+    static QByteArray notificationBody(const QString &orderId, const QString &shopId);
     // GET the login address. The password travels in the query because the back office
     // wants it there; it is kept out of every error text.
     void loginUser(const QString &email, const QString &password, Completion done);
@@ -67,8 +71,8 @@ private:
     };
     static QString redact(QString text, const Secret &secret);
 
-    void send(const QString &method, const QString &url, const QByteArray &body, AnswerUse use,
-              const Secret &secret, Completion done);
+    void send(SuccessFeed::Service service, const QString &method, const QString &url, const QByteArray &body,
+              AnswerUse use, const Secret &secret, Completion done);
     ApiResult finish(QNetworkReply *reply, AnswerUse use) const;
 
     QNetworkAccessManager *m_network;

@@ -2,6 +2,7 @@
 #include "offline_store/frame_codec.h"
 
 #include "offline_store/byte_reader.h"
+#include "offline_store/outbox_record_adapter.h"
 #include "offline_store/save_login_data_adapter.h"
 
 #include <QtEndian>
@@ -59,8 +60,12 @@ void FrameCodec::writeValue(QByteArray &out, const FrameValue &value)
         out.append(char(textType));
         appendUInt32(out, quint32(bytes.size()));
         out.append(bytes);
+    } else if (const AccountFields *account = std::get_if<AccountFields>(&value)) {
+        SaveLoginDataAdapter::write(out, *account);
+    } else if (const OutboxRecord *record = std::get_if<OutboxRecord>(&value)) {
+        OutboxRecordAdapter::write(out, *record);
     } else {
-        SaveLoginDataAdapter::write(out, std::get<AccountFields>(value));
+        out.append(std::get<UnreadValue>(value).bytes);
     }
 }
 
@@ -87,29 +92,30 @@ QByteArray FrameCodec::encodeDeletion(const StoreKey &key)
     return seal(frame);
 }
 
-FrameValue FrameCodec::readValue(ByteReader &reader, int depth)
+FrameValue FrameCodec::readValue(ByteReader &reader, int depth, quint8 recordType)
 {
     const quint8 type = reader.uint8();
     if (!reader.ok())
         return {};
-    switch (type) {
-    case nullType:
+    if (type == nullType)
         return std::monostate();
-    case textType:
+    if (type == textType)
         return reader.utf8(reader.uint32());
-    case SaveLoginDataAdapter::storedTypeByte:
-        if (depth >= kMaximumDepth) {
-            reader.fail(QStringLiteral("records nest more than %1 levels deep").arg(kMaximumDepth));
-            return {};
-        }
-        return SaveLoginDataAdapter::read(reader, depth + 1);
-    default:
+    const bool account = type == SaveLoginDataAdapter::storedTypeByte;
+    if (type != recordType || !(account || type == OutboxRecordAdapter::storedTypeByte)) {
         reader.fail(QStringLiteral("value type %1, which this program cannot read").arg(type));
         return {};
     }
+    if (depth >= kMaximumDepth) {
+        reader.fail(QStringLiteral("records nest more than %1 levels deep").arg(kMaximumDepth));
+        return {};
+    }
+    if (account)
+        return SaveLoginDataAdapter::read(reader, depth + 1);
+    return OutboxRecordAdapter::read(reader, depth + 1);
 }
 
-FrameCodec::Decoded FrameCodec::decode(QByteArrayView bytes)
+FrameCodec::Decoded FrameCodec::decode(QByteArrayView bytes, const Reading &reading)
 {
     Decoded decoded;
     auto damaged = [&decoded](const QString &problem) {
@@ -141,8 +147,15 @@ FrameCodec::Decoded FrameCodec::decode(QByteArrayView bytes)
     } else if (reader.ok()) {
         reader.fail(QStringLiteral("key kind %1 has no meaning").arg(kind));
     }
-    if (reader.ok() && reader.remaining() > 0)
-        decoded.frame.value = readValue(reader, 0);
+    if (reader.ok() && reader.remaining() > 0) {
+        const qint64 valueStart = reader.offset();
+        decoded.frame.value = readValue(reader, 0, reading.recordType);
+        if (!reader.ok() && reading.keepUnreadValues) {
+            const QByteArrayView value = bytes.sliced(4 + valueStart, length - 8 - valueStart);
+            decoded.frame.value = UnreadValue{value.toByteArray(), reader.problem()};
+            return decoded;
+        }
+    }
     if (!reader.ok()) {
         decoded.status = Decoded::Status::Unreadable;
         decoded.problem = reader.problem();

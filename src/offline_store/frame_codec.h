@@ -2,6 +2,7 @@
 #pragma once
 
 #include "offline_store/frame.h"
+#include "offline_store/save_login_data_adapter.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,7 +15,8 @@ class ByteReader;
 //   length L (4, the whole frame) | key | value (absent in a deletion) | CRC-32 of bytes 0..L-5 (4)
 //
 // Key: byte 0 + unsigned 32-bit integer, or byte 1 + one length byte + UTF-8 text.
-// Value: type byte + payload; 0 nothing, 4 text (byte count (4) + UTF-8), 32 an account.
+// Value: type byte + payload; 0 nothing, 4 text (byte count (4) + UTF-8), 32 an
+// account, 33 an outbox record. Each store holds one kind of record.
 class FrameCodec
 {
 public:
@@ -43,11 +45,27 @@ public:
         QString problem;
     };
 
-    // Decodes the frame at the start of `bytes`, which run to the end of the file.
-    static Decoded decode(QByteArrayView bytes);
+    // How a store reads the values of its frames.
+    struct Reading
+    {
+        // Besides nothing and text, the one record type the store holds; any other
+        // type can't be read.
+        quint8 recordType = SaveLoginDataAdapter::storedTypeByte;
+        // A value that can't be read is kept as an UnreadValue, and the frame counts
+        // like any other, instead of making the frame unreadable. Problems with the
+        // key still do.
+        bool keepUnreadValues = false;
+    };
 
-    // One value: type byte and payload. `depth` counts enclosing records.
-    static FrameValue readValue(ByteReader &reader, int depth);
+    // The remembered-login store: accounts, and nothing it can't read.
+    static Reading loginReading() { return {}; }
+
+    // Decodes the frame at the start of `bytes`, which run to the end of the file.
+    static Decoded decode(QByteArrayView bytes, const Reading &reading = loginReading());
+
+    // One value: type byte and payload. `depth` counts enclosing records;
+    // `recordType` is the one record type that can be read.
+    static FrameValue readValue(ByteReader &reader, int depth, quint8 recordType);
     static void writeValue(QByteArray &out, const FrameValue &value);
 
 private:

@@ -3,12 +3,12 @@
 
 #include "offline_store/frame_codec.h"
 
-FrameReplay::Result FrameReplay::replay(QByteArrayView data)
+FrameReplay::Result FrameReplay::replay(QByteArrayView data, const FrameCodec::Reading &reading)
 {
     Result result;
     qint64 offset = 0;
     while (offset < data.size()) {
-        const FrameCodec::Decoded decoded = FrameCodec::decode(data.sliced(offset));
+        const FrameCodec::Decoded decoded = FrameCodec::decode(data.sliced(offset), reading);
         if (decoded.status == FrameCodec::Decoded::Status::Damaged) {
             result.damage = decoded.problem;
             break;

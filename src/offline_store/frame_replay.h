@@ -2,6 +2,7 @@
 #pragma once
 
 #include "offline_store/frame.h"
+#include "offline_store/frame_codec.h"
 
 #include <QByteArrayView>
 #include <QMap>
@@ -37,5 +38,5 @@ public:
         QString error;
     };
 
-    static Result replay(QByteArrayView data);
+    static Result replay(QByteArrayView data, const FrameCodec::Reading &reading = FrameCodec::loginReading());
 };

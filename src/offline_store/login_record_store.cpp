@@ -22,7 +22,7 @@ QFuture<WriteResult> failed(const QString &error, const std::optional<StoreKey> 
 LoginRecordStore::OpenResult LoginRecordStore::open(const QString &folder, const QString &storeName)
 {
     const StorePaths paths = StorePaths::forStore(folder, storeName);
-    StoreOpening::Result opened = StoreOpening::open(paths);
+    StoreOpening::Result opened = StoreOpening::open(paths, QStringLiteral("remembered-login store"));
     if (!opened.error.isEmpty())
         return {nullptr, opened.error, opened.heldElsewhere};
 

@@ -15,7 +15,7 @@ AccountFields SaveLoginDataAdapter::read(ByteReader &reader, int depth)
     const quint8 count = reader.uint8();
     for (int i = 0; i < count && reader.ok(); ++i) {
         const quint8 number = reader.uint8();
-        const FrameValue value = FrameCodec::readValue(reader, depth);
+        const FrameValue value = FrameCodec::readValue(reader, depth, storedTypeByte);
         if (!reader.ok() || (number != kEmailField && number != kPasswordField))
             continue;
         if (std::holds_alternative<AccountFields>(value)) {

@@ -13,9 +13,9 @@
 
 namespace {
 
-QString failure(const QString &path, const QString &reason)
+QString failure(const QString &title, const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot open the remembered-login store %1: %2").arg(path, reason);
+    return QStringLiteral("Cannot open the %1 %2: %3").arg(title, path, reason);
 }
 
 bool exists(const QString &path)
@@ -51,29 +51,30 @@ void keepAside(const QString &dataPath, QByteArrayView bytes)
 
 } // namespace
 
-StoreOpening::Result StoreOpening::open(const StorePaths &paths)
+StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &title,
+                                        const FrameCodec::Reading &reading)
 {
     Result result;
     if (!QDir().mkpath(paths.folder)) {
-        result.error = failure(paths.folder, QStringLiteral("the folder can't be created"));
+        result.error = failure(title, paths.folder, QStringLiteral("the folder can't be created"));
         return result;
     }
 
     StoreLock::Attempt attempt = StoreLock::acquire(paths.lock);
     if (attempt.heldElsewhere) {
         result.heldElsewhere = true;
-        result.error = failure(paths.lock, QStringLiteral("another process holds its lock"));
+        result.error = failure(title, paths.lock, QStringLiteral("another process holds its lock"));
         return result;
     }
     if (!attempt.error.isEmpty()) {
-        result.error = failure(paths.lock, attempt.error);
+        result.error = failure(title, paths.lock, attempt.error);
         return result;
     }
     result.lock = std::move(attempt.lock);
-    auto fail = [&result](const QString &path, const QString &reason) {
+    auto fail = [&result, &title](const QString &path, const QString &reason) {
         result.lock.abandon();
         result.data.close();
-        result.error = failure(path, reason);
+        result.error = failure(title, path, reason);
         return std::move(result);
     };
 
@@ -93,7 +94,7 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths)
             error = result.data.readAt(0, size, &bytes);
         if (!error.isEmpty())
             return fail(source, error);
-        result.replay = FrameReplay::replay(bytes);
+        result.replay = FrameReplay::replay(bytes, reading);
         if (!result.replay.error.isEmpty())
             return fail(source, result.replay.error);
     }
@@ -105,8 +106,8 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths)
         if (::unlink(QFile::encodeName(paths.compaction).constData()) != 0)
             return fail(paths.compaction, FileHandle::reason(errno));
     } else if (compactionExists) {
-        Console::line(QStringLiteral("Restoring the remembered-login store %1 from its compaction file %2")
-                          .arg(paths.data, paths.compaction));
+        Console::line(QStringLiteral("Restoring the %1 %2 from its compaction file %3")
+                          .arg(title, paths.data, paths.compaction));
         if (std::rename(QFile::encodeName(paths.compaction).constData(), QFile::encodeName(paths.data).constData())
             != 0)
             return fail(paths.compaction, FileHandle::reason(errno));
@@ -120,9 +121,9 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths)
     }
 
     if (result.replay.goodLength < size) {
-        Console::line(QStringLiteral("Recovered the remembered-login store %1: %2 at offset %3; kept %4 frames and "
-                                     "cut the %5 bytes from there on")
-                          .arg(paths.data, result.replay.damage)
+        Console::line(QStringLiteral("Recovered the %1 %2: %3 at offset %4; kept %5 frames and "
+                                     "cut the %6 bytes from there on")
+                          .arg(title, paths.data, result.replay.damage)
                           .arg(result.replay.goodLength)
                           .arg(result.replay.frameCount)
                           .arg(size - result.replay.goodLength));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "offline_store/file_handle.h"
+#include "offline_store/frame_codec.h"
 #include "offline_store/frame_replay.h"
 #include "offline_store/store_lock.h"
 #include "offline_store/store_paths.h"
@@ -27,5 +28,7 @@ public:
         bool heldElsewhere = false;
     };
 
-    static Result open(const StorePaths &paths);
+    // `title` names the store in console lines and errors ("remembered-login store").
+    static Result open(const StorePaths &paths, const QString &title,
+                       const FrameCodec::Reading &reading = FrameCodec::loginReading());
 };

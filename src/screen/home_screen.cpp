@@ -4,11 +4,15 @@
 #include "constants/app_colors.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
+#include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "screen/home_tab.h"
 #include "screen/kot_tab.h"
 #include "screen/logout_dialog.h"
 #include "screen/minute_clock.h"
+#include "screen/outbox_badge.h"
+#include "screen/outbox_sheet.h"
 #include "screen/page_factory.h"
 #include "screen/pending_tab.h"
 #include "screen/served_page.h"
@@ -146,6 +150,11 @@ HomeScreen::HomeScreen(QWidget *parent)
     m_minuteClock = new MinuteClock(this);
     connect(m_minuteClock, &MinuteClock::minuteStarted, this, &HomeScreen::refreshDate);
 
+    // Signed in with a shop: what waits in the outbox (from before a restart, too) goes.
+    Outbox *outbox = m_controller->outbox();
+    outbox->setSending(true);
+    connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
+
     setTabBarLength();
     m_controller->getSocketData();
     getData();
@@ -197,7 +206,15 @@ void HomeScreen::selectTab(int index)
 
 void HomeScreen::showLogoutDialog()
 {
-    AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); }));
+    const qsizetype waiting = m_controller->outbox()->size();
+    AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); },
+                                                     waiting > 0 ? LogoutDialog::waitingQuestion(waiting)
+                                                                 : LogoutDialog::question));
+}
+
+void HomeScreen::showOutboxSheet()
+{
+    AppUtils::showModalBottomSheet(this, new OutboxSheet(m_controller->outbox()));
 }
 
 void HomeScreen::openStats()
@@ -242,6 +259,8 @@ QWidget *HomeScreen::appbar()
     row->addWidget(m_terminalLabel);
     row->addStretch(1);
 
+    row->addWidget(outboxBadge());
+    row->addWidget(horizontalBox({.width = 20}));
     row->addWidget(statsButton());
     row->addWidget(horizontalBox({.width = 20}));
     row->addWidget(clockIcon());
@@ -286,6 +305,13 @@ QAbstractButton *HomeScreen::statsButton()
     button->setToolTip(QStringLiteral("Service statistics"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+OutboxBadge *HomeScreen::outboxBadge()
+{
+    auto *badge = new OutboxBadge(m_controller->outbox());
+    connect(badge, &OutboxBadge::clicked, this, &HomeScreen::showOutboxSheet);
+    return badge;
 }
 
 QWidget *HomeScreen::clockIcon()
@@ -368,8 +394,15 @@ void HomeScreen::sizeTabs()
         button->setFixedWidth(width);
 }
 
+void HomeScreen::reportRefusal(const OutboxRecord &record, int status)
+{
+    CustomToast::showFailedCustomToast(this, Outbox::refusalText(record, status));
+}
+
 void HomeScreen::logout()
 {
+    // Waiting changes stay in the outbox and go after the next sign-in.
+    m_controller->outbox()->setSending(false);
     // The screen goes first; the pages it drops, this one included, are deleted
     // later, so the steps below still run.
     AppUtils::goToNextWithClearAllPage(this, createLoginPage());

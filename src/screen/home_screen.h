@@ -11,13 +11,16 @@
 class HomeController;
 class HomeTab;
 class MinuteClock;
+class OutboxBadge;
+struct OutboxRecord;
 class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 
-// The main screen: a header with the terminal's name, the date and time and the
-// logout button; five tabs whose captions count their lists; the board of the
-// selected tab below them.
+// The main screen: a header with the terminal's name, the changes still on their way
+// to the back office, the date and time and the logout button; five tabs whose
+// captions count their lists; the board of the selected tab below them. While the
+// screen is up, the outbox sends; a logout pauses it until the next sign-in.
 class HomeScreen : public QWidget
 {
     Q_OBJECT
@@ -48,7 +51,10 @@ public:
     // The tap on a tab, the selected one included: selects it, fetches its list
     // again and shows its board.
     void selectTab(int index);
+    // Asks before a logout; while changes wait, the question says how many.
     void showLogoutDialog();
+    // The list of the changes that have not reached their service yet.
+    void showOutboxSheet();
     // Opens "Service statistics" above this screen; its back arrow comes back here.
     void openStats();
 
@@ -63,6 +69,8 @@ private:
     QWidget *appbar();
     // The header's "Stats" button, built for the header row's trailing group.
     QAbstractButton *statsButton();
+    // The header's "N changes waiting", which a tap opens.
+    OutboxBadge *outboxBadge();
     QWidget *clockIcon();
     QWidget *shadowLine();
     QWidget *tabRow();
@@ -73,6 +81,7 @@ private:
     void refreshDate();
     void sizeTabs();
     void logout();
+    void reportRefusal(const OutboxRecord &record, int status);
 
     HomeController *m_controller;
     QList<TabModel> m_tabList;

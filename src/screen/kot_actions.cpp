@@ -67,7 +67,8 @@ void KotActions::chooseItemStatus(const std::shared_ptr<OrderList> &ticket, int 
     const QString word = status.isEmpty() ? kPending : status;
     ItemList &item = (*section.itemList)[itemIndex];
     item.itemStatus = word;
-    const std::optional<QString> itemId = item.itemId;
+    // Sent while the item is still on the ticket, so the change can name it.
+    sendItem(*ticket, item.itemId, word);
     bool ticketGone = false;
     if (StatusChoices::isFinalWord(word)) {
         section.itemList->removeAt(itemIndex);
@@ -76,7 +77,6 @@ void KotActions::chooseItemStatus(const std::shared_ptr<OrderList> &ticket, int 
             ticketGone = ticket->sectionData->isEmpty();
         }
     }
-    sendItem(*ticket, itemId, word);
     if (word == kReady)
         ticket->localKotStatus = kComplete;
     // Taking the ticket off the list redraws the board by itself.

@@ -13,7 +13,8 @@ class QWidget;
 
 // What the live board's two controls do. Each change is made at once in the
 // controller's records of the ticket, the board is redrawn, and the change is then
-// sent without waiting for it: a request that fails undoes nothing on the board.
+// handed to the controller's outbox without waiting for it: it is sent until the
+// back office has it, and nothing on the board is ever undone.
 class KotActions : public QObject
 {
     Q_OBJECT

@@ -12,7 +12,14 @@
 
 const QString LogoutDialog::question = QStringLiteral("Are You Sure You Want to Logout?");
 
-LogoutDialog::LogoutDialog(std::function<void()> onYes, QWidget *parent)
+QString LogoutDialog::waitingQuestion(qsizetype waitingChanges)
+{
+    return waitingChanges == 1
+               ? QStringLiteral("1 change has not reached the back office yet. Log out anyway?")
+               : QStringLiteral("%1 changes have not reached the back office yet. Log out anyway?").arg(waitingChanges);
+}
+
+LogoutDialog::LogoutDialog(std::function<void()> onYes, const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_onYes(std::move(onYes))
 {
@@ -22,14 +29,14 @@ LogoutDialog::LogoutDialog(std::function<void()> onYes, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 36, 32, 32);
     layout->setSpacing(0);
-    layout->addWidget(questionText());
+    layout->addWidget(questionText(text));
     layout->addWidget(verticalBox(30));
     layout->addWidget(answerRow());
 }
 
-QLabel *LogoutDialog::questionText()
+QLabel *LogoutDialog::questionText(const QString &text)
 {
-    m_question = new QLabel(question);
+    m_question = new QLabel(text);
     m_question->setObjectName(QStringLiteral("logoutQuestion"));
     m_question->setTextFormat(Qt::PlainText);
     m_question->setAlignment(Qt::AlignCenter);

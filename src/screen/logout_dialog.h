@@ -15,8 +15,10 @@ class LogoutDialog : public QWidget
 
 public:
     static const QString question;
+    // The question while changes still wait to reach the back office.
+    static QString waitingQuestion(qsizetype waitingChanges);
 
-    explicit LogoutDialog(std::function<void()> onYes, QWidget *parent = nullptr);
+    explicit LogoutDialog(std::function<void()> onYes, const QString &text = question, QWidget *parent = nullptr);
 
     QLabel *questionLabel() const { return m_question; }
     SubmitButton *cancelButton() const { return m_cancel; }
@@ -26,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *questionText();
+    QLabel *questionText(const QString &text);
     QWidget *answerRow();
 
     std::function<void()> m_onYes;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/startup_sequence.h"
 
+#include "controller/controller_registry.h"
+#include "controller/outbox.h"
 #include "offline_store/boxes.h"
+#include "offline_store/outbox_store.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
@@ -76,6 +79,7 @@ StartupSequence::Outcome StartupSequence::run()
     if (!outcome.fatalError.isEmpty())
         return outcome;
     outcome.isLogin = readLoginState();
+    openOutbox(outcome.dataFolder, outcome.isLogin);
     return outcome;
 }
 
@@ -101,6 +105,16 @@ QString StartupSequence::openRememberedLoginStore(const QString &dataFolder)
     if (opening.heldElsewhere)
         return QStringLiteral("Ravelmoor KDS is already running for this user.");
     return opening.error;
+}
+
+void StartupSequence::openOutbox(const QString &dataFolder, bool isLogin)
+{
+    // The changes a crash or a restart left in the file go out once the program runs
+    // with a shop: now when still signed in, otherwise after the next sign-in. An
+    // earlier start-up's outbox (tests start up more than once) gives way.
+    delete ControllerRegistry::find<Outbox>();
+    Outbox *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(dataFolder)));
+    outbox->setSending(isLogin);
 }
 
 bool StartupSequence::readLoginState()

@@ -4,8 +4,9 @@
 #include <QString>
 
 // The start-up steps that come before the first screen: the platform services, the
-// data folder, the remembered-login store and the stored login state. Each step runs
-// to its end before the next one starts; nothing here touches the network.
+// data folder, the remembered-login store, the stored login state and the outbox.
+// Each step runs to its end before the next one starts (the outbox goes on loading
+// its file on a thread of its own); nothing here touches the network.
 class StartupSequence
 {
 public:
@@ -38,4 +39,5 @@ private:
     static QString prepareDataFolder(const QString &path);
     static QString openRememberedLoginStore(const QString &dataFolder);
     static bool readLoginState();
+    static void openOutbox(const QString &dataFolder, bool isLogin);
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
 #include "network/api_service.h"
 #include "recording_http_server.h"
 #include "short_request_timeout.h"
@@ -52,8 +53,9 @@ private Q_SLOTS:
     void tickAdvancesRunningTicketsOnly();
     void statusUpdates_data();
     void statusUpdates();
-    void failedUpdateSendsNoNotification();
+    void refusedUpdateSendsNoNotification();
     void endTimeHasNoNotification();
+    void waitingChangesKeepTheCooksWord();
     void registryKeepsTheFirstInstance();
 
 private:
@@ -718,15 +720,17 @@ void TestHomeController::statusUpdates()
     QCOMPARE(notification.body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
 }
 
-void TestHomeController::failedUpdateSendsNoNotification()
+void TestHomeController::refusedUpdateSendsNoNotification()
 {
     Answer refused;
-    refused.status = 500;
+    refused.status = 409;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &request) {
         return request.target.contains("order_id=1041") ? refused : Answer();
     });
     HomeController controller;
     QSignalSpy done(&controller, &HomeController::operationSettled);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^KOT-7: the back office refused the change \\(409\\), which is dropped")));
     controller.updateStatus("KOT-7", "I5", "Ready", "42", "1041");
     QTRY_COMPARE(settled(done, Operation::ItemUpdate, Outcome::Failed), 1);
 
@@ -735,7 +739,7 @@ void TestHomeController::failedUpdateSendsNoNotification()
     QTRY_COMPARE(m_notify->requests().size(), 1);
     QCOMPARE(m_notify->requests().at(0).body, QByteArray(R"({"shopId":"42","orderId":"1042"})"));
 
-    // A notification that fails is a console line and nothing more.
+    // A notification the service refuses is a console line and nothing more.
     Answer broken;
     broken.status = 400;
     m_notify->setAnswer("/api/v1/order", broken);
@@ -743,7 +747,70 @@ void TestHomeController::failedUpdateSendsNoNotification()
     controller.updateKotStatus("KOT-8", "Finish", "42", "1042");
     QTRY_COMPARE(settled(done, Operation::TicketUpdate, Outcome::Applied), 2);
     QTRY_COMPARE(m_notify->requests().size(), 2);
-    QTRY_VERIFY(controller.findChildren<QObject *>().isEmpty());
+    QTRY_COMPARE(controller.outbox()->size(), 0);
+    QTRY_VERIFY(controller.findChildren<ApiService *>().isEmpty());
+}
+
+void TestHomeController::waitingChangesKeepTheCooksWord()
+{
+    auto withItems = [](const QString &kotId, const QString &orderId, const QStringList &itemIds) {
+        QJsonArray items;
+        for (const QString &itemId : itemIds)
+            items.append(QJsonObject{{"item_id", itemId}, {"item_status", "Pending"}, {"quantity", "1"}});
+        QJsonObject json = ticket(kotId, orderId);
+        json.insert("sectionData", QJsonArray{QJsonObject{{"itemList", items}}});
+        return json;
+    };
+    // The back office keeps reporting every ticket as it was, and holds every change.
+    answerTickets(kLive, {withItems("KOT-7", "1041", {"I1", "I2"}), withItems("KOT-8", "1042", {"I3"}),
+                          withItems("KOT-9", "1043", {"I4"})});
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        Answer answer = m_answers.value(request.target, Answer());
+        answer.hold = request.path() == kUpdatePath;
+        return answer;
+    });
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    auto refresh = [&] {
+        const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
+        controller.getSocketData();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Applied) > before, 10000);
+    };
+    auto itemsOf = [&controller](const QString &kotId) {
+        QStringList items;
+        for (const auto &record : controller.kotList()) {
+            if (record->kotId != kotId)
+                continue;
+            for (const SectionData &section : record->sectionData.value_or(QList<SectionData>())) {
+                for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
+                    items.append(*item.itemId + '=' + item.itemStatus.value_or(QString()));
+            }
+        }
+        return items;
+    };
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-8", "KOT-7"}));
+
+    // One item ready, one served, one ticket finished: all waiting.
+    controller.updateStatus("KOT-7", "I1", "Ready", "42", "1041");
+    controller.updateStatus("KOT-7", "I2", "Served", "42", "1041");
+    controller.updateKotStatus("KOT-8", "Finish", "42", "1042");
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 2);
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-7"}));
+    QCOMPARE(itemsOf("KOT-7"), QStringList{"I1=Ready"});
+    QCOMPARE(controller.kotList().constLast()->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(itemsOf("KOT-9"), QStringList{"I4=Pending"});
+
+    // Once every change is through, the back office's word stands again.
+    while (controller.outbox()->size() > 0) {
+        QTRY_VERIFY(controller.outbox()->size() == 0 || !m_backOffice->heldRequests().isEmpty());
+        for (const int held : m_backOffice->heldRequests())
+            m_backOffice->answerHeld(held, Answer());
+    }
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-8", "KOT-7"}));
+    QCOMPARE(itemsOf("KOT-7"), (QStringList{"I1=Pending", "I2=Pending"}));
 }
 
 void TestHomeController::endTimeHasNoNotification()
@@ -760,10 +827,13 @@ void TestHomeController::endTimeHasNoNotification()
                  .hasMatch(),
              target);
 
-    // A failed end time ends quietly.
+    // A refused end time ends with its console line, and no notification either.
     Answer refused;
-    refused.status = 500;
+    refused.status = 404;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^KOT-7: the back office refused the change \\(404\\), which is dropped: "
+                                           "end time, GET ")));
     controller.stopTimerForKot("1041", "KOT-7", "42");
     QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Failed), 1);
     QCOMPARE(m_notify->requests().size(), 0);

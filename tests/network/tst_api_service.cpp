@@ -12,7 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTcpServer>
+#include <QSignalSpy>
 #include <QTest>
 
 // Requests reach a real HTTP server on loopback, which records them as they came
@@ -33,8 +33,8 @@ private Q_SLOTS:
     void answer_data();
     void answer();
     void postedAnswerIsNotRead();
-    void notificationNeverFails_data();
-    void notificationNeverFails();
+    void changeIsSentAsRecorded();
+    void successesAreReported();
     void loginErrorsHoldNoPassword_data();
     void loginErrorsHoldNoPassword();
     void requestsShareNoCookies();
@@ -208,18 +208,9 @@ void TestApiService::urlArrivesExactly()
 void TestApiService::ownTimeRequests()
 {
     ApiService api;
-    int finished = 0;
-    api.stopTimer("1041", "KOT-7", "42", [&](const ApiResult &result) { finished += result.ok; });
-    api.loginUser("ann@x.test", kPassword, [&](const ApiResult &result) { finished += result.ok; });
-    api.nodeJsSocketApi("1041", "42", [&] { ++finished; });
-    QTRY_COMPARE(finished, 3);
-
-    const auto endTime = m_server.requestsTo("/api/MenuMaster/updatePoskotEndTime");
-    QCOMPARE(endTime.size(), 1);
-    const QByteArray endPrefix = "/api/MenuMaster/updatePoskotEndTime?order_id=1041&kot_id=KOT-7&shop_id=42&end_time=";
-    QVERIFY2(endTime[0].target.startsWith(endPrefix), endTime[0].target);
-    QVERIFY2(kEncodedTime.match(QString::fromLatin1(endTime[0].target.mid(endPrefix.size()))).hasMatch(),
-             endTime[0].target);
+    bool finished = false;
+    api.loginUser("ann@x.test", kPassword, [&](const ApiResult &result) { finished = result.ok; });
+    QTRY_VERIFY(finished);
 
     const auto login = m_server.requestsTo("/api/UserMaster/AdminUserPOSLogin");
     QCOMPARE(login.size(), 1);
@@ -227,12 +218,6 @@ void TestApiService::ownTimeRequests()
                                    "&pwd=Tea%20%26%20Toast%3D4%2B2&device_type=2&device_id&login_datetime=";
     QVERIFY2(login[0].target.startsWith(loginPrefix), login[0].target);
     QVERIFY(kEncodedTime.match(QString::fromLatin1(login[0].target.mid(loginPrefix.size()))).hasMatch());
-
-    const auto notification = m_server.requestsTo("/api/v1/order");
-    QCOMPARE(notification.size(), 1);
-    QCOMPARE(notification[0].method, QByteArray("POST"));
-    QCOMPARE(notification[0].header("Content-Type"), QByteArray("application/json"));
-    QCOMPARE(notification[0].body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
 }
 
 void TestApiService::answer_data()
@@ -318,46 +303,56 @@ void TestApiService::postedAnswerIsNotRead()
     QCOMPARE(rejected->error, QStringLiteral("the server answered with status 400"));
 }
 
-void TestApiService::notificationNeverFails_data()
+void TestApiService::changeIsSentAsRecorded()
 {
-    QTest::addColumn<bool>("serviceDown");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("expectedLine"); // empty: no line at all
+    // A stored change goes out byte for byte; only its status counts, whatever the body.
+    RecordingHttpServer::Answer broken;
+    broken.body = "not json";
+    m_server.setAnswer("/api/MenuMaster/updatePoskotEndTime", broken);
+    const QString endTime = BackOfficeUrls::updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318");
+    const QByteArray body = ApiService::notificationBody("1041", "42");
+    QCOMPARE(body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
 
-    QTest::newRow("200") << false << 200 << "";
-    QTest::newRow("400") << false << 400 << "erroe : the server answered with status 400";
-    QTest::newRow("500") << false << 500 << "erroe : the server answered with status 500";
-    QTest::newRow("nobody listening") << true << 0 << "erroe : Connection refused";
+    ApiService api;
+    std::optional<ApiResult> got;
+    std::optional<ApiResult> posted;
+    api.sendChange(SuccessFeed::Service::BackOffice, "GET", endTime, {}, [&](const ApiResult &r) { got = r; });
+    api.sendChange(SuccessFeed::Service::Notification, "POST", BackOfficeUrls::orderNotification(), body,
+                   [&](const ApiResult &r) { posted = r; });
+    QTRY_VERIFY(got && posted);
+    QVERIFY2(got->ok, qPrintable(got->error));
+    QVERIFY2(posted->ok, qPrintable(posted->error));
+
+    const auto endTimes = m_server.requestsTo("/api/MenuMaster/updatePoskotEndTime");
+    QCOMPARE(endTimes.size(), 1);
+    QCOMPARE(endTimes[0].requestLine, QByteArray("GET /api/MenuMaster/updatePoskotEndTime?order_id=1041&kot_id=KOT-7"
+                                                 "&shop_id=42&end_time=2026-12-14%2010%3A29%3A42.318 HTTP/1.1"));
+    const auto notifications = m_server.requestsTo("/api/v1/order");
+    QCOMPARE(notifications.size(), 1);
+    QCOMPARE(notifications[0].method, QByteArray("POST"));
+    QCOMPARE(notifications[0].header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(notifications[0].body, body);
 }
 
-void TestApiService::notificationNeverFails()
+void TestApiService::successesAreReported()
 {
-    QFETCH(bool, serviceDown);
-    QFETCH(int, status);
-    QFETCH(QString, expectedLine);
+    RecordingHttpServer::Answer refused;
+    refused.status = 409;
+    m_server.setAnswer("/refused", refused);
+    QSignalSpy reached(SuccessFeed::instance(), &SuccessFeed::succeeded);
 
-    ServiceAddresses addresses = ServiceAddresses::current();
-    const ServiceAddresses saved = addresses;
-    if (serviceDown) {
-        // A port that was free a moment ago.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        addresses.notify = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-    }
-    ServiceAddresses::setCurrent(addresses);
-    RecordingHttpServer::Answer answer;
-    answer.status = status;
-    m_server.setAnswer("/api/v1/order", answer);
-
-    if (expectedLine.isEmpty())
-        QTest::failOnWarning(QRegularExpression(".*"));
-    else
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(expectedLine));
     ApiService api;
+    QVERIFY(get(api, m_server.baseUrl() + "/fine").ok);
+    QVERIFY(!get(api, m_server.baseUrl() + "/refused").ok);
     bool done = false;
-    api.nodeJsSocketApi("1041", "42", [&] { done = true; });
+    api.sendChange(SuccessFeed::Service::Notification, "POST", m_server.baseUrl() + "/notified", "{}",
+                   [&](const ApiResult &) { done = true; });
     QTRY_VERIFY(done);
-    ServiceAddresses::setCurrent(saved);
+
+    // One per success, naming its service; the refusal is none.
+    QCOMPARE(reached.size(), 2);
+    QCOMPARE(reached.at(0).at(0).value<SuccessFeed::Service>(), SuccessFeed::Service::BackOffice);
+    QCOMPARE(reached.at(1).at(0).value<SuccessFeed::Service>(), SuccessFeed::Service::Notification);
 }
 
 void TestApiService::loginErrorsHoldNoPassword_data()
@@ -413,7 +408,7 @@ void TestApiService::requestsShareNoCookies()
 void TestApiService::silentServerTimesOut_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *operation : {"getData", "postData", "stopTimer", "loginUser", "nodeJsSocketApi"})
+    for (const char *operation : {"getData", "postData", "loginUser", "sendChange"})
         QTest::newRow(operation) << QString::fromLatin1(operation);
 }
 
@@ -441,15 +436,10 @@ void TestApiService::silentServerTimesOut()
         api.getData(silent.baseUrl() + QStringLiteral("/x"), keep);
     else if (operation == QLatin1String("postData"))
         api.postData({}, silent.baseUrl() + QStringLiteral("/x"), keep);
-    else if (operation == QLatin1String("stopTimer"))
-        api.stopTimer("1", "KOT-1", "42", keep);
     else if (operation == QLatin1String("loginUser"))
         api.loginUser("a@b.c", kPassword, keep);
-    if (operation == QLatin1String("nodeJsSocketApi")) {
-        // Its failure never reaches the caller: it is the console line.
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("erroe : ") + timedOut));
-        api.nodeJsSocketApi("1041", "42", [&] { result = ApiResult(); });
-    }
+    else
+        api.sendChange(SuccessFeed::Service::Notification, "POST", BackOfficeUrls::orderNotification(), "{}", keep);
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
     const qint64 elapsed = clock.elapsed();
     ServiceAddresses::setCurrent(saved);
@@ -458,8 +448,7 @@ void TestApiService::silentServerTimesOut()
     QVERIFY(!result->ok);
     QCOMPARE(result->status, 0);
     QVERIFY(!result->answered());
-    if (operation != QLatin1String("nodeJsSocketApi"))
-        QCOMPARE(result->error, timedOut);
+    QCOMPARE(result->error, timedOut);
     QVERIFY2(elapsed >= 900 && elapsed < 3000, qPrintable(QString::number(elapsed)));
     QCOMPARE(silent.acceptedConnections(), 1);
     // The connection is given up with the request.

@@ -54,7 +54,8 @@ private:
     void waitForLiveList(int before);
     int liveListsApplied() const { return settled(Operation::LiveFetch, {}, Outcome::Applied); }
     static int readyItems(const OrderList &ticket);
-    bool hasHeldRequest(const QString &path) const;
+    // A request to `path` met the fault `kind` ("never": it is being held).
+    bool hasFaultedRequest(const QString &path, const QString &kind) const;
     // The live board's card of this ticket, or -1.
     int cardOf(const QString &kotId) const;
     KotTab *liveBoard() const { return qobject_cast<KotTab *>(m_home->board()); }
@@ -76,6 +77,24 @@ const QString kShop = QStringLiteral("42");
 const QString kUpdatePath = QStringLiteral("/api/MenuMaster/updatePoskotOrder");
 const QString kEndTimePath = QStringLiteral("/api/MenuMaster/updatePoskotEndTime");
 const QString kNotifyPath = QStringLiteral("/api/v1/order");
+
+int faultStatus(const FaultKind &kind)
+{
+    return kind.fault[QStringLiteral("kind")].toString() == QLatin1String("status")
+               ? kind.fault[QStringLiteral("status")].toInt()
+               : 0;
+}
+
+// A change the back office answers with a 4xx is dropped; with a 5xx it is sent again.
+bool isRefusal(const FaultKind &kind)
+{
+    return faultStatus(kind) >= 400 && faultStatus(kind) <= 499;
+}
+
+bool isRetried(const FaultKind &kind)
+{
+    return faultStatus(kind) >= 500;
+}
 const QString kLivePath = QStringLiteral("/api/MenuMaster/GetPoskotForShop");
 
 // The lines this screen's failures may print; any of them unasked for fails the row.
@@ -212,10 +231,10 @@ int TestBoardFaults::readyItems(const OrderList &ticket)
     return ready;
 }
 
-bool TestBoardFaults::hasHeldRequest(const QString &path) const
+bool TestBoardFaults::hasFaultedRequest(const QString &path, const QString &kind) const
 {
     for (const QJsonValue &entry : m_demo->requests({{QStringLiteral("path"), path}})) {
-        if (entry[QStringLiteral("fault")].toString() == QLatin1String("never"))
+        if (entry[QStringLiteral("fault")].toString() == kind)
             return true;
     }
     return false;
@@ -413,19 +432,22 @@ void TestBoardFaults::actionFaults_data()
     QTest::addColumn<QString>("line");
 
     for (const FaultKind &kind : faultKinds()) {
-        // Updates don't read the answer: only a failed status fails them. A request
-        // held without an answer goes again once its connection drops, and is answered.
-        const bool statusOrNever = !kind.carriedOut && !kind.never;
+        // Changes don't read the answer: only a refusal (a 4xx) fails them for good.
+        // A 5xx is sent again until the back office takes it; a request held without an
+        // answer goes again once its connection drops, and is answered.
+        const bool refused = isRefusal(kind);
+        const QString refusalLine =
+            refused ? QStringLiteral("^\\S+: the back office refused the change \\(%1\\), which is dropped")
+                          .arg(kind.name)
+                    : QString();
         QTest::addRow("item status (selector), %s", qPrintable(kind.name))
-            << "item" << "update-order" << "" << kind << !statusOrNever << QString();
+            << "item" << "update-order" << "" << kind << !refused << refusalLine;
         QTest::addRow("ticket stage (button), %s", qPrintable(kind.name))
-            << "ticket" << "update-order" << "item_id=&" << kind << !statusOrNever << QString();
-        // The end time is read as JSON, so a broken body fails it too.
+            << "ticket" << "update-order" << "item_id=&" << kind << !refused << refusalLine;
         QTest::addRow("end time (finish), %s", qPrintable(kind.name))
-            << "end time" << "end-time" << "" << kind << (!statusOrNever && kind.name != QLatin1String("malformed"))
-            << QString();
+            << "end time" << "end-time" << "" << kind << !refused << refusalLine;
         QString notifyLine;
-        if (statusOrNever)
+        if (!kind.carriedOut && !kind.never)
             notifyLine = QStringLiteral("^erroe : the server answered with status %1$").arg(kind.name);
         QTest::addRow("notification, %s", qPrintable(kind.name))
             << "notify" << "notify" << "" << kind << true << notifyLine;
@@ -513,8 +535,8 @@ void TestBoardFaults::actionFaults()
     const QString faultedPath = endpoint == QLatin1String("end-time") ? kEndTimePath
                                 : endpoint == QLatin1String("notify") ? kNotifyPath
                                                                       : kUpdatePath;
-    if (kind.never) {
-        QTRY_VERIFY(hasHeldRequest(faultedPath));
+    if (kind.never || isRetried(kind)) {
+        QTRY_VERIFY(hasFaultedRequest(faultedPath, kind.fault[QStringLiteral("kind")].toString()));
         checkBoard();
         QVERIFY(m_demo->clearFaults());
     }
@@ -526,7 +548,7 @@ void TestBoardFaults::actionFaults()
     // The back office holds the change only when it acted on it; the notification
     // follows a stored change only.
     if (action == QLatin1String("item") || action == QLatin1String("notify")) {
-        const bool stored = action == QLatin1String("notify") || kind.carriedOut || kind.never;
+        const bool stored = action == QLatin1String("notify") || !isRefusal(kind);
         QCOMPARE(storedReady(), storedReadyBefore + (stored ? 1 : 0));
         if (applied)
             QTRY_COMPARE(m_demo->requests({{QStringLiteral("path"), kNotifyPath}}).size(),

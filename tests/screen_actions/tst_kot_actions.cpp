@@ -3,6 +3,7 @@
 #include "controller/controller_registry.h"
 #include "constants/app_colors.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void readyOnOneItemCompletesTicket();
     void finalWordOnItemRemovesWhatEmptied_data();
     void finalWordOnItemRemovesWhatEmptied();
-    void failedUpdateSendsNoNotificationAndUndoesNothing();
+    void refusedUpdateSendsNoNotificationAndUndoesNothing();
     void removalAfterRefetchLeavesFreshTicket();
     void keyboardWorksTheControls();
 
@@ -386,12 +387,15 @@ void TestKotActions::finalWordOnItemRemovesWhatEmptied()
     QTRY_COMPARE(notifications(), 1);
 }
 
-void TestKotActions::failedUpdateSendsNoNotificationAndUndoesNothing()
+void TestKotActions::refusedUpdateSendsNoNotificationAndUndoesNothing()
 {
-    m_updateStatus = 500;
+    m_updateStatus = 409;
     showBoard({ticket("dine in", {section(itemsWith({"Pending"}))})});
     QSignalSpy settled(controller(), &HomeController::operationSettled);
 
+    const QRegularExpression refusal(QStringLiteral("^KOT-\\S+: the back office refused the change \\(409\\)"));
+    QTest::ignoreMessage(QtWarningMsg, refusal);
+    QTest::ignoreMessage(QtWarningMsg, refusal);
     tap();
     QTRY_COMPARE(settled.size(), 2);
     for (const QList<QVariant> &signal : settled)
@@ -408,8 +412,11 @@ void TestKotActions::removalAfterRefetchLeavesFreshTicket()
     showBoard(tickets);
     tap();
     QTRY_COMPARE(endTimes(), 1);
-    // A refetch replaces the finished record before its removal is due.
+    // Every change is through, so the back office's list stands again; a refetch
+    // replaces the finished record before its removal is due.
+    QTRY_COMPARE(controller()->outbox()->size(), 0);
     fetchLive(tickets);
+    QCOMPARE(controller()->kotList().size(), 1);
     const std::shared_ptr<OrderList> fresh = controller()->kotList().first();
     QCOMPARE(buttonText(), "Complete");
 

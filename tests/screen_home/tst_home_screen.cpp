@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "constants/app_colors.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "controller/outbox.h"
+#include "custom_widgets/toast_banner.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/typeface.h"
@@ -10,6 +13,8 @@
 #include "screen/logout_dialog.h"
 #include "screen/main_window.h"
 #include "screen/minute_clock.h"
+#include "screen/outbox_badge.h"
+#include "screen/outbox_sheet.h"
 #include "screen/served_page.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
@@ -28,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 
@@ -53,6 +59,8 @@ private Q_SLOTS:
     void cancelClosesTheDialogOnly();
     void logout_data();
     void logout();
+    void waitingChangesShowAndAskBeforeLogout();
+    void refusedChangeIsARedToast();
     void minuteClockAimsAtTheNextMinute_data();
     void minuteClockAimsAtTheNextMinute();
 
@@ -406,6 +414,94 @@ void TestHomeScreen::logout()
     QFile store(rememberedPath);
     QVERIFY(store.open(QIODevice::ReadOnly));
     QCOMPARE(store.readAll(), remembered);
+}
+
+void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
+{
+    m_answers[kLive].body = tickets(2);
+    int updates = 0;
+    m_backOffice->setScript([this, &updates](const RecordingHttpServer::Request &request) {
+        if (!request.target.startsWith("/api/MenuMaster/updatePoskotOrder"))
+            return m_answers.value(request.target, Answer());
+        ++updates;
+        Answer unavailable;
+        unavailable.status = 503;
+        return unavailable;
+    });
+    HomeScreen *home = openHome();
+    QVERIFY(waitForStartUp());
+    auto *badge = home->findChild<OutboxBadge *>(QStringLiteral("outboxBadge"));
+    QVERIFY(badge);
+    QVERIFY(!badge->isVisible());
+
+    // Two changes the back office can't take: the header counts them, in amber.
+    HomeController *controller = ControllerRegistry::find<HomeController>();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^K-1: item 7 → Ready waits for the back "
+                                                                         "office \\(the server answered with status "
+                                                                         "503\\)")));
+    controller->updateStatus(QStringLiteral("K-1"), QStringLiteral("7"), QStringLiteral("Ready"),
+                             QStringLiteral("42"), QStringLiteral("101"));
+    controller->updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"), QStringLiteral("42"),
+                                QStringLiteral("101"));
+    QTRY_VERIFY(badge->isVisible());
+    QCOMPARE(badge->text(), QStringLiteral("2 changes waiting"));
+    QCOMPARE(badge->accessibleName(), badge->text());
+    QCOMPARE(badge->grab().toImage().pixelColor(badge->width() / 8, badge->height() / 2),
+             QColor(AppColors::amber));
+
+    // A tap lists them, oldest first; "Send now" tries again at once.
+    QTRY_COMPARE(updates, 1);
+    QTRY_COMPARE(controller->outbox()->entries().first().record.attempts, 1);
+    PageStack *stack = m_window->pageStack();
+    tap(badge);
+    QCOMPARE(stack->count(), 2);
+    auto *sheet = stack->widgetAt(1)->findChild<OutboxSheet *>();
+    QVERIFY(sheet);
+    QTableWidget *table = sheet->table();
+    QTRY_COMPARE(table->rowCount(), 2);
+    auto row = [table](int index) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->item(index, column)->text());
+        return cells;
+    };
+    QTRY_VERIFY(row(0).at(2).startsWith(QStringLiteral("1, next in ")));
+    QCOMPARE(row(0).mid(0, 2), (QStringList{"K-1", "item 7 → Ready"}));
+    QCOMPARE(row(0).at(3), QStringLiteral("the server answered with status 503"));
+    QCOMPARE(row(1).mid(0, 4), (QStringList{"K-1", "ticket → Complete", "0", ""}));
+    tap(sheet->sendNowButton());
+    QTRY_COMPARE(updates, 2);
+    QTRY_VERIFY(row(0).at(2).startsWith(QStringLiteral("2, next in ")));
+    AppUtils::goBack(sheet);
+    QCOMPARE(stack->count(), 1);
+
+    // Logout asks with the count; the changes stay for the next sign-in.
+    tap(home->logoutButton());
+    auto *dialog = stack->widgetAt(stack->count() - 1)->findChild<LogoutDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->questionLabel()->text(),
+             QStringLiteral("2 changes have not reached the back office yet. Log out anyway?"));
+    tap(dialog->yesButton());
+    QCOMPARE(stack->currentPage()->metaObject()->className(), "LoginScreen");
+    QVERIFY(!controller->outbox()->isSending());
+    QCOMPARE(controller->outbox()->size(), 2);
+}
+
+void TestHomeScreen::refusedChangeIsARedToast()
+{
+    HomeScreen *home = openHome();
+    QVERIFY(waitForStartUp());
+    Answer refused;
+    refused.status = 409;
+    m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^KOT-12: the back office refused the "
+                                                                         "change \\(409\\), which is dropped")));
+    ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("KOT-12"), QStringLiteral("Finish"),
+                                                               QStringLiteral("42"), QStringLiteral("1012"));
+    ToastBanner *toast = nullptr;
+    QTRY_VERIFY((toast = home->window()->findChild<ToastBanner *>()));
+    QCOMPARE(toast->text(), QStringLiteral("KOT-12: the back office refused the change (409)"));
+    QCOMPARE(toast->background(), QColor::fromRgba(0xFFF44336u));
 }
 
 void TestHomeScreen::minuteClockAimsAtTheNextMinute_data()

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+
+class Outbox;
+
+// "3 changes waiting" in amber in the home screen's header, for as long as the
+// outbox holds changes that have not reached their service; hidden when it is empty.
+// A tap opens the list of them.
+class OutboxBadge : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit OutboxBadge(Outbox *outbox, QWidget *parent = nullptr);
+
+    // "1 change waiting", "N changes waiting".
+    static QString caption(qsizetype count);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    QPointer<Outbox> m_outbox;
+};

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class Outbox;
+class QLabel;
+class QTableWidget;
+class SubmitButton;
+
+// The sheet behind the header's "N changes waiting": every change that has not
+// reached its service yet, oldest first, with its ticket, what it changes, how often
+// it was tried, why the last try failed and how long ago the cook made it; and
+// "Send now", which tries every waiting change again at once. It follows the outbox
+// while it is open.
+class OutboxSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A long list shows this many rows and says how many more wait.
+    static constexpr int maxRows = 200;
+
+    explicit OutboxSheet(Outbox *outbox, QWidget *parent = nullptr);
+
+    QTableWidget *table() const { return m_table; }
+    SubmitButton *sendNowButton() const { return m_sendNow; }
+
+    // "12 s", "4 min", "2 h 05 min".
+    static QString ageText(qint64 milliseconds);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *title();
+    QTableWidget *changeTable();
+    QLabel *moreLine();
+    SubmitButton *sendNow();
+    void refresh();
+
+    QPointer<Outbox> m_outbox;
+    QLabel *m_title = nullptr;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_more = nullptr;
+    SubmitButton *m_sendNow = nullptr;
+    // Changes can come and go by the hundred while the sheet is open; the table
+    // follows them at most a few times a second, and its ages every second.
+    QTimer m_refresh;
+};

@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/outbox.h"
+#include "controller/retry_backoff.h"
+#include "network/api_service.h"
+#include "network/back_office_urls.h"
+#include "offline_store/frame_codec.h"
+#include "offline_store/outbox_store.h"
+#include "recording_http_server.h"
+#include "settings/service_addresses.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+// The outbox against a back office and a notification service on loopback, with
+// clocks and a retry spread the test sets: when changes go, in which order, what a
+// failure and a refusal do, holds, pauses, and what the file keeps across a restart.
+class TestOutbox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void backoff_data();
+    void backoff();
+    void worthRetrying_data();
+    void worthRetrying();
+    void failedChangeWaitsForItsRetry();
+    void successElsewhereBringsRetriesForward();
+    void ticketsKeepTheirOrderAndDontWaitForEachOther();
+    void refusalDropsTheChange();
+    void notificationsGoInALineOfTheirOwn();
+    void heldChangesWaitUntilReleased();
+    void pausedOutboxKeepsItsChanges();
+    void changeIsOnDiskBeforeItIsSent();
+    void restartSendsWhatWasLeft();
+    void unknownKindsAreKeptAndNeverSent();
+
+private:
+    using Answer = RecordingHttpServer::Answer;
+
+    // The clocks and spread the outbox under test reads.
+    struct Clock
+    {
+        qint64 wall = 1765707582000;
+        qint64 steady = 10000;
+        double jitter = 0;
+    };
+    Outbox::Timing timing() const
+    {
+        const Clock *clock = m_clock.get();
+        return {[clock] { return clock->wall; }, [clock] { return clock->steady; }, [clock] { return clock->jitter; }};
+    }
+    std::unique_ptr<OutboxStore> store() const { return std::make_unique<OutboxStore>(m_folder->path()); }
+    QString dataPath() const { return m_folder->path() + QStringLiteral("/outbox.store"); }
+    QList<QByteArray> updateTargets() const;
+    static void waitForLoad(const Outbox &outbox);
+
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<RecordingHttpServer> m_notify;
+};
+
+namespace {
+
+const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
+
+OutboxRecord update(const QString &kotId, const QString &itemId, const QString &word)
+{
+    OutboxRecord record;
+    record.kind = Outbox::itemKind;
+    record.method = QStringLiteral("POST");
+    record.url = BackOfficeUrls::updateOrder(kotId, QStringLiteral("10") + kotId.right(1), itemId, 2,
+                                             QStringLiteral("42"));
+    record.body = QStringLiteral("{}");
+    record.kotId = kotId;
+    record.orderId = QStringLiteral("10") + kotId.right(1);
+    record.itemId = itemId;
+    record.shopId = QStringLiteral("42");
+    record.word = word;
+    record.label = QStringLiteral("Burger");
+    return record;
+}
+
+RecordingHttpServer::Answer withStatus(int status, bool hold = false)
+{
+    RecordingHttpServer::Answer answer;
+    answer.status = status;
+    answer.hold = hold;
+    return answer;
+}
+
+QStringList kinds(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &signal : spy) {
+        const auto record = signal.at(0).value<OutboxRecord>();
+        list.append(record.kind + QLatin1Char(' ') + record.kotId + QLatin1Char(' ') + record.itemId);
+    }
+    return list;
+}
+
+} // namespace
+
+void TestOutbox::init()
+{
+    m_clock = std::make_unique<Clock>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_backOffice = std::make_unique<RecordingHttpServer>();
+    m_notify = std::make_unique<RecordingHttpServer>();
+    ServiceAddresses addresses;
+    addresses.backOffice = m_backOffice->baseUrl();
+    addresses.notify = m_notify->baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    // Every console line a test expects, it names.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
+
+void TestOutbox::cleanup()
+{
+    m_backOffice.reset();
+    m_notify.reset();
+    m_folder.reset();
+}
+
+QList<QByteArray> TestOutbox::updateTargets() const
+{
+    QList<QByteArray> targets;
+    for (const RecordingHttpServer::Request &request : m_backOffice->requestsTo(kUpdatePath))
+        targets.append(request.target.mid(kUpdatePath.size()));
+    return targets;
+}
+
+void TestOutbox::waitForLoad(const Outbox &outbox)
+{
+    if (!QTest::qWaitFor([&outbox] { return outbox.isLoaded(); }, 10000))
+        qFatal("the outbox did not load in time");
+}
+
+void TestOutbox::backoff_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<double>("jitter");
+    QTest::addColumn<qint64>("milliseconds");
+
+    QTest::newRow("first failure") << 1 << 0.0 << qint64(1000);
+    QTest::newRow("second") << 2 << 0.0 << qint64(2000);
+    QTest::newRow("third") << 3 << 0.0 << qint64(4000);
+    QTest::newRow("sixth") << 6 << 0.0 << qint64(32000);
+    QTest::newRow("seventh reaches the cap") << 7 << 0.0 << qint64(60000);
+    QTest::newRow("hundredth stays at the cap") << 100 << 0.0 << qint64(60000);
+    QTest::newRow("20 % shorter") << 1 << -1.0 << qint64(800);
+    QTest::newRow("20 % longer") << 1 << 1.0 << qint64(1200);
+    QTest::newRow("cap, 20 % longer") << 7 << 1.0 << qint64(72000);
+    QTest::newRow("cap, 20 % shorter") << 9 << -1.0 << qint64(48000);
+    QTest::newRow("half the spread") << 3 << 0.5 << qint64(4400);
+}
+
+void TestOutbox::backoff()
+{
+    QFETCH(int, failures);
+    QFETCH(double, jitter);
+    QFETCH(qint64, milliseconds);
+    QCOMPARE(RetryBackoff::delay(failures, jitter).count(), milliseconds);
+}
+
+void TestOutbox::worthRetrying_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("retried");
+
+    for (int status : {0, 408, 429, 500, 502, 503, 504, 302})
+        QTest::addRow("%d", status) << status << true;
+    for (int status : {400, 401, 403, 404, 405, 409, 410, 413, 422})
+        QTest::addRow("%d", status) << status << false;
+}
+
+void TestOutbox::worthRetrying()
+{
+    QFETCH(int, status);
+    QFETCH(bool, retried);
+    QCOMPARE(RetryBackoff::isWorthRetrying(status), retried);
+}
+
+void TestOutbox::failedChangeWaitsForItsRetry()
+{
+    int failures = 3;
+    m_backOffice->setScript([&failures](const RecordingHttpServer::Request &) {
+        return withStatus(failures-- > 0 ? 503 : 200);
+    });
+    m_clock->jitter = 0.5;
+    Outbox outbox(nullptr, timing());
+    QSignalSpy delivered(&outbox, &Outbox::delivered);
+    QTest::ignoreMessage(QtWarningMsg, "KOT-1: Burger → Ready waits for the back office (the server answered with "
+                                       "status 503); it is sent again until it arrives");
+    outbox.add(update("KOT-1", "77", "Ready"));
+    QCOMPARE(outbox.size(), 1);
+    QCOMPARE(outbox.entries().first().record.madeAtMs, m_clock->wall);
+
+    // 1, 2 and 4 s, each 10 % longer, counted from each failure.
+    int tries = 0;
+    for (const qint64 wait : {1100, 2200, 4400}) {
+        ++tries;
+        QTRY_COMPARE(outbox.entries().first().record.attempts, tries);
+        const Outbox::Entry entry = outbox.entries().first();
+        QVERIFY(!entry.sending);
+        QCOMPARE(entry.record.lastError, QStringLiteral("the server answered with status 503"));
+        QCOMPARE(entry.retryInMs, wait);
+        m_clock->steady += wait - 1;
+        outbox.sendDue();
+        QVERIFY(!outbox.entries().first().sending);
+        m_clock->steady += 1;
+        outbox.sendDue();
+        QVERIFY(outbox.entries().first().sending);
+        QTRY_COMPARE(m_backOffice->requests().size(), tries + 1);
+    }
+    QTRY_COMPARE(delivered.size(), 2);
+    QCOMPARE(kinds(delivered), (QStringList{"item KOT-1 77", "notify KOT-1 "}));
+    QCOMPARE(outbox.size(), 0);
+    QCOMPARE(updateTargets(), QList<QByteArray>(4, updateTargets().first()));
+}
+
+void TestOutbox::successElsewhereBringsRetriesForward()
+{
+    bool down = true;
+    m_backOffice->setScript([&down](const RecordingHttpServer::Request &request) {
+        return withStatus(down && request.path() == kUpdatePath ? 500 : 200);
+    });
+    Outbox outbox(nullptr, timing());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^KOT-1: Burger → Ready waits for the back "
+                                                                         "office")));
+    outbox.add(update("KOT-1", "77", "Ready"));
+    for (const qint64 wait : {1000, 2000}) {
+        QTRY_COMPARE(outbox.entries().first().retryInMs, wait);
+        m_clock->steady += wait;
+        outbox.sendDue();
+    }
+    QTRY_COMPARE(outbox.entries().first().retryInMs, 4000);
+    down = false;
+
+    // The notification service being there says nothing about the back office.
+    ApiService api;
+    bool answered = false;
+    api.sendChange(SuccessFeed::Service::Notification, "POST", m_notify->baseUrl() + "/ping", "{}",
+                   [&answered](const ApiResult &) { answered = true; });
+    QTRY_VERIFY(answered);
+    QCOMPARE(outbox.entries().first().retryInMs, 4000);
+
+    // Any success of the back office's: the waiting change goes now, not 4 s later,
+    // though never sooner than a second after its last failure.
+    m_clock->steady += 400;
+    answered = false;
+    api.getData(m_backOffice->baseUrl() + "/ping", [&answered](const ApiResult &) { answered = true; });
+    QTRY_VERIFY(answered);
+    QCOMPARE(outbox.entries().first().retryInMs, 600);
+    m_clock->steady += 600;
+    api.getData(m_backOffice->baseUrl() + "/ping", [](const ApiResult &) {});
+    QTRY_COMPARE(updateTargets().size(), 4);
+    QTRY_COMPARE(outbox.size(), 0);
+}
+
+void TestOutbox::ticketsKeepTheirOrderAndDontWaitForEachOther()
+{
+    m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
+        return withStatus(200, request.target.contains("kot_id=KOT-1&") && request.target.contains("item_id=1&"));
+    });
+    Outbox outbox(nullptr, timing());
+    outbox.add(update("KOT-1", "1", "Ready"));
+    outbox.add(update("KOT-1", "2", "Ready"));
+    outbox.add(update("KOT-2", "3", "Ready"));
+
+    // KOT-1's first change is held by the back office; its second waits for it, and
+    // KOT-2 goes its own way meanwhile, notification and all.
+    QTRY_COMPARE(outbox.size(), 2);
+    QCOMPARE(m_notify->requests().size(), 1);
+    QCOMPARE(m_backOffice->heldRequests().size(), 1);
+    QCOMPARE(updateTargets().size(), 2);
+    QVERIFY(updateTargets().at(0).contains("kot_id=KOT-1&") || updateTargets().at(1).contains("kot_id=KOT-1&"));
+
+    m_backOffice->answerHeld(m_backOffice->heldRequests().first(), withStatus(200));
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(m_notify->requests().size(), 3);
+    QCOMPARE(updateTargets().size(), 3);
+    QVERIFY(updateTargets().at(2).contains("kot_id=KOT-1&order_id=101&item_id=2&"));
+}
+
+void TestOutbox::refusalDropsTheChange()
+{
+    m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
+        return withStatus(request.target.contains("item_id=1&") ? 409 : 200);
+    });
+    Outbox outbox(nullptr, timing());
+    QSignalSpy refused(&outbox, &Outbox::refused);
+    QSignalSpy delivered(&outbox, &Outbox::delivered);
+    const OutboxRecord first = update("KOT-1", "1", "Ready");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("KOT-1: the back office refused the change (409), "
+                                                                 "which is dropped: Burger → Ready, POST ")
+                                                  + first.url));
+    outbox.add(first);
+    outbox.add(update("KOT-1", "2", "Ready"));
+
+    // The refusal is final; the ticket's next change goes on.
+    QTRY_COMPARE(delivered.size(), 2);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).at(0).value<OutboxRecord>().itemId, QStringLiteral("1"));
+    QCOMPARE(refused.at(0).at(1).toInt(), 409);
+    QCOMPARE(Outbox::refusalText(first, 409), QStringLiteral("KOT-1: the back office refused the change (409)"));
+    QCOMPARE(kinds(delivered), (QStringList{"item KOT-1 2", "notify KOT-1 "}));
+    QCOMPARE(updateTargets().size(), 2);
+    QCOMPARE(m_notify->requests().size(), 1);
+    QCOMPARE(outbox.size(), 0);
+}
+
+void TestOutbox::notificationsGoInALineOfTheirOwn()
+{
+    m_notify->setAnswer("/api/v1/order", withStatus(500));
+    Outbox outbox(nullptr, timing());
+    QSignalSpy delivered(&outbox, &Outbox::delivered);
+    QTest::ignoreMessage(QtWarningMsg, "erroe : the server answered with status 500");
+    outbox.add(update("KOT-1", "1", "Ready"));
+    outbox.add(update("KOT-1", "2", "Ready"));
+
+    // Both updates are stored although the first one's notification keeps failing;
+    // the second notification waits behind the first.
+    QTRY_COMPARE(kinds(delivered), (QStringList{"item KOT-1 1", "item KOT-1 2"}));
+    QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
+    QCOMPARE(outbox.size(), 2);
+    QCOMPARE(m_notify->requests().size(), 1);
+
+    m_notify->clearAnswers();
+    outbox.sendNow();
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(kinds(delivered), (QStringList{"item KOT-1 1", "item KOT-1 2", "notify KOT-1 ", "notify KOT-1 "}));
+    QCOMPARE(m_notify->requests().size(), 3);
+    for (const RecordingHttpServer::Request &request : m_notify->requests())
+        QCOMPARE(request.body, QByteArray(R"({"shopId":"42","orderId":"101"})"));
+}
+
+void TestOutbox::heldChangesWaitUntilReleased()
+{
+    Outbox outbox(nullptr, timing());
+    QSignalSpy delivered(&outbox, &Outbox::delivered);
+    auto held = [this](const QString &kotId) {
+        OutboxRecord record = update(kotId, "1", "Served");
+        record.holdUntilMs = m_clock->wall + 5000;
+        return record;
+    };
+    auto sentFor = [this](const QString &kotId) {
+        int count = 0;
+        for (const QByteArray &target : updateTargets())
+            count += target.contains("kot_id=" + kotId.toLatin1() + '&');
+        return count;
+    };
+
+    // Dropped within its hold: never sent. An unheld change goes meanwhile.
+    outbox.add(held("KOT-1"));
+    outbox.add(update("KOT-2", "1", "Ready"));
+    QTRY_COMPARE(delivered.size(), 2);
+    QCOMPARE(outbox.size(), 1);
+    outbox.dropHeld("42", "KOT-1");
+    QCOMPARE(outbox.size(), 0);
+
+    // Released: sent now.
+    outbox.add(held("KOT-3"));
+    outbox.sendDue();
+    QVERIFY(!outbox.entries().first().sending);
+    outbox.releaseHeld("42", "KOT-3");
+    QTRY_COMPARE(sentFor("KOT-3"), 1);
+
+    // Left alone: sent once its hold is over.
+    outbox.add(held("KOT-4"));
+    m_clock->wall += 4999;
+    outbox.sendDue();
+    QVERIFY(!outbox.entries().last().sending);
+    m_clock->wall += 1;
+    outbox.sendDue();
+    QTRY_COMPARE(sentFor("KOT-4"), 1);
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(sentFor("KOT-1"), 0);
+}
+
+void TestOutbox::pausedOutboxKeepsItsChanges()
+{
+    Outbox outbox(nullptr, timing());
+    outbox.setSending(false);
+    outbox.add(update("KOT-1", "1", "Ready"));
+    QCoreApplication::processEvents();
+    outbox.sendDue();
+    QVERIFY(!outbox.entries().first().sending);
+    QCOMPARE(outbox.size(), 1);
+
+    outbox.setSending(true);
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(updateTargets().size(), 1);
+}
+
+void TestOutbox::changeIsOnDiskBeforeItIsSent()
+{
+    const OutboxRecord change = update("KOT-1", "1", "Ready");
+    std::optional<bool> onDisk;
+    m_backOffice->setScript([&](const RecordingHttpServer::Request &) {
+        QFile file(dataPath());
+        onDisk = file.open(QIODevice::ReadOnly) && file.readAll().contains(change.url.toUtf8());
+        return withStatus(200);
+    });
+    Outbox outbox(store(), timing());
+    outbox.add(change);
+    QTRY_VERIFY(onDisk.has_value());
+    QVERIFY(*onDisk);
+    QTRY_COMPARE(outbox.size(), 0);
+}
+
+void TestOutbox::restartSendsWhatWasLeft()
+{
+    m_backOffice->setScript([](const RecordingHttpServer::Request &) { return withStatus(502); });
+    {
+        Outbox outbox(store(), timing());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^KOT-1: Burger → Ready waits")));
+        outbox.add(update("KOT-1", "1", "Ready"));
+        outbox.add(update("KOT-1", "2", "Ready"));
+        QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
+    }
+
+    // Started again: the changes come back as they were left, attempts and all, and go
+    // in their order once sending runs.
+    m_backOffice->setScript({});
+    m_clock->wall += 60000;
+    Outbox outbox(store(), timing());
+    outbox.setSending(false);
+    waitForLoad(outbox);
+    const QList<Outbox::Entry> entries = outbox.entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).record.itemId, QStringLiteral("1"));
+    QCOMPARE(entries.at(0).record.attempts, 1);
+    QCOMPARE(entries.at(0).record.lastError, QStringLiteral("the server answered with status 502"));
+    QCOMPARE(entries.at(0).record.madeAtMs, m_clock->wall - 60000);
+    QCOMPARE(entries.at(1).record.attempts, 0);
+
+    outbox.setSending(true);
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(updateTargets().size(), 3);
+    QVERIFY(updateTargets().at(1).contains("item_id=1&"));
+    QVERIFY(updateTargets().at(2).contains("item_id=2&"));
+    QCOMPARE(m_notify->requests().size(), 2);
+}
+
+void TestOutbox::unknownKindsAreKeptAndNeverSent()
+{
+    OutboxRecord later = update("KOT-1", "1", "Ready");
+    later.kind = QStringLiteral("refund");
+    const QByteArray unknownKind = FrameCodec::encodeValue(StoreKey::integer(0), later);
+    const QByteArray good = FrameCodec::encodeValue(StoreKey::integer(1), update("KOT-2", "1", "Ready"));
+    {
+        QFile file(dataPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(unknownKind + good);
+    }
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The outbox %1 holds 1 records that this program "
+                                                                 "can't send; they stay in the file as they are")
+                                                      .arg(dataPath())));
+    {
+        Outbox outbox(store(), timing());
+        waitForLoad(outbox);
+        QCOMPARE(outbox.size(), 1);
+        QTRY_COMPARE(m_notify->requests().size(), 1);
+        QTRY_COMPARE(outbox.size(), 0);
+        QCOMPARE(updateTargets().size(), 1);
+        QVERIFY(updateTargets().first().contains("kot_id=KOT-2&"));
+    }
+
+    // Still there, as it was.
+    QFile file(dataPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(unknownKind));
+}
+
+QTEST_GUILESS_MAIN(TestOutbox)
+#include "tst_outbox.moc"
