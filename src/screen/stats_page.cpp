@@ -106,6 +106,9 @@ StatsPage::StatsPage(QWidget *parent)
     m_openTicketsTimer->setInterval(openTicketsRefreshMs);
     connect(m_openTicketsTimer, &QTimer::timeout, this, [this] { refreshOpenTickets(); });
     m_openTicketsTimer->start();
+    // The dashed line follows the kitchen's setting at once.
+    connect(KitchenSettings::instance(), &KitchenSettings::lateAfterMinutesChanged, this,
+            [this] { m_hourlyTime->setFigures(m_figures, LateAfter::seconds()); });
     if (m_controller) {
         connect(m_controller, &HomeController::servedKotModelChanged, this, &StatsPage::refreshFinished);
         connect(m_controller, &HomeController::kotListChanged, this, [this] { refreshOpenTickets(); });
