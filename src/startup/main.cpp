@@ -2,6 +2,7 @@
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_settings.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"
@@ -64,7 +65,10 @@ int main(int argc, char **argv)
     if (const QString problem = Typeface::load(); !problem.isEmpty())
         Console::line(problem);
 
+    // Read now, so that a bad hand-edited value is reported at start-up.
+    const KitchenSettings *kitchen = KitchenSettings::instance();
+
     MainWindow window(createRootPage(outcome.isLogin));
-    window.show();
+    window.open(commandLine.fullScreen() || kitchen->fullScreen());
     return application.exec();
 }
