@@ -315,6 +315,10 @@ void HomeController::postUpdate(Operation operation, const QString &url, const Q
 
 void HomeController::settle(Operation operation, const QString &statusId, Outcome outcome)
 {
+    if (operation == Operation::LiveFetch && outcome == Outcome::Applied)
+        m_liveLinkStatus.fetchSucceeded();
+    else if (operation == Operation::LiveFetch && outcome == Outcome::Failed)
+        m_liveLinkStatus.fetchFailed();
     emit operationSettled(operation, statusId, outcome);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "live/live_link_status.h"
 #include "model/kot_model.h"
 
 #include <QElapsedTimer>
@@ -69,6 +70,9 @@ public:
     const KotModel &cancelItemsModel() const { return m_cancelItemsModel; }
     const TicketList &kotList() const { return m_kotList; }
     const TicketList &pendingKotList() const { return m_pendingKotList; }
+    // Whether the live list is live; the boards that hold a live link have it watch
+    // their channel, and every live fetch reports to it.
+    LiveLinkStatus *liveLinkStatus() { return &m_liveLinkStatus; }
     // The one-second timers; nullptr until started.
     const QTimer *kotTimer() const { return m_kotTimer; }
     const QTimer *pendingKotTimer() const { return m_pendingKotTimer; }
@@ -176,4 +180,5 @@ private:
     // Since the last live fetch went out; invalid before the first.
     QElapsedTimer m_sinceLiveFetch;
     QTimer m_catchUpTimer;
+    LiveLinkStatus m_liveLinkStatus;
 };

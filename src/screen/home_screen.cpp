@@ -6,7 +6,9 @@
 #include "controller/home_controller.h"
 #include "custom_widgets/custom_widgets.h"
 #include "screen/home_tab.h"
+#include "screen/kitchen_settings_sheet.h"
 #include "screen/kot_tab.h"
+#include "screen/live_link_chip.h"
 #include "screen/logout_dialog.h"
 #include "screen/minute_clock.h"
 #include "screen/page_factory.h"
@@ -14,7 +16,9 @@
 #include "screen/served_page.h"
 #include "screen/stats_page.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
+#include "sound/chime.h"
 #include "utils/app_utils.h"
 #include "utils/console.h"
 #include "utils/date_utility.h"
@@ -86,6 +90,24 @@ protected:
     }
 };
 
+// A round, borderless icon button of the header.
+QToolButton *roundIconButton(const QString &objectName, const QString &accessibleName, const QString &icon)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(28, 28));
+    button->setFixedSize(48, 48);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(0, 0, 0, 14); }"
+                                         "QToolButton:pressed { background: rgba(0, 0, 0, 30); }"));
+    return button;
+}
+
 // A thin line with a soft shadow under it, between the header and the tabs.
 class ShadowLine : public QWidget
 {
@@ -146,6 +168,11 @@ HomeScreen::HomeScreen(QWidget *parent)
     m_minuteClock = new MinuteClock(this);
     connect(m_minuteClock, &MinuteClock::minuteStarted, this, &HomeScreen::refreshDate);
 
+    // The chime starts afresh with this screen: the list it is about to fetch is
+    // what the kitchen already has, not news.
+    if (Chime *chime = ControllerRegistry::find<Chime>())
+        chime->follow(m_controller);
+
     setTabBarLength();
     m_controller->getSocketData();
     getData();
@@ -205,6 +232,11 @@ void HomeScreen::openStats()
     AppUtils::goToNextPage(this, new StatsPage);
 }
 
+void HomeScreen::openKitchenSettings()
+{
+    AppUtils::showModalBottomSheet(this, new KitchenSettingsSheet);
+}
+
 void HomeScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -243,7 +275,10 @@ QWidget *HomeScreen::appbar()
     row->addStretch(1);
 
     row->addWidget(statsButton());
-    row->addWidget(horizontalBox({.width = 20}));
+    row->addWidget(horizontalBox({.width = 8}));
+    row->addWidget(chimeButton());
+    row->addWidget(settingsButton());
+    row->addWidget(horizontalBox({.width = 12}));
     row->addWidget(clockIcon());
     row->addWidget(horizontalBox({.width = 8}));
     m_dateLabel = new QLabel;
@@ -251,22 +286,14 @@ QWidget *HomeScreen::appbar()
     m_dateLabel->setTextFormat(Qt::PlainText);
     normalTextStyle().applyTo(m_dateLabel);
     row->addWidget(m_dateLabel);
-    row->addWidget(horizontalBox({.width = 20}));
+    row->addWidget(horizontalBox({.width = 16}));
+    row->addWidget(liveLinkChip());
+    row->addWidget(horizontalBox({.width = 12}));
     row->addWidget(verticalDivider());
     row->addWidget(horizontalBox({.width = 12}));
 
-    auto *logout = new QToolButton;
-    logout->setObjectName(QStringLiteral("logoutButton"));
-    logout->setAccessibleName(QStringLiteral("Logout"));
-    logout->setToolTip(QStringLiteral("Logout"));
-    logout->setIcon(QIcon(QStringLiteral(":/assets/logOutIcon.svg")));
-    logout->setIconSize(QSize(28, 28));
-    logout->setFixedSize(48, 48);
-    logout->setCursor(Qt::PointingHandCursor);
-    logout->setFocusPolicy(Qt::NoFocus);
-    logout->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(0, 0, 0, 14); }"
-                                         "QToolButton:pressed { background: rgba(0, 0, 0, 30); }"));
+    QToolButton *logout =
+        roundIconButton(QStringLiteral("logoutButton"), QStringLiteral("Logout"), QStringLiteral(":/assets/logOutIcon.svg"));
     connect(logout, &QToolButton::clicked, this, &HomeScreen::showLogoutDialog);
     m_logoutButton = logout;
     row->addWidget(logout);
@@ -286,6 +313,37 @@ QAbstractButton *HomeScreen::statsButton()
     button->setToolTip(QStringLiteral("Service statistics"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QAbstractButton *HomeScreen::chimeButton()
+{
+    QToolButton *button = roundIconButton(QStringLiteral("chimeButton"), QString(), QString());
+    KitchenSettings *settings = KitchenSettings::instance();
+    auto show = [button](bool enabled) {
+        button->setIcon(QIcon(enabled ? QStringLiteral(":/assets/speaker.svg")
+                                      : QStringLiteral(":/assets/speaker_muted.svg")));
+        const QString name = enabled ? QStringLiteral("Mute the new-order chime")
+                                     : QStringLiteral("Turn the new-order chime on");
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    };
+    show(settings->chimeEnabled());
+    connect(settings, &KitchenSettings::chimeEnabledChanged, button, show);
+    connect(button, &QToolButton::clicked, settings, [settings] { settings->setChimeEnabled(!settings->chimeEnabled()); });
+    return button;
+}
+
+QAbstractButton *HomeScreen::settingsButton()
+{
+    QToolButton *button = roundIconButton(QStringLiteral("settingsButton"), QStringLiteral("Kitchen settings"),
+                                          QStringLiteral(":/assets/gear.svg"));
+    connect(button, &QToolButton::clicked, this, &HomeScreen::openKitchenSettings);
+    return button;
+}
+
+QWidget *HomeScreen::liveLinkChip()
+{
+    return new LiveLinkChip(m_controller->liveLinkStatus());
 }
 
 QWidget *HomeScreen::clockIcon()

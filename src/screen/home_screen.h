@@ -51,6 +51,8 @@ public:
     void showLogoutDialog();
     // Opens "Service statistics" above this screen; its back arrow comes back here.
     void openStats();
+    // Opens the kitchen settings sheet over this screen.
+    void openKitchenSettings();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -63,7 +65,13 @@ private:
     QWidget *appbar();
     // The header's "Stats" button, built for the header row's trailing group.
     QAbstractButton *statsButton();
+    // The speaker: mutes and unmutes the new-order chime (a kitchen setting).
+    QAbstractButton *chimeButton();
+    // The gear: opens the kitchen settings.
+    QAbstractButton *settingsButton();
     QWidget *clockIcon();
+    // Whether the live board is live, between the clock and the divider.
+    QWidget *liveLinkChip();
     QWidget *shadowLine();
     QWidget *tabRow();
     HomeTab *tab(int index, int statusId);

@@ -157,6 +157,7 @@ void StatsPage::showEvent(QShowEvent *event)
         return;
     m_live = new LiveChannel(this);
     connect(m_live, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
+    m_controller->liveLinkStatus()->watch(m_live);
     m_live->open();
 }
 
