@@ -85,6 +85,17 @@ QString percentText(int percent)
     return QStringLiteral("%1 %").arg(percent);
 }
 
+// A stepper that starts at the setting's value and hands every change to `apply`.
+Stepper *settingStepper(const QString &objectName, const QString &name, int min, int max, int step,
+                        Stepper::Text text, int value, void (KitchenSettings::*apply)(int))
+{
+    auto *stepper = new Stepper(name, min, max, step, std::move(text));
+    stepper->setObjectName(objectName);
+    stepper->setValue(value);
+    QObject::connect(stepper, &Stepper::valueChanged, KitchenSettings::instance(), apply);
+    return stepper;
+}
+
 } // namespace
 
 KitchenSettingsSheet::KitchenSettingsSheet(QWidget *parent)
@@ -154,11 +165,9 @@ QWidget *KitchenSettingsSheet::chimeRow()
 
 QWidget *KitchenSettingsSheet::volumeRow()
 {
-    KitchenSettings *settings = KitchenSettings::instance();
-    m_volume = new Stepper(QStringLiteral("Volume"), 0, KitchenSettings::maxVolumePercent, 10, percentText);
-    m_volume->setObjectName(QStringLiteral("volumeStepper"));
-    m_volume->setValue(settings->chimeVolumePercent());
-    connect(m_volume, &Stepper::valueChanged, settings, &KitchenSettings::setChimeVolumePercent);
+    m_volume = settingStepper(QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0,
+                              KitchenSettings::maxVolumePercent, 10, percentText,
+                              KitchenSettings::instance()->chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
 
     m_play = submitButton(
         8, AppColors::white,
@@ -180,26 +189,20 @@ QWidget *KitchenSettingsSheet::volumeRow()
 
 QWidget *KitchenSettingsSheet::warnAfterRow()
 {
-    KitchenSettings *settings = KitchenSettings::instance();
-    m_warnAfter = new Stepper(QStringLiteral("Warn after"), KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes,
-                              1, [](int minutes) {
-                                  return minutes == KitchenSettings::warnAfterOff ? QStringLiteral("Off")
-                                                                                   : minutesText(minutes);
-                              });
-    m_warnAfter->setObjectName(QStringLiteral("warnAfterStepper"));
-    m_warnAfter->setValue(settings->warnAfterMinutes());
-    connect(m_warnAfter, &Stepper::valueChanged, settings, &KitchenSettings::setWarnAfterMinutes);
+    const auto text = [](int minutes) {
+        return minutes == KitchenSettings::warnAfterOff ? QStringLiteral("Off") : minutesText(minutes);
+    };
+    m_warnAfter = settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"),
+                                 KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes, 1, text,
+                                 KitchenSettings::instance()->warnAfterMinutes(), &KitchenSettings::setWarnAfterMinutes);
     return labelledRow(QStringLiteral("Warn after"), m_warnAfter);
 }
 
 QWidget *KitchenSettingsSheet::lateAfterRow()
 {
-    KitchenSettings *settings = KitchenSettings::instance();
-    m_lateAfter = new Stepper(QStringLiteral("Late after"), KitchenSettings::minMinutes, KitchenSettings::maxMinutes,
-                              1, minutesText);
-    m_lateAfter->setObjectName(QStringLiteral("lateAfterStepper"));
-    m_lateAfter->setValue(settings->lateAfterMinutes());
-    connect(m_lateAfter, &Stepper::valueChanged, settings, &KitchenSettings::setLateAfterMinutes);
+    m_lateAfter = settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"),
+                                 KitchenSettings::minMinutes, KitchenSettings::maxMinutes, 1, minutesText,
+                                 KitchenSettings::instance()->lateAfterMinutes(), &KitchenSettings::setLateAfterMinutes);
     return labelledRow(QStringLiteral("Late after"), m_lateAfter);
 }
 
@@ -216,12 +219,9 @@ QWidget *KitchenSettingsSheet::timerNote()
 
 QWidget *KitchenSettingsSheet::textSizeRow()
 {
-    KitchenSettings *settings = KitchenSettings::instance();
-    m_textSize = new Stepper(QStringLiteral("Card text size"), KitchenSettings::minTextSizePercent,
-                             KitchenSettings::maxTextSizePercent, 10, percentText);
-    m_textSize->setObjectName(QStringLiteral("textSizeStepper"));
-    m_textSize->setValue(settings->textSizePercent());
-    connect(m_textSize, &Stepper::valueChanged, settings, &KitchenSettings::setTextSizePercent);
+    m_textSize = settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
+                                KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10, percentText,
+                                KitchenSettings::instance()->textSizePercent(), &KitchenSettings::setTextSizePercent);
     return labelledRow(QStringLiteral("Card text size"), m_textSize);
 }
 

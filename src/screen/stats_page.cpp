@@ -12,6 +12,7 @@
 #include "screen/hourly_time_plot.h"
 #include "screen/open_age_plot.h"
 #include "screen/order_type_plot.h"
+#include "settings/kitchen_settings.h"
 #include "settings/late_after.h"
 #include "startup/startup_sequence.h"
 #include "stats/open_ticket_ages.h"
