@@ -14,8 +14,11 @@ stop() {
   rm -rf "$home"
 }
 trap stop EXIT INT TERM
-# --daemonize returns once the server accepts clients. As root it warns that it is
-# not meant for root; that is harmless here.
-pulseaudio --daemonize=yes --exit-idle-time=-1 --use-pid-file=no -n \
-  --load="module-null-sink sink_name=kds_null" --load="module-native-protocol-unix" 2>/dev/null
+# --daemonize returns once the server accepts clients. Its warnings (as root: that it
+# is not meant for root) are harmless, and shown only when the test fails.
+if ! pulseaudio --daemonize=yes --exit-idle-time=-1 --use-pid-file=no -n \
+  --load="module-null-sink sink_name=kds_null" --load="module-native-protocol-unix"; then
+  echo "with_null_sink.sh: the private PulseAudio server did not start" >&2
+  exit 1
+fi
 KDS_NULL_SINK=kds_null "$@"
