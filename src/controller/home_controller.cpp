@@ -132,6 +132,7 @@ void HomeController::getSocketData()
         categories = terminalCategories();
     } catch (const PreferenceError &error) {
         Console::line(kLiveErrorPrefix + QString::fromStdString(error.what()));
+        m_liveLinkStatus.fetchFailed();
         settle(Operation::LiveFetch, {}, Outcome::Failed);
         return;
     }
@@ -151,10 +152,15 @@ void HomeController::getSocketData()
             orderTickets(m_kotList);
             emit kotListChanged();
             startTimer();
+            m_liveLinkStatus.fetchSucceeded();
             settle(Operation::LiveFetch, {}, Outcome::Applied);
         },
-        [this](const QString &reason) {
+        [this, request](const QString &reason) {
             Console::line(kLiveErrorPrefix + reason);
+            // Only the newest fetch says whether the list is current: an older one that
+            // fails after a newer went out (or came in) changes nothing on show.
+            if (request == m_liveRequestsSent)
+                m_liveLinkStatus.fetchFailed();
             settle(Operation::LiveFetch, {}, Outcome::Failed);
         });
 }
@@ -315,10 +321,6 @@ void HomeController::postUpdate(Operation operation, const QString &url, const Q
 
 void HomeController::settle(Operation operation, const QString &statusId, Outcome outcome)
 {
-    if (operation == Operation::LiveFetch && outcome == Outcome::Applied)
-        m_liveLinkStatus.fetchSucceeded();
-    else if (operation == Operation::LiveFetch && outcome == Outcome::Failed)
-        m_liveLinkStatus.fetchFailed();
     emit operationSettled(operation, statusId, outcome);
 }
 

@@ -17,6 +17,7 @@
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
+#include "short_request_timeout.h"
 #include "sound/chime.h"
 #include "temp_home.h"
 #include "utils/app_utils.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
 
     void chipFollowsTheLiveServer();
     void chipShowsAFailedLiveFetch();
+    void chipIgnoresAnOlderFetchThatFailsLate();
     void chipPausesWhileAnotherBoardShows();
     void chimeRingsOncePerRefreshWithNewTickets();
     void speakerButtonMutesAndTheChoiceIsKept();
@@ -173,6 +175,26 @@ void TestHomeHeader::chipShowsAFailedLiveFetch()
     // The next good fetch (the fault was for one request) makes it live again.
     QTest::ignoreMessage(QtWarningMsg, "live link: Live");
     QVERIFY(afterNextLiveFetch([this] { m_demo->emitLive(kShop, QStringLiteral("new-order")); }));
+    QCOMPARE(chip()->caption(), QStringLiteral("Live"));
+}
+
+void TestHomeHeader::chipIgnoresAnOlderFetchThatFailsLate()
+{
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+    const ShortRequestTimeout timeout(1);
+    QCOMPARE(timeout.error(), QString());
+    QVERIFY(m_demo->clearRequests());
+    // The first of two overlapping fetches gets no answer and times out after the
+    // second one has brought the list: the list on show is current, the link is up.
+    QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "never"}}));
+    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: timed out: no answer for 1 s");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^live link: ")));
+    m_controller->getSocketData();
+    QCOMPARE(m_demo->waitForRequests({{"path", "/api/MenuMaster/GetPoskotForShop"}}, 1).size(), 1);
+    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    QTRY_VERIFY(std::any_of(m_settled->cbegin(), m_settled->cend(), [](const QList<QVariant> &arguments) {
+        return arguments.at(2).value<Outcome>() == Outcome::Failed;
+    }));
     QCOMPARE(chip()->caption(), QStringLiteral("Live"));
 }
 
