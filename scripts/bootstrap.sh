@@ -11,6 +11,9 @@ APT_PACKAGES=(
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
   dbus gnome-keyring libsecret-tools
+  # The new-order chime: Qt's sound effects, and for its tests a private sound server
+  # with a null sink, its recorder, and sox (which also makes the chime's sound file).
+  qt6-multimedia-dev pulseaudio pulseaudio-utils sox
   # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
   dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
 )

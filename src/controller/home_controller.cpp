@@ -203,6 +203,7 @@ void HomeController::getSocketData()
         categories = terminalCategories();
     } catch (const PreferenceError &error) {
         Console::line(kLiveErrorPrefix + QString::fromStdString(error.what()));
+        m_liveLinkStatus.fetchFailed();
         settle(Operation::LiveFetch, {}, Outcome::Failed);
         return;
     }
@@ -224,10 +225,15 @@ void HomeController::getSocketData()
             orderTickets(m_kotList);
             emit kotListChanged();
             startTimer();
+            m_liveLinkStatus.fetchSucceeded();
             settle(Operation::LiveFetch, {}, Outcome::Applied);
         },
-        [this](const QString &reason) {
+        [this, request](const QString &reason) {
             Console::line(kLiveErrorPrefix + reason);
+            // Only the newest fetch says whether the list is current: an older one that
+            // fails after a newer went out (or came in) changes nothing on show.
+            if (request == m_liveRequestsSent)
+                m_liveLinkStatus.fetchFailed();
             settle(Operation::LiveFetch, {}, Outcome::Failed);
         });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "live/live_link_status.h"
 #include "model/kot_model.h"
 
 #include <QElapsedTimer>
@@ -82,6 +83,9 @@ public:
     const KotModel &cancelItemsModel() const { return m_cancelItemsModel; }
     const TicketList &kotList() const { return m_kotList; }
     const TicketList &pendingKotList() const { return m_pendingKotList; }
+    // Whether the live list is live; the boards that hold a live link have it watch
+    // their channel, and every live fetch reports to it.
+    LiveLinkStatus *liveLinkStatus() { return &m_liveLinkStatus; }
     // The one-second timers; nullptr until started.
     const QTimer *kotTimer() const { return m_kotTimer; }
     const QTimer *pendingKotTimer() const { return m_pendingKotTimer; }
@@ -197,4 +201,5 @@ private:
     QPointer<Outbox> m_outbox;
     // The outbox of a run without a registered one; it keeps the changes in memory only.
     Outbox *m_ownOutbox = nullptr;
+    LiveLinkStatus m_liveLinkStatus;
 };

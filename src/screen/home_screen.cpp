@@ -5,10 +5,13 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "screen/home_tab.h"
+#include "screen/kitchen_settings_sheet.h"
 #include "screen/kot_tab.h"
+#include "screen/live_link_chip.h"
 #include "screen/logout_dialog.h"
 #include "screen/minute_clock.h"
 #include "screen/outbox_badge.h"
@@ -18,8 +21,9 @@
 #include "screen/served_page.h"
 #include "screen/stats_page.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
-#include "custom_widgets/app_utils.h"
+#include "sound/chime.h"
 #include "utils/console.h"
 #include "utils/date_utility.h"
 
@@ -90,6 +94,24 @@ protected:
     }
 };
 
+// A round, borderless icon button of the header.
+QToolButton *roundIconButton(const QString &objectName, const QString &accessibleName, const QString &icon)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(28, 28));
+    button->setFixedSize(48, 48);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(0, 0, 0, 14); }"
+                                         "QToolButton:pressed { background: rgba(0, 0, 0, 30); }"));
+    return button;
+}
+
 // A thin line with a soft shadow under it, between the header and the tabs.
 class ShadowLine : public QWidget
 {
@@ -154,6 +176,11 @@ HomeScreen::HomeScreen(QWidget *parent)
     Outbox *outbox = m_controller->outbox();
     outbox->setSending(true);
     connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
+
+    // The chime starts afresh with this screen: the list it is about to fetch is
+    // what the kitchen already has, not news.
+    if (Chime *chime = ControllerRegistry::find<Chime>())
+        chime->follow(m_controller);
 
     setTabBarLength();
     m_controller->getSocketData();
@@ -222,6 +249,11 @@ void HomeScreen::openStats()
     AppUtils::goToNextPage(this, new StatsPage);
 }
 
+void HomeScreen::openKitchenSettings()
+{
+    AppUtils::showModalBottomSheet(this, new KitchenSettingsSheet);
+}
+
 void HomeScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -259,10 +291,11 @@ QWidget *HomeScreen::appbar()
     row->addWidget(m_terminalLabel);
     row->addStretch(1);
 
-    row->addWidget(outboxBadge());
-    row->addWidget(horizontalBox({.width = 20}));
     row->addWidget(statsButton());
-    row->addWidget(horizontalBox({.width = 20}));
+    row->addWidget(horizontalBox({.width = 8}));
+    row->addWidget(chimeButton());
+    row->addWidget(settingsButton());
+    row->addWidget(horizontalBox({.width = 12}));
     row->addWidget(clockIcon());
     row->addWidget(horizontalBox({.width = 8}));
     m_dateLabel = new QLabel;
@@ -270,22 +303,16 @@ QWidget *HomeScreen::appbar()
     m_dateLabel->setTextFormat(Qt::PlainText);
     normalTextStyle().applyTo(m_dateLabel);
     row->addWidget(m_dateLabel);
-    row->addWidget(horizontalBox({.width = 20}));
+    row->addWidget(horizontalBox({.width = 16}));
+    row->addWidget(liveLinkChip());
+    row->addWidget(horizontalBox({.width = 8}));
+    row->addWidget(outboxBadge());
+    row->addWidget(horizontalBox({.width = 12}));
     row->addWidget(verticalDivider());
     row->addWidget(horizontalBox({.width = 12}));
 
-    auto *logout = new QToolButton;
-    logout->setObjectName(QStringLiteral("logoutButton"));
-    logout->setAccessibleName(QStringLiteral("Logout"));
-    logout->setToolTip(QStringLiteral("Logout"));
-    logout->setIcon(QIcon(QStringLiteral(":/assets/logOutIcon.svg")));
-    logout->setIconSize(QSize(28, 28));
-    logout->setFixedSize(48, 48);
-    logout->setCursor(Qt::PointingHandCursor);
-    logout->setFocusPolicy(Qt::NoFocus);
-    logout->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(0, 0, 0, 14); }"
-                                         "QToolButton:pressed { background: rgba(0, 0, 0, 30); }"));
+    QToolButton *logout =
+        roundIconButton(QStringLiteral("logoutButton"), QStringLiteral("Logout"), QStringLiteral(":/assets/logOutIcon.svg"));
     connect(logout, &QToolButton::clicked, this, &HomeScreen::showLogoutDialog);
     m_logoutButton = logout;
     row->addWidget(logout);
@@ -312,6 +339,37 @@ OutboxBadge *HomeScreen::outboxBadge()
     auto *badge = new OutboxBadge(m_controller->outbox());
     connect(badge, &OutboxBadge::clicked, this, &HomeScreen::showOutboxSheet);
     return badge;
+}
+
+QAbstractButton *HomeScreen::chimeButton()
+{
+    QToolButton *button = roundIconButton(QStringLiteral("chimeButton"), QString(), QString());
+    KitchenSettings *settings = KitchenSettings::instance();
+    auto show = [button](bool enabled) {
+        button->setIcon(QIcon(enabled ? QStringLiteral(":/assets/speaker.svg")
+                                      : QStringLiteral(":/assets/speaker_muted.svg")));
+        const QString name = enabled ? QStringLiteral("Mute the new-order chime")
+                                     : QStringLiteral("Turn the new-order chime on");
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    };
+    show(settings->chimeEnabled());
+    connect(settings, &KitchenSettings::chimeEnabledChanged, button, show);
+    connect(button, &QToolButton::clicked, settings, [settings] { settings->setChimeEnabled(!settings->chimeEnabled()); });
+    return button;
+}
+
+QAbstractButton *HomeScreen::settingsButton()
+{
+    QToolButton *button = roundIconButton(QStringLiteral("settingsButton"), QStringLiteral("Kitchen settings"),
+                                          QStringLiteral(":/assets/gear.svg"));
+    connect(button, &QToolButton::clicked, this, &HomeScreen::openKitchenSettings);
+    return button;
+}
+
+QWidget *HomeScreen::liveLinkChip()
+{
+    return new LiveLinkChip(m_controller->liveLinkStatus());
 }
 
 QWidget *HomeScreen::clockIcon()

@@ -57,6 +57,8 @@ public:
     void showOutboxSheet();
     // Opens "Service statistics" above this screen; its back arrow comes back here.
     void openStats();
+    // Opens the kitchen settings sheet over this screen.
+    void openKitchenSettings();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -71,7 +73,13 @@ private:
     QAbstractButton *statsButton();
     // The header's "N changes waiting", which a tap opens.
     OutboxBadge *outboxBadge();
+    // The speaker: mutes and unmutes the new-order chime (a kitchen setting).
+    QAbstractButton *chimeButton();
+    // The gear: opens the kitchen settings.
+    QAbstractButton *settingsButton();
     QWidget *clockIcon();
+    // Whether the live board is live, between the clock and the divider.
+    QWidget *liveLinkChip();
     QWidget *shadowLine();
     QWidget *tabRow();
     HomeTab *tab(int index, int statusId);

@@ -63,6 +63,7 @@ void KotTab::connectSocket()
     // when the board is back.
     connect(m_socket, &LiveChannel::connected, m_controller, &HomeController::catchUpLiveList);
     connect(m_socket, &LiveChannel::notConnectedAfterOpen, m_controller, &HomeController::refreshStaleLiveList);
+    m_controller->liveLinkStatus()->watch(m_socket);
     m_socket->open();
 }
 

@@ -54,6 +54,9 @@ LoginScreen::LoginScreen(QWidget *parent)
     layout->addWidget(mainBody());
     updateLoginButton();
     updateEye();
+    // Return in either field is a press of Login, which does nothing while disabled.
+    for (QLineEdit *field : {m_email, m_password})
+        connect(field, &QLineEdit::returnPressed, m_loginButton, &QAbstractButton::click);
 }
 
 LoginScreen::~LoginScreen() = default;

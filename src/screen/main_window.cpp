@@ -2,13 +2,19 @@
 #include "screen/main_window.h"
 
 #include "custom_widgets/page_stack.h"
+#include "custom_widgets/pointer_hider.h"
+#include "settings/kitchen_settings.h"
 
+#include <QEvent>
 #include <QIcon>
+#include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
     : QWidget(parent)
     , m_pageStack(new PageStack(rootPage))
+    , m_pointerHider(new PointerHider(PointerHider::defaultIdleMs, this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     // The application has no title of its own.
@@ -24,4 +30,42 @@ MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageStack);
+
+    auto *fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    fullScreenKey->setObjectName(QStringLiteral("fullScreenShortcut"));
+    connect(fullScreenKey, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
+    // Set in the kitchen settings, it takes effect now, not only at the next start.
+    connect(KitchenSettings::instance(), &KitchenSettings::fullScreenChanged, this, &MainWindow::open);
+}
+
+void MainWindow::open(bool fullScreen)
+{
+    if (fullScreen)
+        showFullScreen();
+    else
+        showMaximizedOnScreen();
+}
+
+void MainWindow::toggleFullScreen()
+{
+    open(!isFullScreen());
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        m_pointerHider->setEnabled(isFullScreen());
+}
+
+void MainWindow::showMaximizedOnScreen()
+{
+    // Without a window manager nobody would maximise the window, and a small screen
+    // would cut it off: it takes the available area itself.
+    const QRect available = screen()->availableGeometry();
+    setMinimumSize(minimumSize().boundedTo(available.size()));
+    // Back from full screen, the window finds its earlier place by itself.
+    if (!isFullScreen())
+        setGeometry(available);
+    showMaximized();
 }

@@ -4,8 +4,12 @@
 #include <QWidget>
 
 class PageStack;
+class PointerHider;
 
 // The one top-level window: it holds the page stack, whose root page start-up chose.
+// It opens maximised on its screen, or full screen as kitchen screens run; F11
+// switches between the two, and so does the kitchen's full-screen setting when it
+// changes. In full screen the mouse pointer hides once the mouse rests.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -14,7 +18,19 @@ public:
     explicit MainWindow(QWidget *rootPage, QWidget *parent = nullptr);
 
     PageStack *pageStack() const { return m_pageStack; }
+    PointerHider *pointerHider() const { return m_pointerHider; }
+
+    // Shows the window full screen, or maximised within the screen's available area
+    // (never larger than that, whatever the desktop does).
+    void open(bool fullScreen);
+    void toggleFullScreen();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
+    void showMaximizedOnScreen();
+
     PageStack *m_pageStack;
+    PointerHider *m_pointerHider;
 };

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -82,6 +83,8 @@ SelectTerminalPage::SelectTerminalPage(QWidget *parent)
     , m_controller(new LoginController(this))
 {
     setObjectName(QStringLiteral("SelectTerminalPage"));
+    // Takes the keys itself: the list and the button don't need focus for them.
+    setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mainBody());
@@ -168,8 +171,10 @@ bool SelectTerminalPage::showsProgress() const
 void SelectTerminalPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        setFocus();
         refreshTerminals();
+    }
 }
 
 void SelectTerminalPage::resizeEvent(QResizeEvent *event)
@@ -179,6 +184,17 @@ void SelectTerminalPage::resizeEvent(QResizeEvent *event)
     m_loginButton->setFixedWidth(qMax(160, width() / 5));
     if (isVisible())
         refreshTerminals();
+}
+
+void SelectTerminalPage::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down: moveChoice(1); return;
+    case Qt::Key_Up: moveChoice(-1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: m_loginButton->click(); return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void SelectTerminalPage::refreshTerminals()
@@ -220,6 +236,12 @@ void SelectTerminalPage::showTerminals(const QJsonArray &terminals)
     }
     m_list->verticalScrollBar()->setValue(scroll);
     m_area->setCurrentIndex(kListPage);
+    // A list that changed meanwhile: the choice goes with its name.
+    const QListWidgetItem *chosen = m_list->item(m_selectedRow);
+    if (!chosen || chosen->text() != m_selectedTerminalName) {
+        const auto found = m_list->findItems(m_selectedTerminalName, Qt::MatchExactly);
+        m_selectedRow = m_selectedTerminalName.isEmpty() || found.isEmpty() ? -1 : m_list->row(found.first());
+    }
     markSelection();
 }
 
@@ -242,8 +264,21 @@ void SelectTerminalPage::select(int row)
     const QJsonObject terminal = m_terminals.at(row).toObject();
     m_selectedTerminalName = terminal.value(QStringLiteral("terminal_name")).toString();
     m_selectedCategoryIds = terminal.value(QStringLiteral("food_category_id")).toString();
+    m_selectedRow = row;
     markSelection();
     refreshTerminals();
+}
+
+void SelectTerminalPage::moveChoice(int by)
+{
+    const int count = m_list->count();
+    if (count == 0 || m_area->currentIndex() != kListPage)
+        return;
+    const int row = m_selectedRow < 0 ? (by > 0 ? 0 : count - 1) : qBound(0, m_selectedRow + by, count - 1);
+    if (row == m_selectedRow)
+        return;
+    select(row);
+    m_list->scrollToItem(m_list->item(row));
 }
 
 void SelectTerminalPage::login()

@@ -33,6 +33,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Up and Down move the choice through the list, Return presses Login.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *mainBody();
@@ -46,11 +48,15 @@ private:
     void showNoAnswer();
     void markSelection();
     void select(int row);
+    // Moves the choice `by` entries, from the chosen one (or from outside the list).
+    void moveChoice(int by);
     void login();
 
     LoginController *m_controller;
     QString m_selectedTerminalName;
     QString m_selectedCategoryIds;
+    // The entry chosen last; -1 before any. Names may repeat, so the row counts.
+    int m_selectedRow = -1;
     QJsonArray m_terminals;
     quint64 m_requestsSent = 0;
     quint64 m_newestShown = 0;

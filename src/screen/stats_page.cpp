@@ -12,6 +12,7 @@
 #include "screen/hourly_time_plot.h"
 #include "screen/open_age_plot.h"
 #include "screen/order_type_plot.h"
+#include "settings/kitchen_settings.h"
 #include "settings/late_after.h"
 #include "startup/startup_sequence.h"
 #include "stats/open_ticket_ages.h"
@@ -106,6 +107,9 @@ StatsPage::StatsPage(QWidget *parent)
     m_openTicketsTimer->setInterval(openTicketsRefreshMs);
     connect(m_openTicketsTimer, &QTimer::timeout, this, [this] { refreshOpenTickets(); });
     m_openTicketsTimer->start();
+    // The dashed line follows the kitchen's setting at once.
+    connect(KitchenSettings::instance(), &KitchenSettings::lateAfterMinutesChanged, this,
+            [this] { m_hourlyTime->setFigures(m_figures, LateAfter::seconds()); });
     if (m_controller) {
         connect(m_controller, &HomeController::servedKotModelChanged, this, &StatsPage::refreshFinished);
         connect(m_controller, &HomeController::kotListChanged, this, [this] { refreshOpenTickets(); });
@@ -154,6 +158,7 @@ void StatsPage::showEvent(QShowEvent *event)
         return;
     m_live = new LiveChannel(this);
     connect(m_live, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
+    m_controller->liveLinkStatus()->watch(m_live);
     m_live->open();
 }
 

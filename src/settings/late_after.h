@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/kitchen_settings.h"
+
 #include <QtGlobal>
 
 // The kitchen's "late after" level: a ticket in the kitchen this long or longer is
-// late. Read it here only, so that a kitchen setting can take it over in one place.
+// late. Read it here only; KitchenSettings::lateAfterMinutesChanged says when it moves.
 class LateAfter
 {
 public:
-    // Fifteen minutes, where the timer strips turn red.
-    static qint64 seconds() { return 15 * 60; }
+    static qint64 seconds() { return qint64(KitchenSettings::instance()->lateAfterMinutes()) * 60; }
 };

@@ -64,7 +64,11 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         QStringLiteral("Give up a request to the back office or the notification service after this many "
                        "seconds without an answer (1 to 3600, default 15)."),
         QStringLiteral("seconds"));
-    parser.addOptions({help, version, backOffice, notify, live, requestTimeout});
+    const QCommandLineOption fullScreen(
+        QStringLiteral("fullscreen"),
+        QStringLiteral("Open full screen, as on a kitchen display (F11 switches to a window and back). The kitchen "
+                       "setting fullScreen in $XDG_CONFIG_HOME/Ravelmoor/kitchen.ini does the same."));
+    parser.addOptions({help, version, backOffice, notify, live, requestTimeout, fullScreen});
 
     CommandLine result;
     QStringList ours;
@@ -105,6 +109,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         if (parser.isSet(option))
             result.m_serviceOptions.insert(option.names().first(), parser.value(option));
     }
+    result.m_fullScreen = parser.isSet(fullScreen);
     return result;
 }
 

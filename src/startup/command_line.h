@@ -23,6 +23,8 @@ public:
     QString message() const { return m_message; }
     // Settings options given, by name without dashes ("backoffice-url" …).
     QMap<QString, QString> serviceOptions() const { return m_serviceOptions; }
+    // --fullscreen: open full screen, whatever the kitchen settings say.
+    bool fullScreen() const { return m_fullScreen; }
     // True when one of the toolkit's options was given, by name without dashes ("style").
     bool hasToolkitOption(const QString &name) const { return m_toolkitOptions.contains(name); }
 
@@ -31,4 +33,5 @@ private:
     QString m_message;
     QMap<QString, QString> m_serviceOptions;
     QStringList m_toolkitOptions;
+    bool m_fullScreen = false;
 };

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/controller_registry.h"
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_settings.h"
+#include "sound/chime.h"
+#include "sound/sound_effect_player.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
@@ -64,7 +68,11 @@ int main(int argc, char **argv)
     if (const QString problem = Typeface::load(); !problem.isEmpty())
         Console::line(problem);
 
+    // Read now, so that a bad hand-edited value is reported at start-up.
+    const KitchenSettings *kitchen = KitchenSettings::instance();
+    ControllerRegistry::put(std::make_unique<Chime>(std::make_unique<SoundEffectPlayer>()));
+
     MainWindow window(createRootPage(outcome.isLogin));
-    window.show();
+    window.open(commandLine.fullScreen() || kitchen->fullScreen());
     return application.exec();
 }

@@ -20,6 +20,7 @@
 #include "temp_home.h"
 #include "custom_widgets/app_utils.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QRegularExpression>
 #include <QElapsedTimer>
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void terminalPageWithoutAnswer();
     void shopWithTerminalsOpensTerminalPage();
     void pickingATerminalStoresItAndOpensHome();
+    void returnInAFieldPressesLogin_data();
+    void returnInAFieldPressesLogin();
+    void terminalPageTakesTheKeyboard();
     void rememberMeKeepsOneAccountPerEmail();
     void rememberedAccountsSheet();
     void specialCharactersReachTheBackOffice();
@@ -399,6 +403,79 @@ void TestSignIn::pickingATerminalStoresItAndOpensHome()
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey), QStringLiteral("4,5,6"));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey), QStringLiteral("Cold Kitchen"));
     QVERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+}
+
+void TestSignIn::returnInAFieldPressesLogin_data()
+{
+    QTest::addColumn<bool>("inPassword");
+    QTest::addColumn<bool>("bothFilled");
+    QTest::newRow("e-mail field, both filled") << false << true;
+    QTest::newRow("password field, both filled") << true << true;
+    QTest::newRow("e-mail field, no password") << false << false;
+    QTest::newRow("password field, no e-mail") << true << false;
+}
+
+void TestSignIn::returnInAFieldPressesLogin()
+{
+    QFETCH(bool, inPassword);
+    QFETCH(bool, bothFilled);
+    LoginScreen *screen = loginScreen();
+    QVERIFY(m_demo->clearRequests());
+    // Without both, only the field that has the cursor holds text.
+    if (bothFilled || !inPassword)
+        QTest::keyClicks(screen->emailField(), kNoTerminalsEmail);
+    if (bothFilled || inPassword)
+        QTest::keyClicks(screen->passwordField(), kNoTerminalsPassword);
+    QLineEdit *field = inPassword ? screen->passwordField() : screen->emailField();
+    QTest::keyClick(field, Qt::Key_Return);
+    if (bothFilled) {
+        QTRY_COMPARE(stack()->count(), 2);
+        QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
+        return;
+    }
+    // A disabled Login is not pressed by Return either: no request goes out.
+    QTest::keyClick(field, Qt::Key_Enter);
+    QCOMPARE(stack()->count(), 1);
+    QVERIFY(!screen->loginButton()->isEnabled());
+    QCOMPARE(m_demo->waitForRequests({{"path", "/api/UserMaster/AdminUserPOSLogin"}}, 1, 300).size(), 0);
+}
+
+void TestSignIn::terminalPageTakesTheKeyboard()
+{
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_COMPARE(stack()->count(), 2);
+    auto *page = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->showsProgress());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // The page has the keyboard as soon as it shows.
+    QCOMPARE(QApplication::focusWidget(), page);
+    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    // Without a choice Return does nothing, like the disabled button.
+    press(Qt::Key_Return);
+    QCOMPARE(stack()->currentPage(), page);
+
+    // Grill, Cold Kitchen, Bar, Pastry: the arrows walk the list and stop at its ends.
+    const struct
+    {
+        Qt::Key key;
+        int marked;
+    } moves[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},
+                 {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 3}};
+    for (const auto &move : moves) {
+        press(move.key);
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(page->isMarked(row), row == move.marked);
+    }
+    QCOMPARE(page->selectedTerminalName(), QStringLiteral("Pastry"));
+
+    QTest::ignoreMessage(QtWarningMsg, "selected Terminal name : Pastry");
+    QTest::ignoreMessage(QtWarningMsg, "selected Terminal category ids : 10,11,12");
+    press(Qt::Key_Return);
+    QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey), QStringLiteral("Pastry"));
 }
 
 void TestSignIn::rememberMeKeepsOneAccountPerEmail()

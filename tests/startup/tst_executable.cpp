@@ -52,7 +52,7 @@ void TestExecutable::helpListsTheServiceOptions()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: ravelmoor-kds [options]\n")), qPrintable(result.out));
     for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds",
-                               "requestTimeoutSeconds", "KDS_REQUEST_TIMEOUT_SECONDS", "--version"})
+                               "requestTimeoutSeconds", "KDS_REQUEST_TIMEOUT_SECONDS", "--fullscreen", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());

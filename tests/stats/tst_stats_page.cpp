@@ -15,6 +15,7 @@
 #include "screen/order_type_plot.h"
 #include "screen/stats_page.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
 
     void opensAboveTheBoardAndGoesBack();
     void figuresOfTheLatestDay();
+    void lateLineFollowsTheKitchenSetting();
     void movesBetweenDaysAndFollowsTheList();
     void exportWritesANewFileEachTime();
     void openTicketsByAge();
@@ -211,6 +213,19 @@ void TestStatsPage::figuresOfTheLatestDay()
     QCOMPARE(page->orderTypePlot()->orderTypes(), (QStringList{"Dine in", "Take away", "Home delivery"}));
     QCOMPARE(page->orderTypePlot()->medianMinutes(), (QList<qreal>{602.0 / 60, 302.0 / 60, 1202.0 / 60}));
     QCOMPARE(page->orderTypePlot()->countTexts(), (QStringList{"1 ticket", "1 ticket", "1 ticket"}));
+}
+
+void TestStatsPage::lateLineFollowsTheKitchenSetting()
+{
+    // The kitchen's file sets where the line starts; a change in the program moves it at once.
+    QVERIFY(writeTextFile(m_home->configPath("Ravelmoor/kitchen.ini"), "[General]\nlateAfterMinutes=25\n"));
+    StatsPage *page = openPage();
+    QVERIFY(page);
+    const HourlyTimePlot *times = page->hourlyTimePlot();
+    QCOMPARE(times->lateLine()->points(), (QList<QPointF>{{-0.5, 25}, {1.5, 25}}));
+    KitchenSettings::instance()->setLateAfterMinutes(8);
+    QCOMPARE(times->lateLine()->points(), (QList<QPointF>{{-0.5, 8}, {1.5, 8}}));
+    QCOMPARE(times->lateLine()->name(), QStringLiteral("Late after 8 min"));
 }
 
 void TestStatsPage::movesBetweenDaysAndFollowsTheList()

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "live/live_link_status.h"
+
+#include "live/live_channel.h"
+#include "utils/console.h"
+
+#include <QMetaEnum>
+#include <algorithm>
+
+namespace {
+// A little past the whole second, so that the clock read then has surely crossed it.
+constexpr int kTickMarginMs = 5;
+} // namespace
+
+LiveLinkStatus::LiveLinkStatus(Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(std::move(clock))
+{
+    m_tick.setSingleShot(true);
+    connect(&m_tick, &QTimer::timeout, this, &LiveLinkStatus::refresh);
+}
+
+QString LiveLinkStatus::caption() const
+{
+    switch (m_state) {
+    case State::Connecting: return QStringLiteral("Connecting");
+    case State::Live: return QStringLiteral("Live");
+    case State::Reconnecting: return QStringLiteral("Reconnecting \u00B7 %1 s").arg(m_shownSeconds);
+    case State::Offline: return QStringLiteral("Offline");
+    case State::Paused: return QStringLiteral("Paused");
+    }
+    return {};
+}
+
+QString LiveLinkStatus::updatedCaption() const
+{
+    return QStringLiteral("Updated ")
+           + (m_lastUpdate.isValid() ? m_lastUpdate.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("--:--:--"));
+}
+
+void LiveLinkStatus::watch(LiveChannel *channel)
+{
+    const bool up = channel->state() == SocketIoClient::State::Connected;
+    m_channels.insert(channel, Channel{up, !up, m_clock()});
+    m_everWatched = true;
+    m_lastChannelGoneAt = QDateTime();
+    connect(channel, &LiveChannel::stateChanged, this,
+            [this, channel](SocketIoClient::State state) { onChannelState(channel, state); });
+    connect(channel, &LiveChannel::notConnectedAfterOpen, this, [this, channel] { onChannelLate(channel); });
+    connect(channel, &QObject::destroyed, this, &LiveLinkStatus::forget);
+    update();
+}
+
+void LiveLinkStatus::fetchSucceeded()
+{
+    m_lastFetchOk = true;
+    m_lastUpdate = m_clock();
+    update(true);
+}
+
+void LiveLinkStatus::fetchFailed()
+{
+    m_lastFetchOk = false;
+    update();
+}
+
+void LiveLinkStatus::refresh()
+{
+    update();
+}
+
+void LiveLinkStatus::onChannelState(QObject *channel, SocketIoClient::State state)
+{
+    const auto found = m_channels.find(channel);
+    if (found == m_channels.end())
+        return;
+    found->up = state == SocketIoClient::State::Connected;
+    // A link, or a first attempt that failed, ends the benefit of the doubt.
+    if (found->up || state == SocketIoClient::State::Reconnecting)
+        found->opening = false;
+    update();
+}
+
+void LiveLinkStatus::onChannelLate(QObject *channel)
+{
+    const auto found = m_channels.find(channel);
+    if (found == m_channels.end())
+        return;
+    found->opening = false;
+    update();
+}
+
+void LiveLinkStatus::forget(QObject *channel)
+{
+    if (!m_channels.remove(channel))
+        return;
+    if (m_channels.isEmpty())
+        m_lastChannelGoneAt = m_clock();
+    update();
+}
+
+LiveLinkStatus::State LiveLinkStatus::derivedState(const QDateTime &now) const
+{
+    if (!m_everWatched)
+        return State::Connecting;
+    if (m_channels.isEmpty())
+        return m_lastChannelGoneAt.msecsTo(now) < pausedAfterMs ? m_state : State::Paused;
+    const bool up = std::any_of(m_channels.cbegin(), m_channels.cend(), [](const Channel &c) { return c.up; });
+    if (up && m_lastFetchOk)
+        return State::Live;
+    const bool opening =
+        std::any_of(m_channels.cbegin(), m_channels.cend(), [](const Channel &c) { return c.opening; });
+    // Trouble already shown stays until a link is really up.
+    const bool troubled = m_state == State::Reconnecting || m_state == State::Offline;
+    if (opening && m_lastFetchOk && !troubled)
+        return m_state == State::Live ? State::Live : State::Connecting;
+    return State::Reconnecting;
+}
+
+QDateTime LiveLinkStatus::troubleStart(const QDateTime &now) const
+{
+    // Trouble found while links were still being opened dates from the first opening.
+    if (m_state != State::Connecting)
+        return now;
+    QDateTime start = now;
+    for (const Channel &channel : m_channels)
+        start = std::min(start, channel.openedAt);
+    return start;
+}
+
+void LiveLinkStatus::update(bool updateTimeChanged)
+{
+    const QDateTime now = m_clock();
+    State next = derivedState(now);
+    qint64 seconds = 0;
+    if (next == State::Reconnecting || next == State::Offline) {
+        if (!m_troubleSince.isValid())
+            m_troubleSince = troubleStart(now);
+        seconds = std::max<qint64>(0, m_troubleSince.secsTo(now));
+        if (seconds >= offlineAfterSeconds) {
+            next = State::Offline;
+            seconds = 0;
+        }
+    } else {
+        m_troubleSince = QDateTime();
+    }
+
+    const bool stateChanged = next != m_state;
+    const bool secondsChanged = seconds != m_shownSeconds;
+    m_state = next;
+    m_shownSeconds = seconds;
+    scheduleTick(now);
+    if (stateChanged) {
+        Console::line(QStringLiteral("live link: %1")
+                          .arg(QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(m_state)))));
+    }
+    if (stateChanged || secondsChanged || updateTimeChanged)
+        Q_EMIT changed();
+}
+
+void LiveLinkStatus::scheduleTick(const QDateTime &now)
+{
+    if (m_channels.isEmpty() && m_state != State::Paused && m_lastChannelGoneAt.isValid()) {
+        // The moment a handover would have ended.
+        m_tick.start(int(std::max<qint64>(0, pausedAfterMs - m_lastChannelGoneAt.msecsTo(now))) + kTickMarginMs);
+    } else if (m_state == State::Reconnecting) {
+        const qint64 intoSecond = std::max<qint64>(0, m_troubleSince.msecsTo(now)) % 1000;
+        m_tick.start(int(1000 - intoSecond) + kTickMarginMs);
+    } else {
+        m_tick.stop();
+    }
+}

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+#include "live/socket_io_client.h"
+
+class LiveChannel;
+
+// Whether the live board is live: its link to the live-update server is up and the
+// last fetch of the live list worked. It follows the live channels it is told to
+// watch (the live board's own, or the statistics page's while that covers the board)
+// and the outcome of every live fetch.
+//
+//   Connecting    a link is being opened and has not failed yet
+//   Live          a link is up and the last live fetch worked
+//   Reconnecting  since the link dropped or a live fetch failed, for under 30 s
+//   Offline       the same for 30 s or more
+//   Paused        no link is open, on purpose: another board is on show, and it
+//                 fetches only when tapped; "Updated" still tells how old the live
+//                 list is. A board that hands over to another (the statistics page
+//                 opening or closing) leaves no link for a moment: only a quarter of
+//                 a second without one counts as paused, so the chip doesn't flicker.
+//
+// Each change of state writes one console line. While reconnecting it re-reads the
+// clock at each whole second of trouble, so the seconds shown are never more than a
+// second behind.
+class LiveLinkStatus : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Connecting, Live, Reconnecting, Offline, Paused };
+    Q_ENUM(State)
+
+    using Clock = std::function<QDateTime()>;
+    static constexpr int offlineAfterSeconds = 30;
+    static constexpr int pausedAfterMs = 250;
+
+    explicit LiveLinkStatus(Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
+
+    State state() const { return m_state; }
+    // Whole seconds since the trouble began, while Reconnecting; 0 otherwise.
+    qint64 troubleSeconds() const { return m_shownSeconds; }
+    // When the live list was last fetched; invalid before the first success.
+    QDateTime lastUpdate() const { return m_lastUpdate; }
+
+    // "Live", "Reconnecting · 12 s", "Offline" …
+    QString caption() const;
+    // "Updated 14:05:09", or "Updated --:--:--" before the first fetch.
+    QString updatedCaption() const;
+
+    // Follows `channel` from now until it is destroyed. Call it before the channel
+    // opens. While its first link is on the way it gets the benefit of the doubt:
+    // after none it shows Connecting, and taking over from a live one it stays Live.
+    void watch(LiveChannel *channel);
+    // The outcome of a live fetch.
+    void fetchSucceeded();
+    void fetchFailed();
+    // Re-reads the clock (the timer does this by itself; tests with their own clock
+    // call it after moving the clock).
+    void refresh();
+
+Q_SIGNALS:
+    // The state, the seconds or the update time shown changed.
+    void changed();
+
+private:
+    struct Channel
+    {
+        bool up = false;
+        // From the watch until the first link comes up or is known to be late.
+        bool opening = true;
+        QDateTime openedAt;
+    };
+
+    void onChannelState(QObject *channel, SocketIoClient::State state);
+    void onChannelLate(QObject *channel);
+    void forget(QObject *channel);
+    void update(bool updateTimeChanged = false);
+    State derivedState(const QDateTime &now) const;
+    QDateTime troubleStart(const QDateTime &now) const;
+    void scheduleTick(const QDateTime &now);
+
+    Clock m_clock;
+    QHash<QObject *, Channel> m_channels;
+    bool m_everWatched = false;
+    // When the last channel went; invalid while there are channels.
+    QDateTime m_lastChannelGoneAt;
+    bool m_lastFetchOk = true;
+    QDateTime m_lastUpdate;
+    // When Reconnecting began; invalid outside Reconnecting and Offline.
+    QDateTime m_troubleSince;
+    State m_state = State::Connecting;
+    qint64 m_shownSeconds = 0;
+    QTimer m_tick;
+};

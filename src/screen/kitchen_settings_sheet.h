@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class Stepper;
+class SubmitButton;
+
+// "Kitchen settings", a sheet over the home screen: the new-order chime, when
+// ticket timers turn amber and red, the card text size and full screen on start.
+// Every change goes to KitchenSettings at once, and so takes effect at once.
+class KitchenSettingsSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KitchenSettingsSheet(QWidget *parent = nullptr);
+
+    QCheckBox *chimeSwitch() const { return m_chime; }
+    Stepper *volumeStepper() const { return m_volume; }
+    SubmitButton *playButton() const { return m_play; }
+    Stepper *warnAfterStepper() const { return m_warnAfter; }
+    Stepper *lateAfterStepper() const { return m_lateAfter; }
+    Stepper *textSizeStepper() const { return m_textSize; }
+    QCheckBox *fullScreenSwitch() const { return m_fullScreen; }
+    SubmitButton *doneButton() const { return m_done; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *heading();
+    QWidget *chimeSection();
+    QWidget *timersSection();
+    QWidget *screenSection();
+    QWidget *chimeRow();
+    QWidget *volumeRow();
+    QWidget *warnAfterRow();
+    QWidget *lateAfterRow();
+    QWidget *timerNote();
+    QWidget *textSizeRow();
+    QWidget *fullScreenRow();
+    QWidget *doneRow();
+
+    QCheckBox *m_chime = nullptr;
+    Stepper *m_volume = nullptr;
+    SubmitButton *m_play = nullptr;
+    Stepper *m_warnAfter = nullptr;
+    Stepper *m_lateAfter = nullptr;
+    Stepper *m_textSize = nullptr;
+    QCheckBox *m_fullScreen = nullptr;
+    SubmitButton *m_done = nullptr;
+};

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/kitchen_settings.h"
+
+#include "controller/controller_registry.h"
+#include "utils/console.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <optional>
+
+namespace {
+
+const QString kOff = QStringLiteral("off");
+
+// A hand-written value with commas reads as a list: it is taken as written.
+QString textOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+std::optional<bool> readBool(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("true"))
+        return true;
+    if (word == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<int> readWhole(const QString &text, int min, int max)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> readWarnAfter(const QString &text)
+{
+    if (text.trimmed().toLower() == kOff)
+        return KitchenSettings::warnAfterOff;
+    return readWhole(text, KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString warnAfterText(int minutes)
+{
+    return minutes == KitchenSettings::warnAfterOff ? kOff : QString::number(minutes);
+}
+
+} // namespace
+
+KitchenSettings::KitchenSettings(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_filePath(filePath)
+{
+    read();
+}
+
+KitchenSettings *KitchenSettings::instance()
+{
+    if (auto *settings = ControllerRegistry::find<KitchenSettings>())
+        return settings;
+    return ControllerRegistry::put(std::make_unique<KitchenSettings>(defaultFilePath()));
+}
+
+QString KitchenSettings::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Ravelmoor/kitchen.ini");
+}
+
+void KitchenSettings::read()
+{
+    QSettings file(m_filePath, QSettings::IniFormat);
+    const QFileInfo info(m_filePath);
+    if ((info.exists() && !info.isReadable()) || file.status() != QSettings::NoError) {
+        Console::line(QStringLiteral("kitchen settings: cannot read %1, using the defaults").arg(m_filePath));
+        return;
+    }
+
+    // Each bad value keeps its default and is named once, so that whoever edited the
+    // file by hand can find it.
+    auto take = [&file](const QString &key, auto &member, auto parse, const QString &defaultText) {
+        const QVariant raw = file.value(key);
+        if (!raw.isValid())
+            return;
+        const QString text = textOf(raw);
+        if (const auto value = parse(text)) {
+            member = *value;
+            return;
+        }
+        Console::line(QStringLiteral("kitchen settings: %1 = %2 is not valid, using %3")
+                          .arg(key, Console::quoted(text), defaultText));
+    };
+    auto whole = [](int min, int max) { return [min, max](const QString &text) { return readWhole(text, min, max); }; };
+
+    take(chimeKey, m_chimeEnabled, readBool, boolText(defaultChime));
+    take(chimeVolumeKey, m_chimeVolumePercent, whole(0, maxVolumePercent), QString::number(defaultChimeVolumePercent));
+    take(warnAfterKey, m_warnAfterMinutes, readWarnAfter, warnAfterText(defaultWarnAfterMinutes));
+    take(lateAfterKey, m_lateAfterMinutes, whole(minMinutes, maxMinutes), QString::number(defaultLateAfterMinutes));
+    take(textSizeKey, m_textSizePercent, whole(minTextSizePercent, maxTextSizePercent),
+         QString::number(defaultTextSizePercent));
+    take(fullScreenKey, m_fullScreen, readBool, boolText(defaultFullScreen));
+}
+
+void KitchenSettings::setChimeEnabled(bool enabled)
+{
+    change(m_chimeEnabled, enabled, chimeKey, boolText(enabled), &KitchenSettings::chimeEnabledChanged);
+}
+
+void KitchenSettings::setChimeVolumePercent(int percent)
+{
+    const int value = qBound(0, percent, maxVolumePercent);
+    change(m_chimeVolumePercent, value, chimeVolumeKey, QString::number(value),
+           &KitchenSettings::chimeVolumePercentChanged);
+}
+
+void KitchenSettings::setWarnAfterMinutes(int minutes)
+{
+    const int value = minutes < minMinutes ? warnAfterOff : qMin(minutes, maxMinutes);
+    change(m_warnAfterMinutes, value, warnAfterKey, warnAfterText(value), &KitchenSettings::warnAfterMinutesChanged);
+}
+
+void KitchenSettings::setLateAfterMinutes(int minutes)
+{
+    const int value = qBound(minMinutes, minutes, maxMinutes);
+    change(m_lateAfterMinutes, value, lateAfterKey, QString::number(value), &KitchenSettings::lateAfterMinutesChanged);
+}
+
+void KitchenSettings::setTextSizePercent(int percent)
+{
+    const int value = qBound(minTextSizePercent, percent, maxTextSizePercent);
+    change(m_textSizePercent, value, textSizeKey, QString::number(value), &KitchenSettings::textSizePercentChanged);
+}
+
+void KitchenSettings::setFullScreen(bool fullScreen)
+{
+    change(m_fullScreen, fullScreen, fullScreenKey, boolText(fullScreen), &KitchenSettings::fullScreenChanged);
+}
+
+template <typename T>
+void KitchenSettings::change(T &member, T value, const QString &key, const QString &text,
+                             void (KitchenSettings::*changed)(T))
+{
+    if (member == value)
+        return;
+    member = value;
+    write(key, text);
+    Q_EMIT(this->*changed)(value);
+}
+
+void KitchenSettings::write(const QString &key, const QString &text)
+{
+    QSettings file(m_filePath, QSettings::IniFormat);
+    file.setValue(key, text);
+    file.sync();
+    // The value is in force all the same; only the next start would not know it.
+    if (file.status() != QSettings::NoError)
+        Console::line(QStringLiteral("kitchen settings: cannot write %1").arg(m_filePath));
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSettings;
+
+// How this kitchen likes its screen: the new-order chime, when tickets count as
+// getting old and as late, the size of the card text and full screen on start. Kept
+// in their own file ($XDG_CONFIG_HOME/Ravelmoor/kitchen.ini), apart from the login
+// preferences, so that a logout never forgets them.
+//
+// File keys and values (anything else falls back to the default, with one console
+// line naming the key and the value):
+//   chime               true | false                     default true
+//   chimeVolumePercent  0 … 100                          default 100
+//   warnAfterMinutes    off | 1 … 240 (0 reads as off)   default off
+//   lateAfterMinutes    1 … 240                          default 15
+//   textSizePercent     100 … 200                        default 100
+//   fullScreen          true | false                     default false
+// A setter applies its value at once (its signal fires when the value changes) and
+// writes it to the file; values out of range are brought into it first.
+class KitchenSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString chimeKey = QStringLiteral("chime");
+    static inline const QString chimeVolumeKey = QStringLiteral("chimeVolumePercent");
+    static inline const QString warnAfterKey = QStringLiteral("warnAfterMinutes");
+    static inline const QString lateAfterKey = QStringLiteral("lateAfterMinutes");
+    static inline const QString textSizeKey = QStringLiteral("textSizePercent");
+    static inline const QString fullScreenKey = QStringLiteral("fullScreen");
+
+    static constexpr int warnAfterOff = 0;
+    static constexpr int minMinutes = 1;
+    static constexpr int maxMinutes = 240;
+    static constexpr int minTextSizePercent = 100;
+    static constexpr int maxTextSizePercent = 200;
+    static constexpr int maxVolumePercent = 100;
+
+    static constexpr bool defaultChime = true;
+    static constexpr int defaultChimeVolumePercent = 100;
+    static constexpr int defaultWarnAfterMinutes = warnAfterOff;
+    static constexpr int defaultLateAfterMinutes = 15;
+    static constexpr int defaultTextSizePercent = 100;
+    static constexpr bool defaultFullScreen = false;
+
+    // Reads `filePath` now; a missing file gives the defaults.
+    explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr);
+
+    // The run's settings, read from defaultFilePath() on first use and then shared
+    // through the controller registry.
+    static KitchenSettings *instance();
+    static QString defaultFilePath();
+    QString filePath() const { return m_filePath; }
+
+    bool chimeEnabled() const { return m_chimeEnabled; }
+    int chimeVolumePercent() const { return m_chimeVolumePercent; }
+    // warnAfterOff when tickets are never marked as getting old.
+    int warnAfterMinutes() const { return m_warnAfterMinutes; }
+    int lateAfterMinutes() const { return m_lateAfterMinutes; }
+    int textSizePercent() const { return m_textSizePercent; }
+    bool fullScreen() const { return m_fullScreen; }
+
+    void setChimeEnabled(bool enabled);
+    void setChimeVolumePercent(int percent);
+    // Anything below minMinutes turns the warning off.
+    void setWarnAfterMinutes(int minutes);
+    void setLateAfterMinutes(int minutes);
+    void setTextSizePercent(int percent);
+    void setFullScreen(bool fullScreen);
+
+Q_SIGNALS:
+    void chimeEnabledChanged(bool enabled);
+    void chimeVolumePercentChanged(int percent);
+    void warnAfterMinutesChanged(int minutes);
+    void lateAfterMinutesChanged(int minutes);
+    void textSizePercentChanged(int percent);
+    void fullScreenChanged(bool fullScreen);
+
+private:
+    void read();
+    template <typename T>
+    void change(T &member, T value, const QString &key, const QString &text, void (KitchenSettings::*changed)(T));
+    void write(const QString &key, const QString &text);
+
+    QString m_filePath;
+    bool m_chimeEnabled = defaultChime;
+    int m_chimeVolumePercent = defaultChimeVolumePercent;
+    int m_warnAfterMinutes = defaultWarnAfterMinutes;
+    int m_lateAfterMinutes = defaultLateAfterMinutes;
+    int m_textSizePercent = defaultTextSizePercent;
+    bool m_fullScreen = defaultFullScreen;
+};

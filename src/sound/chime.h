@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sound/chime_player.h"
+
+#include <QObject>
+#include <memory>
+
+class HomeController;
+class NewTicketWatch;
+
+// The new-order chime of the run, as the kitchen set it: on or off, and how loud.
+// Start-up registers one (ControllerRegistry) with the real player; without one,
+// new orders arrive silently. It rings once for every live fetch that brings new
+// tickets (NewTicketWatch).
+class Chime : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Chime(std::unique_ptr<ChimePlayer> player, QObject *parent = nullptr);
+    ~Chime() override;
+
+    // Listens to `controller`'s live list from now on, from a fresh start: the next
+    // list only tells what is there (a home screen calls this after start-up or a
+    // login). A home screen left under the next one has no say, so one refresh
+    // never chimes twice.
+    void follow(HomeController *controller);
+    // New tickets came in: plays when the chime is on.
+    void ring();
+    // Plays at the set volume even when the chime is off, so that a cook can hear
+    // what a volume sounds like before turning it on.
+    void sample();
+
+    // The volume setting (percent) as the player's linear volume: the setting's
+    // steps follow loudness as the ear hears it.
+    static qreal linearVolume(int percent);
+
+private:
+    std::unique_ptr<ChimePlayer> m_player;
+    NewTicketWatch *m_watch = nullptr;
+};

@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/stepper.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "live_board_settled.h"
+#include "recording_chime_player.h"
+#include "screen/home_screen.h"
+#include "screen/home_tab.h"
+#include "screen/kitchen_settings_sheet.h"
+#include "screen/live_link_chip.h"
+#include "screen/main_window.h"
+#include "screen/page_factory.h"
+#include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
+#include "settings/service_addresses.h"
+#include "short_request_timeout.h"
+#include "sound/chime.h"
+#include "temp_home.h"
+#include "custom_widgets/app_utils.h"
+
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using Operation = HomeController::Operation;
+using Outcome = HomeController::Outcome;
+
+// The home screen's header against the demo back office: the live-link chip through
+// a stopped live server, a failing live fetch and the other boards; the new-order
+// chime (a recorder stands in for the sound card) and its speaker button; and the
+// kitchen settings sheet behind the gear.
+class TestHomeHeader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void chipFollowsTheLiveServer();
+    void chipShowsAFailedLiveFetch();
+    void chipIgnoresAnOlderFetchThatFailsLate();
+    void chipPausesWhileAnotherBoardShows();
+    void chimeRingsOncePerRefreshWithNewTickets();
+    void speakerButtonMutesAndTheChoiceIsKept();
+    void aLoginStartsTheChimeAfresh();
+    void settingsSheetAppliesAtOnce();
+
+private:
+    HomeScreen *openHome();
+    LiveLinkChip *chip() const { return m_homeScreen->findChild<LiveLinkChip *>(); }
+    int appliedLiveFetches() const;
+    // Runs `action`, then waits until one more live fetch than before has been applied.
+    bool afterNextLiveFetch(const std::function<void()> &action);
+    bool createOrder(bool heard);
+
+    static inline const QString kShop = QStringLiteral("42");
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<MainWindow> m_window;
+    HomeScreen *m_homeScreen = nullptr;
+    HomeController *m_controller = nullptr;
+    std::unique_ptr<QSignalSpy> m_settled;
+    QList<qreal> m_plays;
+};
+
+namespace {
+const QRegularExpression kReconnecting(QStringLiteral("^Reconnecting \u00B7 \\d+ s$"));
+} // namespace
+
+void TestHomeHeader::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+}
+
+void TestHomeHeader::init()
+{
+    m_home = std::make_unique<TempHome>();
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(kShop);
+    m_plays.clear();
+    ControllerRegistry::put(std::make_unique<Chime>(std::make_unique<RecordingChimePlayer>(&m_plays)));
+    QVERIFY(openHome());
+}
+
+void TestHomeHeader::cleanup()
+{
+    m_window.reset();
+    m_settled.reset();
+    ControllerRegistry::clear();
+    m_demo.reset();
+    m_home.reset();
+}
+
+HomeScreen *TestHomeHeader::openHome()
+{
+    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_homeScreen = new HomeScreen;
+    m_window = std::make_unique<MainWindow>(m_homeScreen);
+    m_window->resize(1280, 800);
+    m_window->show();
+    if (!QTest::qWaitFor([this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_controller, m_homeScreen->board()); },
+                         10000))
+        return nullptr;
+    return m_homeScreen;
+}
+
+int TestHomeHeader::appliedLiveFetches() const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : std::as_const(*m_settled))
+        count += arguments.at(0).value<Operation>() == Operation::LiveFetch
+                 && arguments.at(2).value<Outcome>() == Outcome::Applied;
+    return count;
+}
+
+bool TestHomeHeader::afterNextLiveFetch(const std::function<void()> &action)
+{
+    const int before = appliedLiveFetches();
+    action();
+    return QTest::qWaitFor([&] { return appliedLiveFetches() > before; }, 10000);
+}
+
+bool TestHomeHeader::createOrder(bool heard)
+{
+    const QJsonObject created = m_demo->createOrder({{QStringLiteral("shop_id"), kShop}});
+    return created.value(QStringLiteral("notified_sockets")).toInt() == (heard ? 1 : 0);
+}
+
+void TestHomeHeader::chipFollowsTheLiveServer()
+{
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+    QCOMPARE(chip()->dotColor(), AppColors::lightGreen);
+    QCOMPARE(chip()->updatedCaption(),
+             QStringLiteral("Updated ") + m_controller->liveLinkStatus()->lastUpdate().toString("HH:mm:ss"));
+    QVERIFY(chip()->accessibleName().startsWith(QStringLiteral("Live link: Live, Updated ")));
+
+    QTest::ignoreMessage(QtWarningMsg, "live link: Reconnecting");
+    QVERIFY(m_demo->stopLive());
+    QTRY_VERIFY(kReconnecting.match(chip()->caption()).hasMatch());
+    QCOMPARE(chip()->dotColor(), AppColors::amber);
+    // The seconds count on by themselves.
+    QTRY_VERIFY_WITH_TIMEOUT(chip()->caption() != QStringLiteral("Reconnecting \u00B7 0 s"), 3000);
+
+    QTest::ignoreMessage(QtWarningMsg, "live link: Live");
+    QVERIFY(m_demo->startLive());
+    QTRY_COMPARE_WITH_TIMEOUT(chip()->caption(), QStringLiteral("Live"), 15000);
+    QCOMPARE(chip()->dotColor(), AppColors::lightGreen);
+}
+
+void TestHomeHeader::chipShowsAFailedLiveFetch()
+{
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+    const QString updated = chip()->updatedCaption();
+    QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "status"}, {"status", 500}}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^getSocketData error: ")));
+    QTest::ignoreMessage(QtWarningMsg, "live link: Reconnecting");
+    QCOMPARE(m_demo->emitLive(kShop, QStringLiteral("new-order")), 1);
+    QTRY_VERIFY(kReconnecting.match(chip()->caption()).hasMatch());
+    // The list on show is still the one of the last good fetch.
+    QCOMPARE(chip()->updatedCaption(), updated);
+
+    // The next good fetch (the fault was for one request) makes it live again.
+    QTest::ignoreMessage(QtWarningMsg, "live link: Live");
+    QVERIFY(afterNextLiveFetch([this] { m_demo->emitLive(kShop, QStringLiteral("new-order")); }));
+    QCOMPARE(chip()->caption(), QStringLiteral("Live"));
+}
+
+void TestHomeHeader::chipIgnoresAnOlderFetchThatFailsLate()
+{
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+    const ShortRequestTimeout timeout(1);
+    QCOMPARE(timeout.error(), QString());
+    QVERIFY(m_demo->clearRequests());
+    // The first of two overlapping fetches gets no answer and times out after the
+    // second one has brought the list: the list on show is current, the link is up.
+    QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "never"}}));
+    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: timed out: no answer for 1 s");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^live link: ")));
+    m_controller->getSocketData();
+    QCOMPARE(m_demo->waitForRequests({{"path", "/api/MenuMaster/GetPoskotForShop"}}, 1).size(), 1);
+    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    QTRY_VERIFY(std::any_of(m_settled->cbegin(), m_settled->cend(), [](const QList<QVariant> &arguments) {
+        return arguments.at(2).value<Outcome>() == Outcome::Failed;
+    }));
+    QCOMPARE(chip()->caption(), QStringLiteral("Live"));
+}
+
+void TestHomeHeader::chipPausesWhileAnotherBoardShows()
+{
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+    QStringList shown;
+    connect(m_controller->liveLinkStatus(), &LiveLinkStatus::changed, this,
+            [&] { shown.append(m_controller->liveLinkStatus()->caption()); });
+
+    // The statistics page takes the link over while it covers the board, and gives it
+    // back: the chip stays live throughout.
+    m_homeScreen->openStats();
+    QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
+    m_window->pageStack()->popTop(true);
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
+    QVERIFY2(!shown.contains(QStringLiteral("Paused")) && !shown.filter(kReconnecting).size(),
+             qPrintable(shown.join(QLatin1String(" | "))));
+
+    // Another board closes the link on purpose.
+    QTest::ignoreMessage(QtWarningMsg, "live link: Paused");
+    QTest::mouseClick(m_homeScreen->tabAt(1), Qt::LeftButton);
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Paused"));
+    QCOMPARE(chip()->dotColor(), AppColors::cancelKotTabColor);
+    QVERIFY(chip()->updatedCaption().startsWith(QStringLiteral("Updated ")));
+    QTest::ignoreMessage(QtWarningMsg, "live link: Connecting");
+    QTest::ignoreMessage(QtWarningMsg, "live link: Live");
+    QTest::mouseClick(m_homeScreen->tabAt(0), Qt::LeftButton);
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+}
+
+void TestHomeHeader::chimeRingsOncePerRefreshWithNewTickets()
+{
+    // The list found at start-up is what the kitchen already has.
+    QCOMPARE(m_plays.size(), 0);
+
+    QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
+    QCOMPARE(m_plays, QList<qreal>{Chime::linearVolume(100)});
+
+    // A refresh that brings nothing new stays quiet.
+    QVERIFY(afterNextLiveFetch([this] { m_demo->emitLive(kShop, QStringLiteral("new-order")); }));
+    QCOMPARE(m_plays.size(), 1);
+
+    // Two new tickets in one refresh: one chime.
+    QTest::mouseClick(m_homeScreen->tabAt(2), Qt::LeftButton);
+    QVERIFY(m_demo->waitForLiveConnections(kShop, 0, 0));
+    QVERIFY(createOrder(false));
+    QVERIFY(createOrder(false));
+    QVERIFY(afterNextLiveFetch([this] { QTest::mouseClick(m_homeScreen->tabAt(0), Qt::LeftButton); }));
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
+    QCOMPARE(m_plays.size(), 2);
+
+    // At the volume the kitchen chose.
+    KitchenSettings::instance()->setChimeVolumePercent(40);
+    QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
+    QCOMPARE(m_plays.size(), 3);
+    QCOMPARE(m_plays.last(), Chime::linearVolume(40));
+    QVERIFY(Chime::linearVolume(40) < Chime::linearVolume(100));
+}
+
+void TestHomeHeader::speakerButtonMutesAndTheChoiceIsKept()
+{
+    auto *speaker = m_homeScreen->findChild<QToolButton *>(QStringLiteral("chimeButton"));
+    QVERIFY(speaker);
+    QCOMPARE(speaker->accessibleName(), QStringLiteral("Mute the new-order chime"));
+
+    QTest::mouseClick(speaker, Qt::LeftButton);
+    QVERIFY(!KitchenSettings::instance()->chimeEnabled());
+    QCOMPARE(speaker->accessibleName(), QStringLiteral("Turn the new-order chime on"));
+    QCOMPARE(QSettings(KitchenSettings::defaultFilePath(), QSettings::IniFormat).value("chime").toString(),
+             QStringLiteral("false"));
+    QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
+    QCOMPARE(m_plays.size(), 0);
+
+    // The next start reads the choice back.
+    QCOMPARE(KitchenSettings(KitchenSettings::defaultFilePath()).chimeEnabled(), false);
+
+    QTest::mouseClick(speaker, Qt::LeftButton);
+    QVERIFY(KitchenSettings::instance()->chimeEnabled());
+    QCOMPARE(speaker->accessibleName(), QStringLiteral("Mute the new-order chime"));
+    QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
+    QCOMPARE(m_plays.size(), 1);
+}
+
+void TestHomeHeader::aLoginStartsTheChimeAfresh()
+{
+    // Orders made while no board listened…
+    QTest::mouseClick(m_homeScreen->tabAt(1), Qt::LeftButton);
+    QVERIFY(m_demo->waitForLiveConnections(kShop, 0, 0));
+    QVERIFY(createOrder(false));
+
+    // …are simply there for the next login's home screen: no chime. The first home
+    // screen stays under it (it is the root page) and has no say any more.
+    HomeScreen *first = m_homeScreen;
+    m_homeScreen = qobject_cast<HomeScreen *>(createHomePage());
+    QVERIFY(afterNextLiveFetch([&] { AppUtils::goToNextWithClearAllPage(first, m_homeScreen); }));
+    QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
+    QCOMPARE(m_window->pageStack()->rootPage(), first);
+    QCOMPARE(m_plays.size(), 0);
+
+    // A new order afterwards: one chime, not one per home screen.
+    QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
+    QCOMPARE(m_plays.size(), 1);
+}
+
+void TestHomeHeader::settingsSheetAppliesAtOnce()
+{
+    auto *gear = m_homeScreen->findChild<QToolButton *>(QStringLiteral("settingsButton"));
+    QVERIFY(gear);
+    QCOMPARE(gear->accessibleName(), QStringLiteral("Kitchen settings"));
+    QTest::mouseClick(gear, Qt::LeftButton);
+    auto *sheet = m_window->findChild<KitchenSettingsSheet *>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isVisible());
+    KitchenSettings *settings = KitchenSettings::instance();
+
+    // At the ends of their ranges the steppers go one way only.
+    QVERIFY(!sheet->volumeStepper()->moreButton()->isEnabled());
+    QVERIFY(!sheet->warnAfterStepper()->lessButton()->isEnabled());
+
+    // Each control shows the setting and changes it at once.
+    const struct
+    {
+        Stepper *stepper;
+        QString before;
+        QString after;
+        std::function<int()> value;
+        int expected;
+    } steppers[] = {
+        {sheet->volumeStepper(), "100 %", "90 %", [=] { return settings->chimeVolumePercent(); }, 90},
+        {sheet->warnAfterStepper(), "Off", "1 min", [=] { return settings->warnAfterMinutes(); }, 1},
+        {sheet->lateAfterStepper(), "15 min", "16 min", [=] { return settings->lateAfterMinutes(); }, 16},
+        {sheet->textSizeStepper(), "100 %", "110 %", [=] { return settings->textSizePercent(); }, 110},
+    };
+    for (const auto &row : steppers) {
+        QCOMPARE(row.stepper->text(), row.before);
+        // The volume starts at its top: down one step; the others up one.
+        QToolButton *button = row.stepper == sheet->volumeStepper() ? row.stepper->lessButton()
+                                                                    : row.stepper->moreButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(row.stepper->text(), row.after);
+        QCOMPARE(row.value(), row.expected);
+    }
+
+    // The switch and the header's speaker turn the same setting.
+    auto *speaker = m_homeScreen->findChild<QToolButton *>(QStringLiteral("chimeButton"));
+    QVERIFY(sheet->chimeSwitch()->isChecked());
+    sheet->chimeSwitch()->click();
+    QVERIFY(!settings->chimeEnabled());
+    QCOMPARE(speaker->accessibleName(), QStringLiteral("Turn the new-order chime on"));
+    // "Play" lets the kitchen hear the volume even while the chime is off.
+    QTest::mouseClick(sheet->playButton(), Qt::LeftButton);
+    QCOMPARE(m_plays, QList<qreal>{Chime::linearVolume(90)});
+
+    // Full screen on start also takes the window full screen now.
+    QVERIFY(!m_window->isFullScreen());
+    sheet->fullScreenSwitch()->click();
+    QVERIFY(settings->fullScreen());
+    QTRY_VERIFY(m_window->isFullScreen());
+    sheet->fullScreenSwitch()->click();
+    QTRY_VERIFY(!m_window->isFullScreen());
+
+    // Kept for the next start.
+    const KitchenSettings next(KitchenSettings::defaultFilePath());
+    QCOMPARE(next.lateAfterMinutes(), 16);
+    QCOMPARE(next.warnAfterMinutes(), 1);
+    QCOMPARE(next.textSizePercent(), 110);
+    QCOMPARE(next.chimeVolumePercent(), 90);
+    QCOMPARE(next.chimeEnabled(), false);
+
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
+    QCOMPARE(m_window->pageStack()->count(), 1);
+}
+
+QTEST_MAIN(TestHomeHeader)
+#include "tst_home_header.moc"

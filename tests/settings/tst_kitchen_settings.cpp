@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/controller_registry.h"
+#include "settings/kitchen_settings.h"
+#include "settings/late_after.h"
+#include "settings/login_preferences.h"
+#include "temp_home.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+// The kitchen's own settings file: hand-edited values, each read or, when bad,
+// replaced by its default with one line that names it; changes made in the program
+// apply at once, are announced once and are there at the next start.
+class TestKitchenSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void defaultsWithoutAFile();
+    void handEditedValues_data();
+    void handEditedValues();
+    void changesApplyAtOnceAndLast();
+    void valuesOutOfRangeAreBroughtIn();
+    void logoutKeepsThem();
+    void lateAfterFollowsTheSetting();
+
+private:
+    QString filePath() const { return m_home->configPath(QStringLiteral("Ravelmoor/kitchen.ini")); }
+    std::unique_ptr<TempHome> m_home;
+};
+
+namespace {
+
+// Each setting's value as a number (booleans as 0 and 1), by file key.
+int valueOf(const KitchenSettings &settings, const QString &key)
+{
+    const QHash<QString, std::function<int()>> readers = {
+        {KitchenSettings::chimeKey, [&] { return int(settings.chimeEnabled()); }},
+        {KitchenSettings::chimeVolumeKey, [&] { return settings.chimeVolumePercent(); }},
+        {KitchenSettings::warnAfterKey, [&] { return settings.warnAfterMinutes(); }},
+        {KitchenSettings::lateAfterKey, [&] { return settings.lateAfterMinutes(); }},
+        {KitchenSettings::textSizeKey, [&] { return settings.textSizePercent(); }},
+        {KitchenSettings::fullScreenKey, [&] { return int(settings.fullScreen()); }},
+    };
+    return readers.value(key)();
+}
+
+} // namespace
+
+void TestKitchenSettings::init()
+{
+    m_home = std::make_unique<TempHome>();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^kitchen settings: ")));
+}
+
+void TestKitchenSettings::cleanup()
+{
+    ControllerRegistry::clear();
+    m_home.reset();
+}
+
+void TestKitchenSettings::defaultsWithoutAFile()
+{
+    const KitchenSettings settings(filePath());
+    QCOMPARE(settings.chimeEnabled(), true);
+    QCOMPARE(settings.chimeVolumePercent(), 100);
+    QCOMPARE(settings.warnAfterMinutes(), KitchenSettings::warnAfterOff);
+    QCOMPARE(settings.lateAfterMinutes(), 15);
+    QCOMPARE(settings.textSizePercent(), 100);
+    QCOMPARE(settings.fullScreen(), false);
+    // Reading writes nothing.
+    QVERIFY(!QFile::exists(filePath()));
+}
+
+void TestKitchenSettings::handEditedValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("line"); // empty: the value is good
+
+    const auto bad = [](const char *key, const char *shown, const char *fallback) {
+        return QStringLiteral("kitchen settings: %1 = %2 is not valid, using %3")
+            .arg(QLatin1String(key), QLatin1String(shown), QLatin1String(fallback));
+    };
+    QTest::newRow("chime off") << "chime" << QByteArray("false") << 0 << QString();
+    QTest::newRow("chime in capitals") << "chime" << QByteArray("TRUE") << 1 << QString();
+    QTest::newRow("chime maybe") << "chime" << QByteArray("maybe") << 1 << bad("chime", "\"maybe\"", "true");
+    QTest::newRow("chime as a number") << "chime" << QByteArray("0") << 1 << bad("chime", "\"0\"", "true");
+    QTest::newRow("volume") << "chimeVolumePercent" << QByteArray("40") << 40 << QString();
+    QTest::newRow("volume silent") << "chimeVolumePercent" << QByteArray("0") << 0 << QString();
+    QTest::newRow("volume too loud") << "chimeVolumePercent" << QByteArray("140") << 100
+                                     << bad("chimeVolumePercent", "\"140\"", "100");
+    QTest::newRow("warn after off") << "warnAfterMinutes" << QByteArray("off") << 0 << QString();
+    QTest::newRow("warn after OFF") << "warnAfterMinutes" << QByteArray("OFF") << 0 << QString();
+    QTest::newRow("warn after 0") << "warnAfterMinutes" << QByteArray("0") << 0 << QString();
+    QTest::newRow("warn after 10") << "warnAfterMinutes" << QByteArray(" 10 ") << 10 << QString();
+    QTest::newRow("warn after negative") << "warnAfterMinutes" << QByteArray("-3") << 0
+                                         << bad("warnAfterMinutes", "\"-3\"", "off");
+    QTest::newRow("late after 20") << "lateAfterMinutes" << QByteArray("20") << 20 << QString();
+    QTest::newRow("late after 240") << "lateAfterMinutes" << QByteArray("240") << 240 << QString();
+    QTest::newRow("late after 0") << "lateAfterMinutes" << QByteArray("0") << 15
+                                  << bad("lateAfterMinutes", "\"0\"", "15");
+    QTest::newRow("late after a fraction") << "lateAfterMinutes" << QByteArray("12.5") << 15
+                                           << bad("lateAfterMinutes", "\"12.5\"", "15");
+    QTest::newRow("late after a list") << "lateAfterMinutes" << QByteArray("12,20") << 15
+                                       << bad("lateAfterMinutes", "\"12,20\"", "15");
+    QTest::newRow("late after empty") << "lateAfterMinutes" << QByteArray("") << 15
+                                      << bad("lateAfterMinutes", "\"\"", "15");
+    QTest::newRow("text size 150") << "textSizePercent" << QByteArray("150") << 150 << QString();
+    QTest::newRow("text size too small") << "textSizePercent" << QByteArray("90") << 100
+                                         << bad("textSizePercent", "\"90\"", "100");
+    QTest::newRow("text size with a sign") << "textSizePercent" << QByteArray("150%") << 100
+                                           << bad("textSizePercent", "\"150%\"", "100");
+    QTest::newRow("full screen") << "fullScreen" << QByteArray("true") << 1 << QString();
+    QTest::newRow("full screen yes") << "fullScreen" << QByteArray("yes") << 0
+                                     << bad("fullScreen", "\"yes\"", "false");
+}
+
+void TestKitchenSettings::handEditedValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, text);
+    QFETCH(int, expected);
+    QFETCH(QString, line);
+
+    // The other keys are good, so any line comes from this one.
+    QByteArray file = "[General]\n";
+    for (const char *good : {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15",
+                             "textSizePercent=100", "fullScreen=false"}) {
+        const QByteArray entry(good);
+        file += entry.startsWith(key.toUtf8() + '=') ? key.toUtf8() + '=' + text : entry;
+        file += '\n';
+    }
+    QVERIFY(writeTextFile(filePath(), file));
+
+    if (!line.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    const KitchenSettings settings(filePath());
+    QCOMPARE(valueOf(settings, key), expected);
+}
+
+void TestKitchenSettings::changesApplyAtOnceAndLast()
+{
+    struct Change
+    {
+        QString key;
+        std::function<void(KitchenSettings &)> apply;
+        int expected;
+        QString written;
+        const char *signal;
+    };
+    const QList<Change> changes = {
+        {KitchenSettings::chimeKey, [](KitchenSettings &s) { s.setChimeEnabled(false); }, 0, "false",
+         SIGNAL(chimeEnabledChanged(bool))},
+        {KitchenSettings::chimeVolumeKey, [](KitchenSettings &s) { s.setChimeVolumePercent(60); }, 60, "60",
+         SIGNAL(chimeVolumePercentChanged(int))},
+        {KitchenSettings::warnAfterKey, [](KitchenSettings &s) { s.setWarnAfterMinutes(8); }, 8, "8",
+         SIGNAL(warnAfterMinutesChanged(int))},
+        {KitchenSettings::lateAfterKey, [](KitchenSettings &s) { s.setLateAfterMinutes(25); }, 25, "25",
+         SIGNAL(lateAfterMinutesChanged(int))},
+        {KitchenSettings::textSizeKey, [](KitchenSettings &s) { s.setTextSizePercent(170); }, 170, "170",
+         SIGNAL(textSizePercentChanged(int))},
+        {KitchenSettings::fullScreenKey, [](KitchenSettings &s) { s.setFullScreen(true); }, 1, "true",
+         SIGNAL(fullScreenChanged(bool))},
+    };
+
+    KitchenSettings settings(filePath());
+    for (const Change &change : changes) {
+        QSignalSpy announced(&settings, change.signal);
+        change.apply(settings);
+        QCOMPARE(valueOf(settings, change.key), change.expected);
+        QCOMPARE(announced.size(), 1);
+        // The same value again changes nothing and says nothing.
+        change.apply(settings);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(QSettings(filePath(), QSettings::IniFormat).value(change.key).toString(), change.written);
+    }
+
+    // The next start finds every change.
+    const KitchenSettings next(filePath());
+    for (const Change &change : changes)
+        QCOMPARE(valueOf(next, change.key), change.expected);
+
+    // Turning the warning off again writes "off".
+    settings.setWarnAfterMinutes(KitchenSettings::warnAfterOff);
+    QCOMPARE(QSettings(filePath(), QSettings::IniFormat).value(KitchenSettings::warnAfterKey).toString(),
+             QStringLiteral("off"));
+}
+
+void TestKitchenSettings::valuesOutOfRangeAreBroughtIn()
+{
+    KitchenSettings settings(filePath());
+    settings.setChimeVolumePercent(150);
+    settings.setWarnAfterMinutes(-5);
+    settings.setLateAfterMinutes(0);
+    settings.setTextSizePercent(400);
+    QCOMPARE(settings.chimeVolumePercent(), 100);
+    QCOMPARE(settings.warnAfterMinutes(), KitchenSettings::warnAfterOff);
+    QCOMPARE(settings.lateAfterMinutes(), 1);
+    QCOMPARE(settings.textSizePercent(), 200);
+    settings.setLateAfterMinutes(1000);
+    QCOMPARE(settings.lateAfterMinutes(), KitchenSettings::maxMinutes);
+}
+
+void TestKitchenSettings::logoutKeepsThem()
+{
+    KitchenSettings::instance()->setLateAfterMinutes(30);
+    LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
+    LoginPreferences::removeAll(true);
+    // Never in the login preferences file, which a logout empties.
+    QVERIFY(!QSettings(LoginPreferences::filePath(), QSettings::IniFormat).contains(KitchenSettings::lateAfterKey));
+    QCOMPARE(KitchenSettings(filePath()).lateAfterMinutes(), 30);
+}
+
+void TestKitchenSettings::lateAfterFollowsTheSetting()
+{
+    QCOMPARE(LateAfter::seconds(), 15 * 60);
+    KitchenSettings::instance()->setLateAfterMinutes(12);
+    QCOMPARE(LateAfter::seconds(), 12 * 60);
+}
+
+QTEST_GUILESS_MAIN(TestKitchenSettings)
+#include "tst_kitchen_settings.moc"

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/controller_registry.h"
+#include "custom_widgets/pointer_hider.h"
+#include "screen/main_window.h"
+#include "settings/kitchen_settings.h"
+#include "temp_home.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+// The window as a kitchen screen runs it: maximised within the screen or full
+// screen, F11 between the two, the kitchen's setting taking effect at once, and the
+// mouse pointer out of the way in full screen.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensMaximisedWithinTheScreen();
+    void f11SwitchesFullScreen();
+    void fullScreenSettingTakesEffectAtOnce();
+    void pointerHidesWhenTheMouseRests();
+
+private:
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<MainWindow> m_window;
+    QLineEdit *m_field = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    m_home = std::make_unique<TempHome>();
+    // A page with a text field that has the focus: F11 works whatever has it.
+    m_field = new QLineEdit;
+    m_window = std::make_unique<MainWindow>(m_field);
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    ControllerRegistry::clear();
+    m_home.reset();
+}
+
+void TestMainWindow::opensMaximisedWithinTheScreen()
+{
+    m_window->open(false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->isMaximized());
+    QVERIFY(!m_window->isFullScreen());
+    const QRect available = m_window->screen()->availableGeometry();
+    QVERIFY2(m_window->width() <= available.width() && m_window->height() <= available.height(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(m_window->width())
+                            .arg(m_window->height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    QVERIFY(!m_window->pointerHider()->isEnabled());
+}
+
+void TestMainWindow::f11SwitchesFullScreen()
+{
+    m_window->open(true);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_field->setFocus();
+    QVERIFY(m_window->isFullScreen());
+    QVERIFY(m_window->pointerHider()->isEnabled());
+
+    QTest::keyClick(m_field, Qt::Key_F11);
+    QTRY_VERIFY(!m_window->isFullScreen());
+    QVERIFY(m_window->isMaximized());
+    QVERIFY(!m_window->pointerHider()->isEnabled());
+
+    QTest::keyClick(m_field, Qt::Key_F11);
+    QTRY_VERIFY(m_window->isFullScreen());
+    QVERIFY(m_window->pointerHider()->isEnabled());
+    // The key switched the window only; the start-up setting stays as it was.
+    QVERIFY(!KitchenSettings::instance()->fullScreen());
+}
+
+void TestMainWindow::fullScreenSettingTakesEffectAtOnce()
+{
+    m_window->open(false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    KitchenSettings::instance()->setFullScreen(true);
+    QTRY_VERIFY(m_window->isFullScreen());
+    KitchenSettings::instance()->setFullScreen(false);
+    QTRY_VERIFY(!m_window->isFullScreen());
+    QVERIFY(m_window->isMaximized());
+}
+
+void TestMainWindow::pointerHidesWhenTheMouseRests()
+{
+    m_window->open(false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto pointerShape = [] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional(cursor->shape()) : std::nullopt;
+    };
+
+    PointerHider hider(40);
+    hider.setEnabled(true);
+    QTRY_VERIFY(hider.isPointerHidden());
+    QCOMPARE(pointerShape(), std::optional(Qt::BlankCursor));
+
+    // A movement shows it at once; resting hides it again.
+    QTest::mouseMove(m_field, QPoint(5, 5));
+    QVERIFY(!hider.isPointerHidden());
+    QCOMPARE(pointerShape(), std::nullopt);
+    QTRY_VERIFY(hider.isPointerHidden());
+
+    // Leaving full screen (disabling) brings it back and keeps it.
+    hider.setEnabled(false);
+    QVERIFY(!hider.isPointerHidden());
+    QCOMPARE(pointerShape(), std::nullopt);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
