@@ -214,5 +214,6 @@ BoardModel::Strip BoardModel::stripAt(int index, const QDateTime &nowUtc)
 {
     Card &card = m_cards[index];
     const QString text = card.clock.update(*card.ticket, m_look.timer, nowUtc);
-    return {text, stripColourOf(stripToneFor(card.ticket->elapsedSeconds))};
+    const StripThresholds thresholds = m_look.timer == CardLook::Timer::Running ? m_thresholds : StripThresholds{};
+    return {text, stripColourOf(stripToneFor(card.ticket->elapsedSeconds, thresholds))};
 }

@@ -71,6 +71,11 @@ public:
     // The card's whole layout (laid out again if it was forgotten).
     std::shared_ptr<const CardGeometry> geometryAt(int card);
 
+    // When running strips turn amber and red. Duration strips (a finished ticket's
+    // time) keep the plain thresholds: the kitchen's ageing is about open tickets.
+    void setStripThresholds(const StripThresholds &thresholds) { m_thresholds = thresholds; }
+    const StripThresholds &stripThresholds() const { return m_thresholds; }
+
     // The card's timer strip for `nowUtc`: its text and colour; sets the ticket's count.
     struct Strip
     {
@@ -106,6 +111,7 @@ private:
     CardMetrics m_metrics;
     CardLook m_look;
     CategoryFilter m_filter;
+    StripThresholds m_thresholds;
     quint64 m_context = 0;
     int m_width = 0;
     int m_columns = 1;

@@ -7,12 +7,24 @@
 
 StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds)
 {
-    return elapsedSeconds < thresholds.warnAt ? StripTone::Running : StripTone::Late;
+    if (elapsedSeconds >= thresholds.lateAt)
+        return StripTone::Late;
+    if (thresholds.warnAt != StripThresholds::off && elapsedSeconds >= thresholds.warnAt)
+        return StripTone::Warning;
+    return StripTone::Running;
 }
 
 QColor stripColourOf(StripTone tone)
 {
-    return tone == StripTone::Running ? AppColors::primaryColor : AppColors::red;
+    switch (tone) {
+    case StripTone::Running:
+        return AppColors::primaryColor;
+    case StripTone::Warning:
+        return AppColors::amber;
+    case StripTone::Late:
+        return AppColors::red;
+    }
+    return AppColors::primaryColor;
 }
 
 QString TicketClock::update(OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc)

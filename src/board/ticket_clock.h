@@ -10,15 +10,21 @@
 
 class OrderList;
 
-// When a timer strip changes colour. Kept apart so that thresholds can become a setting.
+// When a timer strip changes colour, in seconds of its count. The defaults are the
+// board's plain look: no warning, late at fifteen minutes.
 struct StripThresholds
 {
-    qint64 warnAt = 900; // fifteen minutes
+    static constexpr qint64 off = 0;
+    qint64 warnAt = off; // off: no warning tone
+    qint64 lateAt = 900;
+
+    bool operator==(const StripThresholds &other) const = default;
 };
 
 enum class StripTone {
-    Running, // below the warning threshold
-    Late,    // at or past it
+    Running, // below both thresholds
+    Warning, // at or past the warning, before late
+    Late,    // at or past late (late wins where the warning comes no earlier)
 };
 
 StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds = {});

@@ -304,6 +304,17 @@ void BoardView::repaintControl(const Control &control)
         viewport()->update(runRect(card, m_model.geometryAt(card)->runs.at(control.run)));
 }
 
+void BoardView::setStripThresholds(const StripThresholds &thresholds)
+{
+    if (thresholds == m_model.stripThresholds())
+        return;
+    m_model.setStripThresholds(thresholds);
+    if (m_model.look().timer == CardLook::Timer::None)
+        return;
+    for (int card : m_model.cardsIn(visibleContent()))
+        viewport()->update(runRect(card, m_model.geometryAt(card)->runs.first()));
+}
+
 void BoardView::refreshTimers(const QDateTime &nowUtc)
 {
     if (m_model.look().timer == CardLook::Timer::None)

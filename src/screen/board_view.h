@@ -75,6 +75,9 @@ public:
     // The control with the keyboard focus: its card and run, or -1.
     std::pair<int, int> focusedControl();
 
+    // New ageing thresholds: the strips in view are repainted at once.
+    void setStripThresholds(const StripThresholds &thresholds);
+
     // Recomputes the timer strips in view for `nowUtc` and repaints those that changed.
     void refreshTimers(const QDateTime &nowUtc = QDateTime::currentDateTimeUtc());
 

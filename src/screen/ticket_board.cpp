@@ -2,6 +2,7 @@
 #include "screen/ticket_board.h"
 
 #include "screen/board_view.h"
+#include "settings/kitchen_settings.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -24,6 +25,21 @@ TicketBoard::TicketBoard(const CardLook &look, QWidget *parent) : QWidget(parent
     connect(m_view, &BoardView::cardsPlaced, this, &TicketBoard::cardsSettled);
 
     m_stack->setCurrentWidget(m_noData);
+
+    applyStripThresholds();
+    KitchenSettings *settings = KitchenSettings::instance();
+    connect(settings, &KitchenSettings::warnAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
+    connect(settings, &KitchenSettings::lateAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
+}
+
+void TicketBoard::applyStripThresholds()
+{
+    const KitchenSettings *settings = KitchenSettings::instance();
+    StripThresholds thresholds;
+    const int warnAfter = settings->warnAfterMinutes();
+    thresholds.warnAt = warnAfter == KitchenSettings::warnAfterOff ? StripThresholds::off : qint64(warnAfter) * 60;
+    thresholds.lateAt = qint64(settings->lateAfterMinutes()) * 60;
+    m_view->setStripThresholds(thresholds);
 }
 
 int TicketBoard::columnsForWidth(int width, int current)

@@ -59,6 +59,8 @@ protected:
 
 private:
     void updateColumns();
+    // Follows the kitchen's ageing thresholds, now and whenever they change.
+    void applyStripThresholds();
 
     CardLook m_look;
     CategoryFilter m_filter;

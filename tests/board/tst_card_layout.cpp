@@ -339,20 +339,31 @@ void TestCardLayout::stripTones_data()
 {
     QTest::addColumn<qint64>("elapsed");
     QTest::addColumn<qint64>("warnAt");
+    QTest::addColumn<qint64>("lateAt");
     QTest::addColumn<QColor>("color");
 
-    QTest::newRow("fresh") << qint64(0) << qint64(900) << AppColors::primaryColor;
-    QTest::newRow("a second before the warning") << qint64(899) << qint64(900) << AppColors::primaryColor;
-    QTest::newRow("at the warning") << qint64(900) << qint64(900) << AppColors::red;
-    QTest::newRow("another threshold") << qint64(600) << qint64(600) << AppColors::red;
+    const qint64 off = StripThresholds::off;
+    QTest::newRow("off: fresh") << qint64(0) << off << qint64(900) << AppColors::primaryColor;
+    QTest::newRow("off: a second before late") << qint64(899) << off << qint64(900) << AppColors::primaryColor;
+    QTest::newRow("off: at late") << qint64(900) << off << qint64(900) << AppColors::red;
+    QTest::newRow("off: another late") << qint64(600) << off << qint64(600) << AppColors::red;
+    QTest::newRow("warn: before it") << qint64(299) << qint64(300) << qint64(900) << AppColors::primaryColor;
+    QTest::newRow("warn: at it") << qint64(300) << qint64(300) << qint64(900) << AppColors::amber;
+    QTest::newRow("warn: a second before late") << qint64(899) << qint64(300) << qint64(900) << AppColors::amber;
+    QTest::newRow("warn: at late") << qint64(900) << qint64(300) << qint64(900) << AppColors::red;
+    QTest::newRow("warn equal to late") << qint64(600) << qint64(600) << qint64(600) << AppColors::red;
+    QTest::newRow("warn after late: before late") << qint64(599) << qint64(1200) << qint64(600)
+                                                  << AppColors::primaryColor;
+    QTest::newRow("warn after late: past both") << qint64(1300) << qint64(1200) << qint64(600) << AppColors::red;
 }
 
 void TestCardLayout::stripTones()
 {
     QFETCH(qint64, elapsed);
     QFETCH(qint64, warnAt);
+    QFETCH(qint64, lateAt);
     QFETCH(QColor, color);
-    QCOMPARE(stripColourOf(stripToneFor(elapsed, {warnAt})), color);
+    QCOMPARE(stripColourOf(stripToneFor(elapsed, {warnAt, lateAt})), color);
 }
 
 void TestCardLayout::masonryPlacesIntoShortestColumn_data()

@@ -13,6 +13,7 @@
 #include "screen/status_selector.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void liveTimerStrip_data();
     void liveTimerStrip();
     void absentStartCountsUpWithTheTick();
+    void ageingFollowsTheKitchenSettings();
     void tickRepaintsStripsOnly();
     void refetchBuildsOnlyWhatChanged();
     void manyCardsAreBuiltInTurns();
@@ -613,17 +615,7 @@ void TestTicketBoards::liveTimerStrip()
     QCOMPARE(strip.color, color);
 }
 
-void TestTicketBoards::absentStartCountsUpWithTheTick()
-{
-    QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", kAbsentField}})});
-    BoardModel &model = gridOf(board)->view()->model();
-    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:00"));
-    QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
-    QVERIFY(ticked.wait());
-    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:01"));
-}
-
-// Catches what a tick makes the board paint, by rectangle.
+// Catches what the board paints, by rectangle.
 class PaintRecorder : public QObject
 {
 public:
@@ -638,6 +630,50 @@ protected:
         return false;
     }
 };
+
+void TestTicketBoards::ageingFollowsTheKitchenSettings()
+{
+    // A start still to come keeps the painted strip at 00:00, so no tick repaints it;
+    // the colour is read for a moment ten minutes on (the count starts at 2).
+    const QDateTime start(QDate(2099, 3, 2), QTime(12, 20, 2));
+    const QDateTime now = start.addSecs(598);
+    QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", timeText(start)}})});
+    BoardView *view = gridOf(board)->view();
+    const auto stripColour = [&] { return view->model().stripAt(0, now.toUTC()).color; };
+    QCOMPARE(stripColour(), AppColors::primaryColor);
+
+    KitchenSettings *settings = KitchenSettings::instance();
+    QTRY_VERIFY(!view->isBuilding());
+    QCoreApplication::processEvents();
+    const QRect strip = view->runRect(0, view->model().geometryAt(0)->runs.first());
+    PaintRecorder recorder(view->viewport());
+    settings->setWarnAfterMinutes(5);
+    QCOMPARE(stripColour(), AppColors::amber);
+    QTRY_VERIFY(recorder.painted.contains(strip)); // repainted without waiting for a tick
+    settings->setLateAfterMinutes(10);
+    QCOMPARE(stripColour(), AppColors::red);
+    settings->setWarnAfterMinutes(KitchenSettings::warnAfterOff);
+    settings->setLateAfterMinutes(11);
+    QCOMPARE(stripColour(), AppColors::primaryColor);
+
+    // A finished ticket's duration keeps the plain look whatever the kitchen's ageing.
+    settings->setWarnAfterMinutes(5);
+    settings->setLateAfterMinutes(30);
+    QWidget *served = boardFor(3, {ticket(1, {{"kot_start_time", timeText(start)},
+                                              {"kot_end_time", timeText(start.addSecs(20 * 60))}})});
+    QCOMPARE(gridOf(served)->view()->model().stripAt(0, now.toUTC()).color, AppColors::red);
+}
+
+void TestTicketBoards::absentStartCountsUpWithTheTick()
+{
+    QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", kAbsentField}})});
+    BoardModel &model = gridOf(board)->view()->model();
+    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:00"));
+    QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
+    QVERIFY(ticked.wait());
+    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:01"));
+}
+
 
 void TestTicketBoards::tickRepaintsStripsOnly()
 {
