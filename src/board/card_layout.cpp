@@ -496,12 +496,12 @@ int CardLayout::itemDivider(int sectionIndex, int itemIndex, int left, int top, 
 
 int CardLayout::ticketButton(int left, int top, int width)
 {
-    CardRun &button = add(CardPart::TicketButton, QRect(left + (width - kButtonWidth) / 2, top, kButtonWidth,
-                                                        kButtonHeight));
+    const QSize size(m_metrics.scaled(kButtonWidth), m_metrics.scaled(kButtonHeight));
+    CardRun &button = add(CardPart::TicketButton, QRect(QPoint(left + (width - size.width()) / 2, top), size));
     button.text = m_look.buttonText.value_or(m_ticket.localKotStatus);
     button.flags = Qt::AlignCenter | Qt::TextWordWrap;
     button.bold = true;
     button.color = m_look.buttonFill.rgba();
     button.textColor = m_look.buttonTextColor.rgba();
-    return kButtonHeight;
+    return size.height();
 }

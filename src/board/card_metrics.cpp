@@ -8,13 +8,15 @@ namespace {
 constexpr qsizetype kMaxHeadingTimes = 4096;
 } // namespace
 
-CardMetrics::CardMetrics(const QFont &plain, const QFont &bold, SelectorSizer selectorSize, quint64 epoch)
+CardMetrics::CardMetrics(const QFont &plain, const QFont &bold, SelectorSizer selectorSize, quint64 epoch,
+                         int textPercent)
     : m_plain(plain)
     , m_bold(bold)
     , m_plainMetrics(plain)
     , m_boldMetrics(bold)
     , m_selectorSize(std::move(selectorSize))
     , m_epoch(epoch)
+    , m_textPercent(textPercent)
 {
 }
 

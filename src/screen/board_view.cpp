@@ -16,14 +16,30 @@
 
 namespace {
 
-QFont cardFont(int weight)
+QFont cardFont(int weight, int textPercent)
 {
-    return normalTextStyle({.fontWeight = weight}).font();
+    TextStyle style = normalTextStyle({.fontWeight = weight});
+    style.fontSize = style.fontSize * textPercent / 100;
+    return style.font();
 }
 
-CardMetrics standardMetrics()
+// The card's measures at a text size; the size also names them, so that layouts made
+// at one size are never reused at another.
+CardMetrics metricsAt(int textPercent)
 {
-    return CardMetrics(cardFont(400), cardFont(700), &StatusSelector::sizeFor);
+    CardMetrics::SelectorSizer selectorSize = &StatusSelector::sizeFor;
+    if (textPercent != 100) {
+        selectorSize = [textPercent](const QStringList &choices, const QString &shown) {
+            return StatusSelector::sizeFor(choices, shown) * textPercent / 100;
+        };
+    }
+    return CardMetrics(cardFont(400, textPercent), cardFont(700, textPercent), std::move(selectorSize),
+                       quint64(textPercent), textPercent);
+}
+
+CardPainter painterAt(int textPercent)
+{
+    return CardPainter(cardFont(400, textPercent), cardFont(700, textPercent), textPercent);
 }
 
 // Cards placed ahead of the view, so that the next scroll step finds them placed.
@@ -36,8 +52,8 @@ int overscan(int viewHeight)
 
 BoardView::BoardView(const CardLook &look, QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_model(standardMetrics())
-    , m_painter(cardFont(400), cardFont(700))
+    , m_model(metricsAt(m_textPercent))
+    , m_painter(painterAt(m_textPercent))
 {
     setObjectName(QStringLiteral("boardView"));
     setAccessibleName(QStringLiteral("Tickets"));
@@ -76,6 +92,16 @@ void BoardView::setColumnCount(int columns)
     if (columns == m_columns)
         return;
     m_columns = columns;
+    relayout();
+}
+
+void BoardView::setTextSizePercent(int percent)
+{
+    if (percent == m_textPercent)
+        return;
+    m_textPercent = percent;
+    m_model.setMetrics(metricsAt(percent));
+    m_painter = painterAt(percent);
     relayout();
 }
 

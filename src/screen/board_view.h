@@ -41,6 +41,9 @@ public:
     void setFilter(const CategoryFilter &filter);
     void setColumnCount(int columns);
     int columnCount() const { return m_columns; }
+    // The cards' text size, 100 … 200: fonts and the card's parts grow with it.
+    void setTextSizePercent(int percent);
+    int textSizePercent() const { return m_textPercent; }
     void setTickets(const TicketList &tickets);
 
     // True while cards of the list are still to be placed.
@@ -134,6 +137,7 @@ private:
     int cardOfControl(const Control &control);
     void moveFocus(int card, int run);
 
+    int m_textPercent = 100;
     BoardModel m_model;
     CardPainter m_painter;
     int m_columns = 2;

@@ -32,11 +32,12 @@ T &keptFor(QHash<QString, T> &cache, const QString &key)
 
 } // namespace
 
-CardPainter::CardPainter(const QFont &plain, const QFont &bold)
+CardPainter::CardPainter(const QFont &plain, const QFont &bold, int textPercent)
     : m_plain(plain)
     , m_bold(bold)
     , m_plainLine(QFontMetrics(plain).lineSpacing())
     , m_boldLine(QFontMetrics(bold).lineSpacing())
+    , m_selectorScale(textPercent / 100.0)
 {
 }
 
@@ -59,7 +60,7 @@ void CardPainter::paint(QPainter &painter, const CardGeometry &card, const QRegi
 void CardPainter::paintSelector(QPainter &painter, const CardRun &run, bool hasFocus, const QColor &behind) const
 {
     if (!behind.isValid()) {
-        StatusSelector::paintClosed(painter, run.rect, run.text, run.isChoice, hasFocus);
+        paintClosedSelector(painter, run.rect, run, hasFocus);
         return;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -78,9 +79,23 @@ void CardPainter::paintSelector(QPainter &painter, const CardRun &run, bool hasF
         image.setDevicePixelRatio(ratio);
         image.fill(behind);
         QPainter onImage(&image);
-        StatusSelector::paintClosed(onImage, QRect(QPoint(), run.rect.size()), run.text, run.isChoice, hasFocus);
+        paintClosedSelector(onImage, QRect(QPoint(), run.rect.size()), run, hasFocus);
     }
     painter.drawPixmap(run.rect.topLeft(), image);
+}
+
+void CardPainter::paintClosedSelector(QPainter &painter, const QRect &rect, const CardRun &run, bool hasFocus) const
+{
+    if (m_selectorScale == 1.0) {
+        StatusSelector::paintClosed(painter, rect, run.text, run.isChoice, hasFocus);
+        return;
+    }
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(m_selectorScale, m_selectorScale);
+    const QSize size(qRound(rect.width() / m_selectorScale), qRound(rect.height() / m_selectorScale));
+    StatusSelector::paintClosed(painter, QRect(QPoint(), size), run.text, run.isChoice, hasFocus);
+    painter.restore();
 }
 
 void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, const State &state) const

@@ -29,7 +29,9 @@ public:
         int hiddenRun = -1;  // a selector covered by the real one opened over it
     };
 
-    CardPainter(const QFont &plain, const QFont &bold);
+    // `textPercent`: the text size the fonts were made at; the selectors, painted by
+    // the toolkit at its own size, are drawn that much larger.
+    CardPainter(const QFont &plain, const QFont &bold, int textPercent = 100);
 
     // The colour the board shows behind its cards: the shadows are blended onto it.
     void setBackground(const QColor &background) { m_background = background; }
@@ -47,6 +49,7 @@ private:
     const QPixmap &frameImage(bool filled, const QColor &fill, qreal pixelRatio) const;
     void paintTopRounded(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill) const;
     void paintSelector(QPainter &painter, const CardRun &run, bool hasFocus, const QColor &behind) const;
+    void paintClosedSelector(QPainter &painter, const QRect &rect, const CardRun &run, bool hasFocus) const;
 
     QColor m_background;
     // A small card frame per kind, painted once, whose corners and edges make every
@@ -59,4 +62,5 @@ private:
     QFont m_bold;
     int m_plainLine;
     int m_boldLine;
+    qreal m_selectorScale;
 };

@@ -27,9 +27,11 @@ TicketBoard::TicketBoard(const CardLook &look, QWidget *parent) : QWidget(parent
     m_stack->setCurrentWidget(m_noData);
 
     applyStripThresholds();
+    applyTextSize();
     KitchenSettings *settings = KitchenSettings::instance();
     connect(settings, &KitchenSettings::warnAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::lateAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
+    connect(settings, &KitchenSettings::textSizePercentChanged, this, &TicketBoard::applyTextSize);
 }
 
 void TicketBoard::applyStripThresholds()
@@ -117,9 +119,18 @@ void TicketBoard::refreshTimers(const QDateTime &now)
         m_view->refreshTimers(now.toUTC());
 }
 
+void TicketBoard::applyTextSize()
+{
+    m_view->setTextSizePercent(KitchenSettings::instance()->textSizePercent());
+    if (isVisible())
+        updateColumns();
+}
+
 void TicketBoard::updateColumns()
 {
-    m_view->setColumnCount(columnsForWidth(window()->width(), m_view->columnCount()));
+    // The column steps were made for cards at 100 %.
+    const int width = window()->width() * 100 / m_view->textSizePercent();
+    m_view->setColumnCount(columnsForWidth(width, m_view->columnCount()));
 }
 
 void TicketBoard::resizeEvent(QResizeEvent *event)

@@ -12,7 +12,8 @@ class QLabel;
 class QStackedLayout;
 
 // The body every board shares: the painted grid of ticket cards (BoardView), or the
-// "no data" picture. Its column count follows the window's width.
+// "no data" picture. Its column count follows the window's width, divided by the
+// kitchen's text size: larger cards, fewer columns.
 class TicketBoard : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,8 @@ private:
     void updateColumns();
     // Follows the kitchen's ageing thresholds, now and whenever they change.
     void applyStripThresholds();
+    // Follows the kitchen's text size: the cards are laid out again at once.
+    void applyTextSize();
 
     CardLook m_look;
     CategoryFilter m_filter;

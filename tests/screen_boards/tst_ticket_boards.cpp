@@ -61,6 +61,8 @@ private Q_SLOTS:
     void liveTimerStrip();
     void absentStartCountsUpWithTheTick();
     void ageingFollowsTheKitchenSettings();
+    void textSizeFollowsTheKitchenSettings_data();
+    void textSizeFollowsTheKitchenSettings();
     void tickRepaintsStripsOnly();
     void refetchBuildsOnlyWhatChanged();
     void manyCardsAreBuiltInTurns();
@@ -662,6 +664,46 @@ void TestTicketBoards::ageingFollowsTheKitchenSettings()
     QWidget *served = boardFor(3, {ticket(1, {{"kot_start_time", timeText(start)},
                                               {"kot_end_time", timeText(start.addSecs(20 * 60))}})});
     QCOMPARE(gridOf(served)->view()->model().stripAt(0, now.toUTC()).color, AppColors::red);
+}
+
+void TestTicketBoards::textSizeFollowsTheKitchenSettings_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("columnsBefore");
+    QTest::addColumn<int>("columnsAfter");
+
+    QTest::newRow("200 % halves four columns") << 1500 << 200 << 4 << 2;
+    QTest::newRow("200 % halves two columns") << 800 << 200 << 2 << 1;
+    QTest::newRow("150 % on a wide screen") << 2000 << 150 << 4 << 3;
+}
+
+void TestTicketBoards::textSizeFollowsTheKitchenSettings()
+{
+    QFETCH(int, width);
+    QFETCH(int, percent);
+    QFETCH(int, columnsBefore);
+    QFETCH(int, columnsAfter);
+    QWidget *board = boardFor(0, {ticket(1)});
+    board->resize(width, 900);
+    TicketBoard *cards = gridOf(board);
+    BoardView *view = cards->view();
+    QCOMPARE(cards->columnCount(), columnsBefore);
+    QTRY_VERIFY(!view->isBuilding());
+    const int plainHeight = view->model().geometryAt(0)->height;
+    const int plainWidth = view->cardRect(0).width();
+
+    KitchenSettings::instance()->setTextSizePercent(percent);
+    QCOMPARE(cards->columnCount(), columnsAfter);
+    QTRY_VERIFY(!view->isBuilding());
+    // Laid out again at once with the larger fonts, not taken from the kept layouts.
+    QVERIFY(view->model().geometryAt(0)->height > plainHeight);
+    QVERIFY(view->cardRect(0).width() > plainWidth);
+
+    KitchenSettings::instance()->setTextSizePercent(100);
+    QCOMPARE(cards->columnCount(), columnsBefore);
+    QTRY_VERIFY(!view->isBuilding());
+    QCOMPARE(view->model().geometryAt(0)->height, plainHeight);
 }
 
 void TestTicketBoards::absentStartCountsUpWithTheTick()
