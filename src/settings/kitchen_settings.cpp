@@ -111,6 +111,8 @@ void KitchenSettings::read()
     take(textSizeKey, m_textSizePercent, whole(minTextSizePercent, maxTextSizePercent),
          QString::number(defaultTextSizePercent));
     take(fullScreenKey, m_fullScreen, readBool, boolText(defaultFullScreen));
+    take(allDayCountsKey, m_allDayCounts, readBool, boolText(defaultAllDayCounts));
+    take(undoSecondsKey, m_undoSeconds, whole(0, maxUndoSeconds), QString::number(defaultUndoSeconds));
 }
 
 void KitchenSettings::setChimeEnabled(bool enabled)
@@ -146,6 +148,17 @@ void KitchenSettings::setTextSizePercent(int percent)
 void KitchenSettings::setFullScreen(bool fullScreen)
 {
     change(m_fullScreen, fullScreen, fullScreenKey, boolText(fullScreen), &KitchenSettings::fullScreenChanged);
+}
+
+void KitchenSettings::setAllDayCountsShown(bool shown)
+{
+    change(m_allDayCounts, shown, allDayCountsKey, boolText(shown), &KitchenSettings::allDayCountsShownChanged);
+}
+
+void KitchenSettings::setUndoSeconds(int seconds)
+{
+    const int value = qBound(0, seconds, maxUndoSeconds);
+    change(m_undoSeconds, value, undoSecondsKey, QString::number(value), &KitchenSettings::undoSecondsChanged);
 }
 
 template <typename T>

@@ -7,7 +7,8 @@
 class QSettings;
 
 // How this kitchen likes its screen: the new-order chime, when tickets count as
-// getting old and as late, the size of the card text and full screen on start. Kept
+// getting old and as late, the size of the card text, full screen on start, the
+// all-day counts panel and how long a finished ticket can still be taken back. Kept
 // in their own file ($XDG_CONFIG_HOME/Ravelmoor/kitchen.ini), apart from the login
 // preferences, so that a logout never forgets them.
 //
@@ -19,6 +20,8 @@ class QSettings;
 //   lateAfterMinutes    1 … 240                          default 15
 //   textSizePercent     100 … 200                        default 100
 //   fullScreen          true | false                     default false
+//   allDayCounts        true | false                     default false
+//   undoSeconds         0 … 60 (0: a finish is sent at once)  default 5
 // A setter applies its value at once (its signal fires when the value changes) and
 // writes it to the file; values out of range are brought into it first.
 class KitchenSettings : public QObject
@@ -32,6 +35,8 @@ public:
     static inline const QString lateAfterKey = QStringLiteral("lateAfterMinutes");
     static inline const QString textSizeKey = QStringLiteral("textSizePercent");
     static inline const QString fullScreenKey = QStringLiteral("fullScreen");
+    static inline const QString allDayCountsKey = QStringLiteral("allDayCounts");
+    static inline const QString undoSecondsKey = QStringLiteral("undoSeconds");
 
     static constexpr int warnAfterOff = 0;
     static constexpr int minMinutes = 1;
@@ -39,6 +44,7 @@ public:
     static constexpr int minTextSizePercent = 100;
     static constexpr int maxTextSizePercent = 200;
     static constexpr int maxVolumePercent = 100;
+    static constexpr int maxUndoSeconds = 60;
 
     static constexpr bool defaultChime = true;
     static constexpr int defaultChimeVolumePercent = 100;
@@ -46,6 +52,8 @@ public:
     static constexpr int defaultLateAfterMinutes = 15;
     static constexpr int defaultTextSizePercent = 100;
     static constexpr bool defaultFullScreen = false;
+    static constexpr bool defaultAllDayCounts = false;
+    static constexpr int defaultUndoSeconds = 5;
 
     // Reads `filePath` now; a missing file gives the defaults.
     explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr);
@@ -63,6 +71,9 @@ public:
     int lateAfterMinutes() const { return m_lateAfterMinutes; }
     int textSizePercent() const { return m_textSizePercent; }
     bool fullScreen() const { return m_fullScreen; }
+    bool allDayCountsShown() const { return m_allDayCounts; }
+    // 0 when a finished ticket is sent at once, without a chance to take it back.
+    int undoSeconds() const { return m_undoSeconds; }
 
     void setChimeEnabled(bool enabled);
     void setChimeVolumePercent(int percent);
@@ -71,6 +82,8 @@ public:
     void setLateAfterMinutes(int minutes);
     void setTextSizePercent(int percent);
     void setFullScreen(bool fullScreen);
+    void setAllDayCountsShown(bool shown);
+    void setUndoSeconds(int seconds);
 
 Q_SIGNALS:
     void chimeEnabledChanged(bool enabled);
@@ -79,6 +92,8 @@ Q_SIGNALS:
     void lateAfterMinutesChanged(int minutes);
     void textSizePercentChanged(int percent);
     void fullScreenChanged(bool fullScreen);
+    void allDayCountsShownChanged(bool shown);
+    void undoSecondsChanged(int seconds);
 
 private:
     void read();
@@ -93,4 +108,6 @@ private:
     int m_lateAfterMinutes = defaultLateAfterMinutes;
     int m_textSizePercent = defaultTextSizePercent;
     bool m_fullScreen = defaultFullScreen;
+    bool m_allDayCounts = defaultAllDayCounts;
+    int m_undoSeconds = defaultUndoSeconds;
 };

@@ -47,6 +47,8 @@ int valueOf(const KitchenSettings &settings, const QString &key)
         {KitchenSettings::lateAfterKey, [&] { return settings.lateAfterMinutes(); }},
         {KitchenSettings::textSizeKey, [&] { return settings.textSizePercent(); }},
         {KitchenSettings::fullScreenKey, [&] { return int(settings.fullScreen()); }},
+        {KitchenSettings::allDayCountsKey, [&] { return int(settings.allDayCountsShown()); }},
+        {KitchenSettings::undoSecondsKey, [&] { return settings.undoSeconds(); }},
     };
     return readers.value(key)();
 }
@@ -74,6 +76,8 @@ void TestKitchenSettings::defaultsWithoutAFile()
     QCOMPARE(settings.lateAfterMinutes(), 15);
     QCOMPARE(settings.textSizePercent(), 100);
     QCOMPARE(settings.fullScreen(), false);
+    QCOMPARE(settings.allDayCountsShown(), false);
+    QCOMPARE(settings.undoSeconds(), 5);
     // Reading writes nothing.
     QVERIFY(!QFile::exists(filePath()));
 }
@@ -121,6 +125,11 @@ void TestKitchenSettings::handEditedValues_data()
     QTest::newRow("full screen") << "fullScreen" << QByteArray("true") << 1 << QString();
     QTest::newRow("full screen yes") << "fullScreen" << QByteArray("yes") << 0
                                      << bad("fullScreen", "\"yes\"", "false");
+    QTest::newRow("all-day counts") << "allDayCounts" << QByteArray("true") << 1 << QString();
+    QTest::newRow("undo at once") << "undoSeconds" << QByteArray("0") << 0 << QString();
+    QTest::newRow("undo 60") << "undoSeconds" << QByteArray("60") << 60 << QString();
+    QTest::newRow("undo too long") << "undoSeconds" << QByteArray("61") << 5 << bad("undoSeconds", "\"61\"", "5");
+    QTest::newRow("undo negative") << "undoSeconds" << QByteArray("-1") << 5 << bad("undoSeconds", "\"-1\"", "5");
 }
 
 void TestKitchenSettings::handEditedValues()
@@ -133,7 +142,7 @@ void TestKitchenSettings::handEditedValues()
     // The other keys are good, so any line comes from this one.
     QByteArray file = "[General]\n";
     for (const char *good : {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15",
-                             "textSizePercent=100", "fullScreen=false"}) {
+                             "textSizePercent=100", "fullScreen=false", "allDayCounts=false", "undoSeconds=5"}) {
         const QByteArray entry(good);
         file += entry.startsWith(key.toUtf8() + '=') ? key.toUtf8() + '=' + text : entry;
         file += '\n';
@@ -169,6 +178,10 @@ void TestKitchenSettings::changesApplyAtOnceAndLast()
          SIGNAL(textSizePercentChanged(int))},
         {KitchenSettings::fullScreenKey, [](KitchenSettings &s) { s.setFullScreen(true); }, 1, "true",
          SIGNAL(fullScreenChanged(bool))},
+        {KitchenSettings::allDayCountsKey, [](KitchenSettings &s) { s.setAllDayCountsShown(true); }, 1, "true",
+         SIGNAL(allDayCountsShownChanged(bool))},
+        {KitchenSettings::undoSecondsKey, [](KitchenSettings &s) { s.setUndoSeconds(90); }, 60, "60",
+         SIGNAL(undoSecondsChanged(int))},
     };
 
     KitchenSettings settings(filePath());
