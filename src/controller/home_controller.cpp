@@ -2,6 +2,7 @@
 #include "controller/home_controller.h"
 
 #include "controller/controller_registry.h"
+#include "controller/finish_undo.h"
 #include "controller/outbox.h"
 #include "controller/status_codes.h"
 #include "controller/ticket_answer.h"
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <QtConcurrent>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -89,6 +91,7 @@ HomeController::HomeController(QObject *parent)
     m_readers.setMaxThreadCount(1);
     m_catchUpTimer.setSingleShot(true);
     connect(&m_catchUpTimer, &QTimer::timeout, this, &HomeController::getSocketData);
+    m_finishUndo = new FinishUndo(this);
     outbox();
 }
 
@@ -293,7 +296,7 @@ bool HomeController::checkOrderCategoryIds(const QString &terminalIds, const QSt
 }
 
 void HomeController::updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
-                                  const QString &shopId, const QString &orderId)
+                                  const QString &shopId, const QString &orderId, qint64 holdUntilMs)
 {
     const auto code = StatusCodes::getStatusValue(itemStatusWord);
     if (!code) {
@@ -304,23 +307,27 @@ void HomeController::updateStatus(const QString &kotId, const QString &itemId, c
         updateRecord(Outbox::itemKind, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
                      orderId, itemId, shopId, itemStatusWord);
     record.label = itemName(kotId, itemId);
+    record.holdUntilMs = holdUntilMs;
     outbox()->add(record);
 }
 
 void HomeController::updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
-                                     const QString &orderId)
+                                     const QString &orderId, qint64 holdUntilMs)
 {
     const auto code = StatusCodes::getKotStatusValue(ticketStageWord);
     if (!code) {
         settle(Operation::TicketUpdate, {}, Outcome::Failed);
         return;
     }
-    outbox()->add(updateRecord(Outbox::ticketKind,
-                               BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId, orderId,
-                               QString(), shopId, ticketStageWord));
+    OutboxRecord record = updateRecord(Outbox::ticketKind,
+                                       BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
+                                       orderId, QString(), shopId, ticketStageWord);
+    record.holdUntilMs = holdUntilMs;
+    outbox()->add(record);
 }
 
-void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId)
+void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId,
+                                     qint64 holdUntilMs)
 {
     OutboxRecord record;
     record.kind = Outbox::endTimeKind;
@@ -329,6 +336,7 @@ void HomeController::stopTimerForKot(const QString &orderId, const QString &kotI
     record.kotId = kotId;
     record.orderId = orderId;
     record.shopId = shopId;
+    record.holdUntilMs = holdUntilMs;
     outbox()->add(record);
 }
 
@@ -363,6 +371,25 @@ bool HomeController::removeFromKotList(const std::shared_ptr<OrderList> &ticket)
     if (!m_kotList.removeOne(ticket))
         return false;
     emit kotListChanged();
+    return true;
+}
+
+bool HomeController::putBackOnKotList(const std::shared_ptr<OrderList> &ticket,
+                                      const std::shared_ptr<OrderList> &replacing)
+{
+    if (const qsizetype index = m_kotList.indexOf(replacing); index >= 0) {
+        m_kotList[index] = ticket;
+    } else {
+        const bool listed = std::any_of(m_kotList.cbegin(), m_kotList.cend(), [&ticket](const auto &other) {
+            return other->kotId == ticket->kotId && other->orderId == ticket->orderId;
+        });
+        if (listed)
+            return false;
+        m_kotList.append(ticket);
+        orderTickets(m_kotList);
+    }
+    emit kotListChanged();
+    startTimer();
     return true;
 }
 

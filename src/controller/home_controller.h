@@ -14,6 +14,7 @@
 #include <memory>
 
 class ApiService;
+class FinishUndo;
 class Outbox;
 
 // The single source of the ticket lists and counts that the home screen's tabs show,
@@ -75,6 +76,8 @@ public:
 
     // The outbox the changes go through.
     Outbox *outbox();
+    // The finishes that can still be taken back.
+    FinishUndo *finishUndo() const { return m_finishUndo; }
 
     const KotModel &currentKotModel() const { return m_currentKotModel; }
     const KotModel &servedKotModel() const { return m_servedKotModel; }
@@ -131,18 +134,24 @@ public:
 
     // Posts one item's status word through the outbox; once the back office has it,
     // the order is announced to the notification service. A word without a code
-    // sends nothing.
+    // sends nothing. `holdUntilMs` (milliseconds since the epoch): not sent before
+    // then, so that it can still be taken back (see FinishUndo); 0 sends at once.
     void updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
-                      const QString &shopId, const QString &orderId);
+                      const QString &shopId, const QString &orderId, qint64 holdUntilMs = 0);
     // The same for a whole ticket's stage word ("Pending", "Complete", "Finish").
     void updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
-                         const QString &orderId);
+                         const QString &orderId, qint64 holdUntilMs = 0);
     // Sends the ticket's end time, taken now, through the outbox; no notification follows.
-    void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId);
+    void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId,
+                         qint64 holdUntilMs = 0);
 
     // Takes a finished ticket off the live board. Returns false (and tells no one)
     // when the ticket is no longer in kotList, for example after a refetch.
     bool removeFromKotList(const std::shared_ptr<OrderList> &ticket);
+    // Puts a ticket back on the live board: in the place of `replacing` while that is
+    // still listed, else in ticket order. Returns false (and changes nothing) when a
+    // ticket with its id is listed already, brought back by a fetch.
+    bool putBackOnKotList(const std::shared_ptr<OrderList> &ticket, const std::shared_ptr<OrderList> &replacing);
 
 Q_SIGNALS:
     void currentKotModelChanged();
@@ -202,4 +211,5 @@ private:
     // The outbox of a run without a registered one; it keeps the changes in memory only.
     Outbox *m_ownOutbox = nullptr;
     LiveLinkStatus m_liveLinkStatus;
+    FinishUndo *m_finishUndo = nullptr;
 };

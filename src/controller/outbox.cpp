@@ -77,11 +77,15 @@ void Outbox::takeContents(const OutboxStore::Contents &contents)
     const std::map<quint64, Change> early = std::exchange(m_changes, {});
     m_lanes.clear();
     qsizetype kept = contents.keptUnread;
-    for (const auto &[key, record] : contents.records) {
-        if (!isSendable(record)) {
+    for (const auto &[key, stored] : contents.records) {
+        if (!isSendable(stored)) {
             ++kept;
             continue;
         }
+        // A hold kept a finish open for taking back; after a restart nobody can take
+        // it back any more, and the cook did finish the ticket: it goes now.
+        OutboxRecord record = stored;
+        record.holdUntilMs = 0;
         Change &change = m_changes.at(insert(record));
         change.key = key;
         change.mayBeSent = true;

@@ -42,7 +42,9 @@ struct ApiResult;
 //
 // Holds: a change made with OutboxRecord::holdUntilMs in the future is not sent
 // before then; releaseHeld() sends a ticket's held changes now, dropHeld() forgets
-// them, so that a finish can be taken back before anything of it went out.
+// them, so that a finish can be taken back before anything of it went out. Holds
+// last only as long as the run: changes read back from the file after a restart are
+// sent at once.
 class Outbox : public QObject
 {
     Q_OBJECT

@@ -3,8 +3,11 @@
 
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/app_utils.h"
+#include "custom_widgets/submit_button.h"
+#include "settings/key_bindings.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,4 +72,42 @@ void ConfirmDialog::paintEvent(QPaintEvent *)
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()), 16, 16);
     painter.fillPath(panel, AppColors::white);
+}
+
+void ConfirmDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The panel that holds this dialog takes the focus; its keys are the answers.
+    if (QWidget *holder = parentWidget())
+        holder->installEventFilter(this);
+}
+
+bool ConfirmDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::KeyPress && answerKey(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void ConfirmDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!answerKey(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool ConfirmDialog::answerKey(const QKeyEvent &event)
+{
+    if (event.isAutoRepeat())
+        return false;
+    const KeyBindings bindings = KeyBindings::fromKitchenSettings(false);
+    if (bindings.matches(KeyBindings::Action::ConfirmYes, event.key(), event.modifiers())) {
+        if (m_onConfirm)
+            m_onConfirm();
+        return true;
+    }
+    if (bindings.matches(KeyBindings::Action::ConfirmNo, event.key(), event.modifiers())) {
+        AppUtils::goBack(this);
+        return true;
+    }
+    return false;
 }

@@ -9,6 +9,8 @@ class SubmitButton;
 
 // The one yes/no question about a ticket. "No" closes the dialog; "Yes" runs the
 // action, which is responsible for closing the dialog (it does not close itself).
+// Keys answer it too (by default Y or Return for "Yes", N or Escape for "No"; see
+// KeyBindings), wherever the focus is inside the dialog.
 class ConfirmDialog : public QWidget
 {
     Q_OBJECT
@@ -26,10 +28,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *questionText();
     QWidget *answerRow();
+    // Answers for a key; false when the key is no answer.
+    bool answerKey(const QKeyEvent &event);
 
     std::function<void()> m_onConfirm;
     QLabel *m_question = nullptr;

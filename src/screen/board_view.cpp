@@ -2,6 +2,7 @@
 #include "screen/board_view.h"
 
 #include "board/status_choices.h"
+#include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
 #include "screen/board_accessible.h"
 #include "screen/status_selector.h"
@@ -41,6 +42,11 @@ CardPainter painterAt(int textPercent)
 {
     return CardPainter(cardFont(400, textPercent), cardFont(700, textPercent), textPercent);
 }
+
+// The selection ring runs in the gap around its card, this far out at most, so that
+// the card itself is painted exactly as without it.
+constexpr int kRingWidth = 4;
+constexpr int kRingReach = kRingWidth + 2;
 
 // Cards placed ahead of the view, so that the next scroll step finds them placed.
 int overscan(int viewHeight)
@@ -107,8 +113,250 @@ void BoardView::setTextSizePercent(int percent)
 
 void BoardView::setTickets(const TicketList &tickets)
 {
+    QStringList oldKeys;
+    oldKeys.reserve(m_model.cardCount());
+    for (int card = 0; card < m_model.cardCount(); ++card)
+        oldKeys.append(m_model.keyAt(card));
     m_model.setTickets(tickets);
     showCards();
+    followSelection(oldKeys);
+}
+
+void BoardView::followSelection(const QStringList &oldKeys)
+{
+    if (!isSelectable() || m_model.cardCount() == 0) {
+        setSelection({}, -1);
+        return;
+    }
+    if (!m_selected.isEmpty() && m_model.indexOfKey(m_selected) >= 0) {
+        // The same card; its items may have changed.
+        const int items = int(selectableItems(m_model.indexOfKey(m_selected)).size());
+        setSelection(m_selected, qMin(m_selectedItem, items - 1));
+        return;
+    }
+    const qsizetype was = m_selected.isEmpty() ? -1 : oldKeys.indexOf(m_selected);
+    QString next;
+    if (was >= 0) {
+        // The ticket left: the card that followed it, else the one before it.
+        for (qsizetype index = was + 1; index < oldKeys.size() && next.isEmpty(); ++index) {
+            if (m_model.indexOfKey(oldKeys.at(index)) >= 0)
+                next = oldKeys.at(index);
+        }
+        for (qsizetype index = was - 1; index >= 0 && next.isEmpty(); --index) {
+            if (m_model.indexOfKey(oldKeys.at(index)) >= 0)
+                next = oldKeys.at(index);
+        }
+    }
+    setSelection(next.isEmpty() ? m_model.keyAt(0) : next, -1);
+}
+
+int BoardView::selectedCard() const
+{
+    return m_selected.isEmpty() ? -1 : m_model.indexOfKey(m_selected);
+}
+
+void BoardView::setSelection(const QString &key, int item)
+{
+    if (key == m_selected && item == m_selectedItem)
+        return;
+    const QString before = m_selected;
+    m_selected = key;
+    m_selectedItem = item;
+    repaintCard(before);
+    if (key != before)
+        repaintCard(key);
+    Q_EMIT selectionChanged();
+}
+
+void BoardView::repaintCard(const QString &key)
+{
+    const int card = key.isEmpty() ? -1 : m_model.indexOfKey(key);
+    if (card >= 0 && card < m_model.placedCount())
+        viewport()->update(cardRect(card).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach));
+}
+
+void BoardView::selectCard(int card)
+{
+    if (!isSelectable() || card < 0 || card >= m_model.cardCount())
+        return;
+    const QString key = m_model.keyAt(card);
+    ensureCardVisible(card);
+    setSelection(key, key == m_selected ? m_selectedItem : -1);
+}
+
+void BoardView::moveSelection(Step step)
+{
+    const int card = selectedCard();
+    if (card < 0) {
+        selectCard(0);
+        return;
+    }
+    switch (step) {
+    case Step::Previous:
+        selectCard(card - 1);
+        return;
+    case Step::Next:
+        selectCard(card + 1);
+        return;
+    case Step::Up:
+    case Step::Down:
+        break;
+    }
+    // The cards of a column are in list order: the nearest one with the same left edge.
+    m_model.placeUpTo(card);
+    const int left = m_model.cardRect(card).left();
+    if (step == Step::Up) {
+        for (int other = card - 1; other >= 0; --other) {
+            if (m_model.cardRect(other).left() == left) {
+                selectCard(other);
+                return;
+            }
+        }
+        return;
+    }
+    for (int other = card + 1; other < m_model.cardCount(); ++other) {
+        m_model.placeUpTo(other);
+        if (m_model.cardRect(other).left() == left) {
+            selectCard(other);
+            return;
+        }
+    }
+}
+
+void BoardView::selectInView(int n)
+{
+    const QList<int> cards = m_model.cardsIn(visibleContent());
+    if (n >= 1 && n <= cards.size())
+        selectCard(cards.at(n - 1));
+}
+
+void BoardView::scrollPages(int pages)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + pages * bar->pageStep());
+    const QRect visible = visibleContent();
+    const int card = selectedCard();
+    if (card >= 0 && card < m_model.placedCount() && m_model.cardRect(card).intersects(visible))
+        return;
+    const QList<int> cards = m_model.cardsIn(visible);
+    if (cards.isEmpty())
+        return;
+    // The first card that starts in view, else the one that fills it.
+    for (int candidate : cards) {
+        if (m_model.cardRect(candidate).top() >= visible.top()) {
+            setSelection(m_model.keyAt(candidate), -1);
+            return;
+        }
+    }
+    setSelection(m_model.keyAt(cards.first()), -1);
+}
+
+void BoardView::pressSelected()
+{
+    const int card = selectedCard();
+    if (card < 0)
+        return;
+    const auto geometry = m_model.geometryAt(card);
+    const CardRun *button = geometry->first(CardPart::TicketButton);
+    if (!button)
+        return;
+    ensureCardVisible(card);
+    activate(card, int(button - geometry->runs.constData()));
+}
+
+QList<std::pair<int, int>> BoardView::selectableItems(int card)
+{
+    QList<std::pair<int, int>> items;
+    if (card < 0)
+        return items;
+    const auto geometry = m_model.geometryAt(card);
+    for (const CardRun *run : geometry->all(CardPart::StatusSelector))
+        items.append({run->section, run->item});
+    return items;
+}
+
+void BoardView::moveItemSelection(int delta)
+{
+    const int card = selectedCard();
+    const int count = int(selectableItems(card).size());
+    if (count == 0)
+        return;
+    const int item = m_selectedItem < 0 ? (delta > 0 ? 0 : count - 1) : qBound(0, m_selectedItem + delta, count - 1);
+    ensureCardVisible(card);
+    setSelection(m_selected, item);
+}
+
+void BoardView::stepSelectedItem()
+{
+    const int card = selectedCard();
+    const QList<std::pair<int, int>> items = selectableItems(card);
+    if (items.isEmpty())
+        return;
+    if (m_selectedItem < 0 || m_selectedItem >= items.size()) {
+        moveItemSelection(1);
+        return;
+    }
+    const auto [section, item] = items.at(m_selectedItem);
+    const std::shared_ptr<OrderList> ticket = m_model.ticketAt(card);
+    if (!ticket->sectionData || section < 0 || section >= ticket->sectionData->size())
+        return;
+    const auto &lines = ticket->sectionData->at(section).itemList;
+    if (!lines || item < 0 || item >= lines->size())
+        return;
+    const QString status = lines->at(item).itemStatus.value_or(QStringLiteral("Pending"));
+    const QStringList choices = StatusChoices::forItem(status, ticket->orderType);
+    const qsizetype at = choices.indexOf(status);
+    // A status outside the choices starts them over, as the selector offers them.
+    const qsizetype next = at < 0 ? 0 : at + 1;
+    if (next >= choices.size())
+        return;
+    Q_EMIT itemStatusChosen(ticket, section, item, choices.at(next));
+}
+
+QRect BoardView::itemRect(const CardGeometry &geometry, int section, int item) const
+{
+    QRect rect;
+    for (const CardRun &run : geometry.runs) {
+        if (run.section != section || run.item != item)
+            continue;
+        switch (run.part) {
+        case CardPart::ItemQuantity:
+        case CardPart::ItemName:
+        case CardPart::CancelRemaining:
+        case CardPart::CancelledQuantity:
+        case CardPart::StatusSelector:
+        case CardPart::StatusBox:
+            rect |= run.rect;
+            break;
+        default:
+            break;
+        }
+    }
+    return rect;
+}
+
+void BoardView::paintSelection(QPainter &painter, int card, const CardGeometry &geometry) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(AppColors::primaryColor, kRingWidth));
+    const qreal out = kRingReach - kRingWidth / 2.0;
+    const QRectF outline = QRectF(0, 0, m_model.cardRect(card).width(), geometry.height).adjusted(-out, -out, out, out);
+    painter.drawRoundedRect(outline, 12, 12);
+    if (m_selectedItem >= 0) {
+        const auto selectors = geometry.all(CardPart::StatusSelector);
+        if (m_selectedItem < selectors.size()) {
+            const CardRun *selector = selectors.at(m_selectedItem);
+            const QRect row = itemRect(geometry, selector->section, selector->item).adjusted(-5, -3, 5, 3);
+            QColor tint = AppColors::primaryColor;
+            tint.setAlpha(40);
+            painter.setPen(QPen(AppColors::primaryColor, 3));
+            painter.setBrush(tint);
+            painter.drawRoundedRect(QRectF(row), 6, 6);
+        }
+    }
+    painter.restore();
 }
 
 void BoardView::relayout()
@@ -394,6 +642,17 @@ void BoardView::paintEvent(QPaintEvent *event)
         m_painter.paint(painter, *geometry, inCard, state);
         painter.restore();
         painted.append(card);
+    }
+    // The selected card's ring reaches into the gap around it, beyond its card.
+    const int selected = selectedCard();
+    if (selected >= 0 && selected < m_model.placedCount()) {
+        const QRect rect = m_model.cardRect(selected);
+        if (exposed.intersects(rect.adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach))) {
+            painter.save();
+            painter.translate(rect.left(), rect.top() - top);
+            paintSelection(painter, selected, *m_model.geometryAt(selected));
+            painter.restore();
+        }
     }
     Q_EMIT cardsPainted(painted);
 }

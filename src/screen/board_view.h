@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -78,6 +79,35 @@ public:
     // The control with the keyboard focus: its card and run, or -1.
     std::pair<int, int> focusedControl();
 
+    // The selected card, for the keyboard and the bump bar (boards with controls only):
+    // drawn with a ring, the first card as soon as there are cards, following its
+    // ticket across new lists, and the next card in reading order when its ticket
+    // leaves. -1 when none.
+    int selectedCard() const;
+    QString selectedKey() const { return m_selected; }
+    // Selects a card and scrolls it into view.
+    void selectCard(int card);
+    enum class Step { Previous, Next, Up, Down };
+    // Previous and Next follow the reading order (the list order), Up and Down the
+    // card's column. Nothing happens at the ends.
+    void moveSelection(Step step);
+    // Selects the n-th card (from 1) of those in view, in reading order.
+    void selectInView(int n);
+    // Scrolls by a screen (pages < 0: up); a selection that leaves the view moves to
+    // the first card in it.
+    void scrollPages(int pages);
+    // Presses the selected card's ticket button, as a tap does.
+    void pressSelected();
+
+    // The item selection inside the selected card: the n-th item with a status
+    // selector, or -1. It starts empty and is cleared when the card selection moves.
+    int selectedItem() const { return m_selectedItem; }
+    // Moves the item selection by `delta` (from none: to the first or the last item).
+    void moveItemSelection(int delta);
+    // Moves the selected item to its next status, as choosing it in its selector does;
+    // with no item selected, selects the first one.
+    void stepSelectedItem();
+
     // New ageing thresholds: the strips in view are repainted at once.
     void setStripThresholds(const StripThresholds &thresholds);
 
@@ -94,6 +124,8 @@ Q_SIGNALS:
     void cardsPainted(const QList<int> &cards);
     // The cards were replaced (a new list, look, categories or width).
     void cardsChanged();
+    // The selected card or item changed.
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -137,6 +169,15 @@ private:
     int cardOfControl(const Control &control);
     void moveFocus(int card, int run);
 
+    bool isSelectable() const { return m_model.look().interactive; }
+    // After a new list: the same ticket, else the next of the old order still here.
+    void followSelection(const QStringList &oldKeys);
+    void setSelection(const QString &key, int item);
+    void repaintCard(const QString &key);
+    QList<std::pair<int, int>> selectableItems(int card);
+    QRect itemRect(const CardGeometry &geometry, int section, int item) const;
+    void paintSelection(QPainter &painter, int card, const CardGeometry &geometry) const;
+
     int m_textPercent = 100;
     BoardModel m_model;
     CardPainter m_painter;
@@ -150,4 +191,6 @@ private:
     QPointer<StatusSelector> m_editor;
     Control m_editorControl;
     quint64 m_editorFingerprint = 0;
+    QString m_selected;
+    int m_selectedItem = -1;
 };

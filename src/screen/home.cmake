@@ -10,4 +10,6 @@ target_sources(kds_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/outbox_badge.h ${CMAKE_CURRENT_LIST_DIR}/outbox_badge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/outbox_sheet.h ${CMAKE_CURRENT_LIST_DIR}/outbox_sheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/live_link_chip.h ${CMAKE_CURRENT_LIST_DIR}/live_link_chip.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kitchen_settings_sheet.h ${CMAKE_CURRENT_LIST_DIR}/kitchen_settings_sheet.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/kitchen_settings_sheet.h ${CMAKE_CURRENT_LIST_DIR}/kitchen_settings_sheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/home_keys.h ${CMAKE_CURRENT_LIST_DIR}/home_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undo_toasts.h ${CMAKE_CURRENT_LIST_DIR}/undo_toasts.cpp)

@@ -8,6 +8,7 @@
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
+#include "screen/home_keys.h"
 #include "screen/home_tab.h"
 #include "screen/kitchen_settings_sheet.h"
 #include "screen/kot_tab.h"
@@ -20,6 +21,7 @@
 #include "screen/pending_tab.h"
 #include "screen/served_page.h"
 #include "screen/stats_page.h"
+#include "screen/undo_toasts.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
@@ -181,6 +183,11 @@ HomeScreen::HomeScreen(QWidget *parent)
     // what the kitchen already has, not news.
     if (Chime *chime = ControllerRegistry::find<Chime>())
         chime->follow(m_controller);
+
+    // Hands-free work: the keys of a keyboard or bump bar, and the finishes that can
+    // still be taken back.
+    new HomeKeys(this, KeyBindings::fromKitchenSettings());
+    new UndoToasts(m_controller->finishUndo(), this);
 
     setTabBarLength();
     m_controller->getSocketData();

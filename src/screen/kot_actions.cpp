@@ -2,12 +2,14 @@
 #include "screen/kot_actions.h"
 
 #include "board/status_choices.h"
+#include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 
 #include <QTimer>
 
@@ -124,34 +126,39 @@ void KotActions::markReady(const std::shared_ptr<OrderList> &ticket)
 
 void KotActions::finish(const std::shared_ptr<OrderList> &ticket)
 {
+    // With a grace period the finish's changes wait, held, so that it can be taken
+    // back; kept before anything changes, so that taking it back restores this state.
+    const int graceMs = KitchenSettings::instance()->undoSeconds() * 1000;
+    const qint64 holdUntilMs = graceMs > 0 ? m_controller->finishUndo()->keep(ticket, currentShopId(), graceMs) : 0;
     ticket->localKotStatus = kFinish;
     m_redraw();
     const QString finalWord = AppUtils::getStatus(ticket->orderType);
     forEachWorkedItem(*ticket, [&](ItemList &item) {
         item.itemStatus = finalWord;
-        sendItem(*ticket, item.itemId, finalWord);
+        sendItem(*ticket, item.itemId, finalWord, holdUntilMs);
     });
     ticket->isTimerStopped = true;
     m_controller->stopTimerForKot(ticket->orderId.value_or(QString()), ticket->kotId.value_or(QString()),
-                                  currentShopId());
+                                  currentShopId(), holdUntilMs);
     // The card shows its final state for a moment. A refetch in between has already
     // replaced the ticket, and then there is nothing to remove.
     QTimer::singleShot(removalDelayMs, m_controller.data(), [controller = m_controller, ticket] {
         if (controller)
             controller->removeFromKotList(ticket);
     });
-    sendTicket(*ticket, kFinish);
+    sendTicket(*ticket, kFinish, holdUntilMs);
     m_redraw();
 }
 
-void KotActions::sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status)
+void KotActions::sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status,
+                          qint64 holdUntilMs)
 {
     m_controller->updateStatus(ticket.kotId.value_or(QString()), itemId.value_or(QString()), status, currentShopId(),
-                               ticket.orderId.value_or(QString()));
+                               ticket.orderId.value_or(QString()), holdUntilMs);
 }
 
-void KotActions::sendTicket(const OrderList &ticket, const QString &stage)
+void KotActions::sendTicket(const OrderList &ticket, const QString &stage, qint64 holdUntilMs)
 {
     m_controller->updateKotStatus(ticket.kotId.value_or(QString()), stage, currentShopId(),
-                                  ticket.orderId.value_or(QString()));
+                                  ticket.orderId.value_or(QString()), holdUntilMs);
 }

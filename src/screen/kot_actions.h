@@ -14,7 +14,8 @@ class QWidget;
 // What the live board's two controls do. Each change is made at once in the
 // controller's records of the ticket, the board is redrawn, and the change is then
 // handed to the controller's outbox without waiting for it: it is sent until the
-// back office has it, and nothing on the board is ever undone.
+// back office has it, and a failure never undoes anything on the board. Only the
+// cook can take back a finish, within the kitchen's grace period (see FinishUndo).
 class KotActions : public QObject
 {
     Q_OBJECT
@@ -39,8 +40,9 @@ public:
 private:
     void markReady(const std::shared_ptr<OrderList> &ticket);
     void finish(const std::shared_ptr<OrderList> &ticket);
-    void sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status);
-    void sendTicket(const OrderList &ticket, const QString &stage);
+    void sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status,
+                  qint64 holdUntilMs = 0);
+    void sendTicket(const OrderList &ticket, const QString &stage, qint64 holdUntilMs = 0);
 
     QPointer<HomeController> m_controller;
     QPointer<QWidget> m_context;

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void pausedOutboxKeepsItsChanges();
     void changeIsOnDiskBeforeItIsSent();
     void restartSendsWhatWasLeft();
+    void restartSendsHeldChangesAtOnce();
     void unknownKindsAreKeptAndNeverSent();
 
 private:
@@ -449,6 +450,34 @@ void TestOutbox::restartSendsWhatWasLeft()
     QVERIFY(updateTargets().at(1).contains("item_id=1&"));
     QVERIFY(updateTargets().at(2).contains("item_id=2&"));
     QCOMPARE(m_notify->requests().size(), 2);
+}
+
+void TestOutbox::restartSendsHeldChangesAtOnce()
+{
+    OutboxRecord held = update("KOT-1", "1", "Served");
+    held.holdUntilMs = m_clock->wall + 5000;
+    {
+        Outbox outbox(store(), timing());
+        outbox.add(held);
+        const auto onDisk = [this, &held] {
+            QFile file(dataPath());
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(held.url.toUtf8());
+        };
+        QTRY_VERIFY(onDisk());
+        outbox.sendDue();
+        QVERIFY(!outbox.entries().first().sending);
+    }
+
+    // Stopped within the hold: nobody can take the change back any more, so it goes
+    // as soon as it is read back, though its hold is not over.
+    Outbox outbox(store(), timing());
+    outbox.setSending(false);
+    waitForLoad(outbox);
+    QCOMPARE(outbox.entries().first().record.holdUntilMs, qint64(0));
+    outbox.setSending(true);
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(updateTargets().size(), 1);
+    QVERIFY(updateTargets().first().contains("item_id=1&"));
 }
 
 void TestOutbox::unknownKindsAreKeptAndNeverSent()

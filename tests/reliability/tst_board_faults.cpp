@@ -14,6 +14,7 @@
 #include "screen/served_page.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
 #include "temp_home.h"
@@ -134,6 +135,8 @@ void TestBoardFaults::initTestCase()
 {
     QCOMPARE(Typeface::load(), QString());
     m_tempHome = std::make_unique<TempHome>();
+    // Finishes are sent at once; taking one back has its own tests.
+    KitchenSettings::instance()->setUndoSeconds(0);
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
     ServiceAddresses::setCurrent(m_demo->addresses());

@@ -14,6 +14,7 @@
 #include "screen/board_view.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
@@ -128,6 +129,8 @@ void TestKotActions::initTestCase()
 void TestKotActions::init()
 {
     m_home = std::make_unique<TempHome>();
+    // These finishes are sent at once; taking one back has its own tests.
+    KitchenSettings::instance()->setUndoSeconds(0);
     m_backOffice = std::make_unique<RecordingHttpServer>();
     m_liveAnswer = "{}";
     m_updateStatus = 200;

@@ -18,6 +18,7 @@
 #include "screen/served_page.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
@@ -61,6 +62,8 @@ void TestKotActionsDemo::initTestCase()
 {
     QCOMPARE(Typeface::load(), QString());
     m_home = std::make_unique<TempHome>();
+    // The finish is sent at once; taking one back has its own tests.
+    KitchenSettings::instance()->setUndoSeconds(0);
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
     ServiceAddresses::setCurrent(m_demo->addresses());

@@ -9,6 +9,7 @@
 #include "offline_store/outbox_store.h"
 #include "screen/kot_actions.h"
 #include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "temp_home.h"
@@ -74,6 +75,8 @@ int count(const QSignalSpy &spy, Operation operation, Outcome outcome)
 
 void TestOutboxDemo::initTestCase()
 {
+    // Finishes are sent at once; taking one back has its own tests.
+    KitchenSettings::instance()->setUndoSeconds(0);
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
     ServiceAddresses::setCurrent(m_demo->addresses());

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/finish_undo.h"
+
+#include "controller/home_controller.h"
+#include "controller/outbox.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+FinishUndo::FinishUndo(HomeController *controller)
+    : QObject(controller)
+    , m_controller(controller)
+{
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    m_clock = [steady] { return steady->elapsed(); };
+}
+
+FinishUndo::~FinishUndo() = default;
+
+qint64 FinishUndo::keep(const std::shared_ptr<OrderList> &ticket, const QString &shopId, int graceMs)
+{
+    Finish finish;
+    finish.id = m_nextId++;
+    finish.shopId = shopId;
+    finish.kotId = ticket->kotId.value_or(QString());
+    finish.finished = ticket;
+    finish.before = *ticket;
+    finish.finishedAtMs = now();
+    finish.untilMs = finish.finishedAtMs + graceMs;
+    m_finishes.append(finish);
+
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const quint64 id = finish.id;
+    connect(timer, &QTimer::timeout, this, [this, id] { expire(id); });
+    timer->start(graceMs);
+    m_timers.append(timer);
+
+    Q_EMIT kept(id);
+    // The hold is only a fallback: the timer releases the changes, and a restart
+    // sends them at once.
+    return QDateTime::currentMSecsSinceEpoch() + graceMs;
+}
+
+qsizetype FinishUndo::indexOf(quint64 id) const
+{
+    for (qsizetype index = 0; index < m_finishes.size(); ++index) {
+        if (m_finishes.at(index).id == id)
+            return index;
+    }
+    return -1;
+}
+
+qint64 FinishUndo::remainingMs(quint64 id) const
+{
+    const qsizetype index = indexOf(id);
+    return index < 0 ? 0 : qMax<qint64>(0, m_finishes.at(index).untilMs - now());
+}
+
+bool FinishUndo::undoLatest()
+{
+    return !m_finishes.isEmpty() && undo(m_finishes.last().id);
+}
+
+bool FinishUndo::undo(quint64 id)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return false;
+    const Finish finish = m_finishes.takeAt(index);
+    delete m_timers.takeAt(index);
+    m_controller->outbox()->dropHeld(finish.shopId, finish.kotId);
+
+    // A fresh record: the finished one may still be due to leave the list.
+    auto restored = std::make_shared<OrderList>(finish.before);
+    restored->elapsedSeconds += (now() - finish.finishedAtMs) / 1000;
+    m_controller->putBackOnKotList(restored, finish.finished);
+    Q_EMIT ended(id, true);
+    return true;
+}
+
+void FinishUndo::expire(quint64 id)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return;
+    const Finish finish = m_finishes.takeAt(index);
+    m_timers.takeAt(index)->deleteLater();
+    m_controller->outbox()->releaseHeld(finish.shopId, finish.kotId);
+    Q_EMIT ended(id, false);
+}

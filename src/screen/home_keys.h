@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settings/key_bindings.h"
+
+#include <QObject>
+#include <QPointer>
+
+class BoardView;
+class HomeScreen;
+class QKeyEvent;
+class QWidget;
+
+// The home screen worked from a keyboard or a bump bar, without touching it: moves
+// the live board's selection, presses its ticket button, steps its items, scrolls,
+// changes tabs, takes back finishes and shows the all-day counts (see KeyBindings
+// for the keys).
+//
+// The keys are heard wherever the focus is in the home screen's window, as long as
+// the home screen is on top: a dialog, sheet or page above it gets its keys as
+// usual, and a text field keeps its typing.
+class HomeKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    HomeKeys(HomeScreen *home, KeyBindings bindings);
+    ~HomeKeys() override;
+
+    const KeyBindings &bindings() const { return m_bindings; }
+
+    // Does what the key does; false when it does nothing here.
+    bool handle(const QKeyEvent &event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool concerns(QObject *receiver) const;
+    BoardView *liveBoard() const;
+
+    QPointer<HomeScreen> m_home;
+    KeyBindings m_bindings;
+};

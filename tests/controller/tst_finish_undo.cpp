@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/controller_registry.h"
+#include "controller/finish_undo.h"
+#include "controller/home_controller.h"
+#include "controller/outbox.h"
+#include "recording_http_server.h"
+#include "screen/kot_actions.h"
+#include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+#include <algorithm>
+
+// Taking back a finished ticket, on the controller's own lists and outbox, with the
+// back office on loopback: within the grace nothing of the finish is sent, and taking
+// it back forgets it for good; once the grace is over it goes as usual.
+class TestFinishUndo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void undoPutsTheTicketBackAndSendsNothing_data();
+    void undoPutsTheTicketBackAndSendsNothing();
+    void latestFinishIsTakenBackFirst();
+    void graceOverSendsTheFinish();
+    void noGraceSendsAtOnce();
+
+private:
+    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    FinishUndo *undo() const { return controller()->finishUndo(); }
+    void fetchLive();
+    std::shared_ptr<OrderList> listed(const QString &kotId) const;
+    // Finishes a ticket whose items are all ready, as its button does.
+    void finish(const QString &kotId);
+    // "kot_id item_id:status" of every order update that reached the back office.
+    QStringList updates() const;
+    // Sends one more change and waits until the back office has it: whatever was
+    // to be sent before it has been sent by then.
+    void fence();
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<KotActions> m_actions;
+};
+
+namespace {
+
+const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop";
+const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
+const QByteArray kEndTime = "/api/MenuMaster/updatePoskotEndTime";
+
+QJsonObject ticket(int number, const QString &itemStatus)
+{
+    const QJsonArray items{QJsonObject{{"item_id", QString::number(number * 10)}, {"itemName", "Dal"},
+                                       {"quantity", "1"}, {"item_status", itemStatus}, {"category_id", "3"}},
+                           QJsonObject{{"item_id", QString::number(number * 10 + 1)}, {"itemName", "Naan"},
+                                       {"quantity", "2"}, {"item_status", "Cancelled"}, {"category_id", "3"}}};
+    return {{"order_id", QString::number(100 + number)},
+            {"kot_id", QStringLiteral("KOT-%1").arg(number)},
+            {"order_type", "take away"},
+            {"kot_status", "Pending"},
+            {"category_ids", "3"},
+            {"kot_start_time", "03/02/2026 12:00:00"},
+            {"sectionData", QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"},
+                                                   {"itemList", items}}}}};
+}
+
+} // namespace
+
+void TestFinishUndo::init()
+{
+    m_home = std::make_unique<TempHome>();
+    m_backOffice = std::make_unique<RecordingHttpServer>();
+    // Three ready tickets; the back office's list never changes (nothing finished reaches it).
+    const QByteArray live = QJsonDocument(QJsonObject{{"success", true},
+                                                      {"data", QJsonObject{{"order_list", QJsonArray{
+                                                                                ticket(1, "Ready"), ticket(2, "Ready"),
+                                                                                ticket(3, "Pending")}}}}})
+                                .toJson(QJsonDocument::Compact);
+    m_backOffice->setScript([live](const RecordingHttpServer::Request &request) {
+        RecordingHttpServer::Answer answer;
+        if (request.path() == kLive)
+            answer.body = live;
+        return answer;
+    });
+    ServiceAddresses addresses;
+    addresses.backOffice = m_backOffice->baseUrl();
+    addresses.notify = m_backOffice->baseUrl();
+    addresses.live = QStringLiteral("http://127.0.0.1:9");
+    ServiceAddresses::setCurrent(addresses);
+    setCurrentShopId(QStringLiteral("42"));
+    ControllerRegistry::put(std::make_unique<HomeController>());
+    KitchenSettings::instance()->setUndoSeconds(5);
+    m_actions = std::make_unique<KotActions>(controller(), nullptr, [] {});
+    fetchLive();
+}
+
+void TestFinishUndo::cleanup()
+{
+    m_actions.reset();
+    ControllerRegistry::clear();
+    m_backOffice.reset();
+    m_home.reset();
+}
+
+void TestFinishUndo::fetchLive()
+{
+    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    controller()->getSocketData();
+    QVERIFY(changed.wait());
+    // As the board does when it draws them: a ticket with a ready item is complete.
+    for (const auto &ticket : controller()->kotList()) {
+        if (ticket->sectionData->first().itemList->first().itemStatus == QLatin1String("Ready"))
+            ticket->localKotStatus = QStringLiteral("Complete");
+    }
+}
+
+std::shared_ptr<OrderList> TestFinishUndo::listed(const QString &kotId) const
+{
+    for (const auto &ticket : controller()->kotList()) {
+        if (ticket->kotId == kotId)
+            return ticket;
+    }
+    return nullptr;
+}
+
+void TestFinishUndo::finish(const QString &kotId)
+{
+    const std::shared_ptr<OrderList> record = listed(kotId);
+    QVERIFY(record);
+    m_actions->tapTicketButton(record);
+    QCOMPARE(record->localKotStatus, QStringLiteral("Finish"));
+}
+
+QStringList TestFinishUndo::updates() const
+{
+    QStringList sent;
+    for (const RecordingHttpServer::Request &request : m_backOffice->requestsTo(kUpdate)) {
+        const QUrlQuery query(QString::fromUtf8(request.target.mid(request.target.indexOf('?') + 1)));
+        sent << query.queryItemValue("kot_id") + QLatin1Char(' ') + query.queryItemValue("item_id") + QLatin1Char(':')
+                    + query.queryItemValue("item_status");
+    }
+    sent.sort();
+    return sent;
+}
+
+void TestFinishUndo::fence()
+{
+    QSignalSpy delivered(controller()->outbox(), &Outbox::delivered);
+    controller()->updateStatus(QStringLiteral("KOT-9"), QStringLiteral("90"), QStringLiteral("Ready"),
+                               QStringLiteral("42"), QStringLiteral("109"));
+    QTRY_VERIFY(std::any_of(delivered.cbegin(), delivered.cend(), [](const QList<QVariant> &signal) {
+        return signal.at(0).value<OutboxRecord>().kotId == QLatin1String("KOT-9");
+    }));
+    QTRY_COMPARE(controller()->outbox()->size(), 0);
+}
+
+void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing_data()
+{
+    QTest::addColumn<bool>("afterRemoval"); // the finished card has left the board
+    QTest::addColumn<bool>("refetch");      // the list was fetched again within the grace
+
+    QTest::newRow("at once") << false << false;
+    QTest::newRow("after the card left") << true << false;
+    QTest::newRow("after a refetch") << true << true;
+}
+
+void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
+{
+    QFETCH(bool, afterRemoval);
+    QFETCH(bool, refetch);
+    const QStringList order{"KOT-3", "KOT-2", "KOT-1"};
+    const auto kotIds = [this] {
+        QStringList ids;
+        for (const auto &ticket : controller()->kotList())
+            ids << ticket->kotId.value_or(QString());
+        return ids;
+    };
+    QCOMPARE(kotIds(), order);
+    const std::shared_ptr<OrderList> before = listed("KOT-2");
+    const OrderList copy = *before;
+    m_backOffice->clearRequests();
+
+    finish("KOT-2");
+    QCOMPARE(undo()->finishes().size(), 1);
+    QCOMPARE(controller()->outbox()->size(), 3); // the item, the end time, the ticket: all held
+    if (afterRemoval)
+        QTRY_COMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1"}));
+    if (refetch) {
+        // The back office still lists the ticket; the held finish keeps it off.
+        fetchLive();
+        QCOMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1"}));
+    }
+
+    QSignalSpy ended(undo(), &FinishUndo::ended);
+    QVERIFY(undo()->undoLatest());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), true);
+    QVERIFY(undo()->isEmpty());
+    QCOMPARE(controller()->outbox()->size(), 0);
+    QCOMPARE(kotIds(), order);
+    const std::shared_ptr<OrderList> back = listed("KOT-2");
+    QCOMPARE(back->localKotStatus, copy.localKotStatus);
+    QCOMPARE(back->isTimerStopped, false);
+    QCOMPARE(back->sectionData->first().itemList->first().itemStatus, QStringLiteral("Ready"));
+    QCOMPARE(back->sectionData->first().itemList->last().itemStatus, QStringLiteral("Cancelled"));
+    // Its timer counts on.
+    const qint64 elapsed = back->elapsedSeconds;
+    QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
+    QVERIFY(ticked.wait());
+    QVERIFY(back->elapsedSeconds > elapsed);
+
+    fence();
+    QCOMPARE(updates(), QStringList{"KOT-9 90:2"});
+    QCOMPARE(m_backOffice->requestsTo(kEndTime).size(), 0);
+    if (refetch) {
+        fetchLive();
+        QCOMPARE(kotIds(), order);
+    }
+}
+
+void TestFinishUndo::latestFinishIsTakenBackFirst()
+{
+    finish("KOT-1");
+    finish("KOT-2");
+    QCOMPARE(undo()->finishes().size(), 2);
+    QVERIFY(undo()->undoLatest());
+    QCOMPARE(undo()->finishes().size(), 1);
+    QCOMPARE(undo()->finishes().first().kotId, QStringLiteral("KOT-1"));
+    QCOMPARE(listed("KOT-2")->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(listed("KOT-1")->localKotStatus, QStringLiteral("Finish"));
+    QVERIFY(undo()->undoLatest());
+    QVERIFY(!undo()->undoLatest());
+    QCOMPARE(listed("KOT-1")->localKotStatus, QStringLiteral("Complete"));
+}
+
+void TestFinishUndo::graceOverSendsTheFinish()
+{
+    KitchenSettings::instance()->setUndoSeconds(1);
+    m_backOffice->clearRequests();
+    QSignalSpy ended(undo(), &FinishUndo::ended);
+    finish("KOT-1");
+    QVERIFY(ended.wait());
+    QCOMPARE(ended.first().at(1).toBool(), false);
+    QVERIFY(!undo()->undoLatest());
+    QTRY_COMPARE(updates(), (QStringList{"KOT-1 10:3", "KOT-1 :3"}));
+    QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
+    QTRY_COMPARE(controller()->outbox()->size(), 0); // the notifications too
+    QVERIFY(!listed("KOT-1"));
+}
+
+void TestFinishUndo::noGraceSendsAtOnce()
+{
+    KitchenSettings::instance()->setUndoSeconds(0);
+    m_backOffice->clearRequests();
+    finish("KOT-1");
+    QVERIFY(undo()->isEmpty());
+    QVERIFY(!undo()->undoLatest());
+    QTRY_COMPARE(updates(), (QStringList{"KOT-1 10:3", "KOT-1 :3"}));
+}
+
+QTEST_MAIN(TestFinishUndo)
+#include "tst_finish_undo.moc"
