@@ -22,7 +22,8 @@
 // selector opens one real selector over the painted one (the only widget a card ever
 // has), a tap on a ticket button reports it. Every control has an accessible name
 // (see BoardAccessible), and the keyboard moves through them (Tab, Shift+Tab) and
-// presses them (Space, Enter).
+// presses them (Space, Enter). On the home screen the kitchen's own keys come first
+// (see HomeKeys): they move a selected card instead, which works without the focus.
 //
 // A new list places the cards that fill the view at once and the rest a few
 // milliseconds at a time between other events; the scroll bar counts the cards not

@@ -17,7 +17,6 @@
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -361,7 +360,6 @@ void TestHomeKeys::finishToastsCountDownStackAndUndo()
                                                                       .arg(inWindow.height())));
         QVERIFY(toast->isVisible());
     }
-    m_window->grab().save(QDir::temp().filePath(QStringLiteral("kds-finish-toasts.png")));
 
     // U takes back the most recent; a tap on a toast takes back its own.
     press("U");
