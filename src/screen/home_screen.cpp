@@ -370,7 +370,8 @@ QAbstractButton *HomeScreen::settingsButton()
 
 QAbstractButton *HomeScreen::countsButton()
 {
-    QToolButton *button = roundIconButton(QStringLiteral("countsButton"), QString(), QStringLiteral(":/assets/counts.svg"));
+    QToolButton *button =
+        roundIconButton(QStringLiteral("countsButton"), QString(), QStringLiteral(":/assets/counts.svg"));
     // Lit while the panel is shown.
     button->setCheckable(true);
     button->setStyleSheet(button->styleSheet()
@@ -378,7 +379,8 @@ QAbstractButton *HomeScreen::countsButton()
     KitchenSettings *settings = KitchenSettings::instance();
     auto show = [button](bool shown) {
         button->setChecked(shown);
-        const QString name = shown ? QStringLiteral("Hide the all-day counts") : QStringLiteral("Show the all-day counts");
+        const QString name =
+            shown ? QStringLiteral("Hide the all-day counts") : QStringLiteral("Show the all-day counts");
         button->setAccessibleName(name);
         button->setToolTip(name);
     };
