@@ -7,5 +7,6 @@ target_sources(kds_widgets PRIVATE
   board_view.h board_view.cpp
   ticket_board.h ticket_board.cpp
   kot_tab.h kot_tab.cpp
+  all_day_counts_panel.h all_day_counts_panel.cpp
   pending_tab.h pending_tab.cpp
   served_page.h served_page.cpp)

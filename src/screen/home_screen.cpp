@@ -300,6 +300,7 @@ QWidget *HomeScreen::appbar()
 
     row->addWidget(statsButton());
     row->addWidget(horizontalBox({.width = 8}));
+    row->addWidget(countsButton());
     row->addWidget(chimeButton());
     row->addWidget(settingsButton());
     row->addWidget(horizontalBox({.width = 12}));
@@ -371,6 +372,32 @@ QAbstractButton *HomeScreen::settingsButton()
     QToolButton *button = roundIconButton(QStringLiteral("settingsButton"), QStringLiteral("Kitchen settings"),
                                           QStringLiteral(":/assets/gear.svg"));
     connect(button, &QToolButton::clicked, this, &HomeScreen::openKitchenSettings);
+    return button;
+}
+
+QAbstractButton *HomeScreen::countsButton()
+{
+    QToolButton *button =
+        roundIconButton(QStringLiteral("countsButton"), QString(), QStringLiteral(":/assets/counts.svg"));
+    // Lit while the panel is shown.
+    button->setCheckable(true);
+    button->setStyleSheet(button->styleSheet()
+                          + QStringLiteral("QToolButton:checked { background: rgba(10, 168, 158, 40); }"));
+    KitchenSettings *settings = KitchenSettings::instance();
+    auto show = [button](bool shown) {
+        button->setChecked(shown);
+        const QString name =
+            shown ? QStringLiteral("Hide the all-day counts") : QStringLiteral("Show the all-day counts");
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    };
+    show(settings->allDayCountsShown());
+    connect(settings, &KitchenSettings::allDayCountsShownChanged, button, show);
+    // The setting decides; the button only follows it.
+    connect(button, &QToolButton::clicked, settings, [settings, button] {
+        settings->setAllDayCountsShown(!settings->allDayCountsShown());
+        button->setChecked(settings->allDayCountsShown());
+    });
     return button;
 }
 

@@ -77,6 +77,8 @@ private:
     QAbstractButton *chimeButton();
     // The gear: opens the kitchen settings.
     QAbstractButton *settingsButton();
+    // Shows and hides the all-day counts beside the live board (a kitchen setting).
+    QAbstractButton *countsButton();
     QWidget *clockIcon();
     // Whether the live board is live, between the clock and the divider.
     QWidget *liveLinkChip();

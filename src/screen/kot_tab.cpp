@@ -4,23 +4,31 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "live/live_channel.h"
+#include "board/all_day_counts.h"
 #include "board/category_filter.h"
+#include "screen/all_day_counts_panel.h"
 #include "screen/kot_actions.h"
 #include "screen/ticket_board.h"
+#include "settings/kitchen_settings.h"
 #include "utils/console.h"
 
+#include <QHBoxLayout>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 KotTab::KotTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("kotTab"));
     m_controller = ControllerRegistry::find<HomeController>();
     m_board = new TicketBoard(CardLook::live());
-    auto *layout = new QVBoxLayout(this);
+    m_counts = new AllDayCountsPanel;
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_board);
+    layout->setSpacing(0);
+    layout->addWidget(m_board, 1);
+    layout->addWidget(m_counts);
+    connect(KitchenSettings::instance(), &KitchenSettings::allDayCountsShownChanged, this, &KotTab::placeCounts);
+    placeCounts();
     if (m_controller) {
         connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
         // The tick only moves the clocks: repaint the strips, rebuild nothing.
@@ -48,6 +56,30 @@ void KotTab::redraw()
         m_board->showNoData();
     else
         m_board->showTickets(m_controller->kotList());
+    refreshCounts();
+}
+
+void KotTab::refreshCounts()
+{
+    if (m_counts->isHidden())
+        return;
+    // The list the board was just given (an empty one while it shows the picture):
+    // the same tickets, after the same categories.
+    m_counts->setDishes(m_controller && !m_board->showsNoData()
+                            ? AllDayCounts::of(m_controller->kotList(), m_board->filter())
+                            : QList<AllDayCounts::Dish>());
+}
+
+void KotTab::placeCounts()
+{
+    const bool shown = KitchenSettings::instance()->allDayCountsShown();
+    const int width = AllDayCountsPanel::widthFor(window()->width());
+    m_counts->setFixedWidth(width);
+    const bool wasHidden = m_counts->isHidden();
+    m_counts->setVisible(shown);
+    m_board->setSideWidth(shown ? width : 0);
+    if (shown && wasHidden)
+        refreshCounts();
 }
 
 void KotTab::connectSocket()
@@ -77,6 +109,14 @@ void KotTab::showEvent(QShowEvent *event)
         return;
     m_connectScheduled = true;
     QTimer::singleShot(0, this, &KotTab::connectSocket);
+}
+
+void KotTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The panel's width follows the window's, and the board's columns follow what
+    // the panel leaves.
+    placeCounts();
 }
 
 void KotTab::hideEvent(QHideEvent *event)

@@ -6,13 +6,15 @@
 #include <QPointer>
 #include <QWidget>
 
+class AllDayCountsPanel;
 class HomeController;
 class KotActions;
 class TicketBoard;
 
 // The live board: tickets in work (status 0), with the status selector on each item
 // and the ticket button. New orders arrive over the board's own live connection,
-// which it holds only while it is on screen.
+// which it holds only while it is on screen. At its right, when the kitchen wants it,
+// the all-day counts of the tickets it shows.
 class KotTab : public QWidget
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
     // The live connection while the board is on screen; null otherwise.
     LiveChannel *socket() const { return m_socket; }
     KotActions *actions() const { return m_actions; }
+    AllDayCountsPanel *countsPanel() const { return m_counts; }
 
     // Reads the terminal's categories and redraws.
     void getData();
@@ -37,10 +40,18 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows or hides the counts as the kitchen settings say, sized for the window,
+    // and leaves the board the rest of the width.
+    void placeCounts();
+    // Counts the tickets the board shows now (only while the panel is shown).
+    void refreshCounts();
+
     HomeController *m_controller = nullptr;
     TicketBoard *m_board = nullptr;
+    AllDayCountsPanel *m_counts = nullptr;
     KotActions *m_actions = nullptr;
     QPointer<LiveChannel> m_socket;
     bool m_connectScheduled = false;

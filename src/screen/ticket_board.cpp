@@ -77,6 +77,15 @@ void TicketBoard::setTurnBudgetMs(int milliseconds)
     m_view->setSliceBudget(std::chrono::milliseconds(milliseconds));
 }
 
+void TicketBoard::setSideWidth(int width)
+{
+    width = qMax(0, width);
+    if (width == m_sideWidth)
+        return;
+    m_sideWidth = width;
+    updateColumns();
+}
+
 void TicketBoard::setLook(const CardLook &look)
 {
     m_look = look;
@@ -129,7 +138,7 @@ void TicketBoard::applyTextSize()
 void TicketBoard::updateColumns()
 {
     // The column steps were made for cards at 100 %.
-    const int width = window()->width() * 100 / m_view->textSizePercent();
+    const int width = (window()->width() - m_sideWidth) * 100 / m_view->textSizePercent();
     m_view->setColumnCount(columnsForWidth(width, m_view->columnCount()));
 }
 

@@ -46,6 +46,10 @@ public:
     bool isBuilding() const;
     // The placing done in one event-loop turn (at least one card); 0 places one per turn.
     void setTurnBudgetMs(int milliseconds);
+    // Width of the window taken beside the board (a panel): the columns follow what
+    // is left of the window's width.
+    void setSideWidth(int width);
+    int sideWidth() const { return m_sideWidth; }
 
 Q_SIGNALS:
     void itemStatusChosen(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
@@ -73,4 +77,5 @@ private:
     // The list on show, to show it again when the look or the categories change.
     TicketList m_shown;
     bool m_showingTickets = false;
+    int m_sideWidth = 0;
 };

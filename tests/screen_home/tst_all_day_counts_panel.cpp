@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "board/status_choices.h"
+#include "board_probe.h"
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "live_board_settled.h"
+#include "screen/all_day_counts_panel.h"
+#include "screen/home_screen.h"
+#include "screen/kot_tab.h"
+#include "screen/main_window.h"
+#include "screen/ticket_board.h"
+#include "settings/current_shop_id.h"
+#include "settings/kitchen_settings.h"
+#include "settings/login_preferences.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using Operation = HomeController::Operation;
+using Outcome = HomeController::Outcome;
+
+// The all-day counts beside the live board, against the demo back office and its seed
+// tickets: what the panel lists for a terminal's categories, how it follows a refresh
+// and a cook's change, the header button and the kitchen setting behind it, and the
+// room it takes from the board's columns.
+class TestAllDayCountsPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listsTheDishesOfTheTerminalsCategories();
+    void followsARefreshAndACooksChange();
+    void headerButtonAndSettingShowAndHideIt();
+    void boardColumnsLeaveRoomForIt_data();
+    void boardColumnsLeaveRoomForIt();
+
+private:
+    bool openHome(const QSize &size = QSize(1600, 900));
+    KotTab *liveBoard() const { return qobject_cast<KotTab *>(m_homeScreen->board()); }
+    AllDayCountsPanel *panel() const { return liveBoard()->countsPanel(); }
+    int appliedLiveFetches() const;
+    // Runs `action`, then waits until one more live fetch than before has been applied.
+    bool afterNextLiveFetch(const std::function<void()> &action);
+
+    static inline const QString kShop = QStringLiteral("42");
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<MainWindow> m_window;
+    HomeScreen *m_homeScreen = nullptr;
+    HomeController *m_controller = nullptr;
+    std::unique_ptr<QSignalSpy> m_settled;
+};
+
+namespace {
+
+const QString kGrill = QStringLiteral("1,2,3");
+const QString kBar = QStringLiteral("7,8,9");
+
+// The seed's open tickets as the Grill terminal sees them.
+const QStringList kGrillDishes{
+    QStringLiteral("Classic Beef Burger 2 \u2014 Medium \u00B7 Fries 2"),
+    QStringLiteral("Lamb Chops 2 \u2014 Hot 2"),
+    QStringLiteral("Chicken Shish 1 \u2014 Hot 1"),
+    QStringLiteral("Double Stack Burger 1 \u2014 Well Done \u00B7 Side Salad 1"),
+    QStringLiteral("Ribeye Steak 1 \u2014 Medium Rare \u00B7 Peppercorn 1"),
+};
+
+} // namespace
+
+void TestAllDayCountsPanel::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+}
+
+void TestAllDayCountsPanel::init()
+{
+    m_home = std::make_unique<TempHome>();
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    ServiceAddresses::setCurrent(m_demo->addresses());
+    setCurrentShopId(kShop);
+    LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, kGrill);
+    KitchenSettings::instance()->setAllDayCountsShown(true);
+}
+
+void TestAllDayCountsPanel::cleanup()
+{
+    m_window.reset();
+    m_settled.reset();
+    ControllerRegistry::clear();
+    m_demo.reset();
+    m_home.reset();
+}
+
+bool TestAllDayCountsPanel::openHome(const QSize &size)
+{
+    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_homeScreen = new HomeScreen;
+    m_window = std::make_unique<MainWindow>(m_homeScreen);
+    m_window->resize(size);
+    m_window->show();
+    return QTest::qWaitFor(
+        [this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_controller, m_homeScreen->board()); }, 10000);
+}
+
+int TestAllDayCountsPanel::appliedLiveFetches() const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : std::as_const(*m_settled))
+        count += arguments.at(0).value<Operation>() == Operation::LiveFetch
+                 && arguments.at(2).value<Outcome>() == Outcome::Applied;
+    return count;
+}
+
+bool TestAllDayCountsPanel::afterNextLiveFetch(const std::function<void()> &action)
+{
+    const int before = appliedLiveFetches();
+    action();
+    return QTest::qWaitFor([&] { return appliedLiveFetches() > before; }, 10000);
+}
+
+void TestAllDayCountsPanel::listsTheDishesOfTheTerminalsCategories()
+{
+    QVERIFY(openHome());
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(panel()->lines(), kGrillDishes);
+    QCOMPARE(panel()->list()->accessibleDescription(), kGrillDishes.join(QLatin1Char('\n')));
+
+    // Another terminal's categories (the live list is fetched for them again): the
+    // board and its counts show its dishes only. (The cappuccino of KOT-205 is not
+    // among them: the board keeps one ticket per order, and its order's KOT-201 is there.)
+    LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, kBar);
+    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    liveBoard()->getData();
+    QCOMPARE(panel()->lines(), (QStringList{
+                                   QStringLiteral("Mojito 3 \u2014 Light 3"),
+                                   QStringLiteral("Aperol Spritz 2"),
+                                   QStringLiteral("Espresso 2 \u2014 Double 2"),
+                                   QStringLiteral("Flat White 2 \u2014 Oat 2"),
+                                   QStringLiteral("Homemade Lemonade 2"),
+                                   QStringLiteral("English Breakfast Tea 1"),
+                                   QStringLiteral("Fresh Orange Juice 1"),
+                               }));
+
+    // A terminal whose categories no open ticket has.
+    LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("99"));
+    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    liveBoard()->getData();
+    QCOMPARE(panel()->lines(), QStringList());
+    QCOMPARE(panel()->list()->accessibleDescription(), QStringLiteral("Nothing to make"));
+}
+
+void TestAllDayCountsPanel::followsARefreshAndACooksChange()
+{
+    QVERIFY(openHome());
+    QCOMPARE(panel()->lines(), kGrillDishes);
+
+    // A new order (heard on the live link): two more burgers, one of them cancelled
+    // already, of another variant, and a drink that is the bar's.
+    const int fetches = appliedLiveFetches();
+    const QJsonObject created = m_demo->createOrder(
+        {{"shop_id", kShop},
+         {"order_type", "Dine In"},
+         {"tickets", 1},
+         {"items", QJsonArray{QJsonObject{{"item_id", "101"},
+                                          {"quantity", 3},
+                                          {"cancel_quantity", 1},
+                                          {"choice_details", "Doneness:Well Done,Side:Fries"}},
+                              QJsonObject{{"item_id", "181"}, {"quantity", 2}}}}});
+    QCOMPARE(created.value("notified_sockets").toInt(), 1);
+    QTRY_VERIFY(appliedLiveFetches() > fetches);
+    QCOMPARE(panel()->lines().first(),
+             QStringLiteral("Classic Beef Burger 4 \u2014 Medium \u00B7 Fries 2, Well Done \u00B7 Fries 2"));
+    QCOMPARE(panel()->lines().mid(1), kGrillDishes.mid(1));
+
+    // The cook serves the lamb chops (KOT-203's second grill line): they leave the
+    // counts at once, before anything comes back from the back office.
+    TicketBoard *board = liveBoard()->board();
+    QTRY_VERIFY(!board->isBuilding());
+    int card = BoardProbe::cardOf(board, QStringLiteral("KOT-203"));
+    QVERIFY(card >= 0);
+    const QString served = StatusChoices::finalWord(BoardProbe::ticketAt(board, card)->orderType);
+    const int fetchesBefore = appliedLiveFetches();
+    QVERIFY(BoardProbe::choose(board, card, 1, served));
+    QStringList withoutLambChops = panel()->lines();
+    withoutLambChops.removeAt(1);
+    QTRY_COMPARE(panel()->lines(), withoutLambChops);
+    QCOMPARE(appliedLiveFetches(), fetchesBefore);
+
+    // Marking an item ready keeps it in the counts: it has not left the kitchen yet.
+    QTRY_VERIFY(!board->isBuilding());
+    const QStringList before = panel()->lines();
+    card = BoardProbe::cardOf(board, QStringLiteral("KOT-203"));
+    QVERIFY(BoardProbe::choose(board, card, 0, QStringLiteral("Ready")));
+    QTRY_COMPARE(BoardProbe::ticketAt(board, card)->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(panel()->lines(), before);
+}
+
+void TestAllDayCountsPanel::headerButtonAndSettingShowAndHideIt()
+{
+    QVERIFY(openHome());
+    KitchenSettings *settings = KitchenSettings::instance();
+    auto *button = m_homeScreen->findChild<QToolButton *>(QStringLiteral("countsButton"));
+    QVERIFY(button);
+    QVERIFY(button->isChecked());
+    QCOMPARE(button->accessibleName(), QStringLiteral("Hide the all-day counts"));
+    QCOMPARE(button->toolTip(), button->accessibleName());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!settings->allDayCountsShown());
+    QVERIFY(!panel()->isVisible());
+    QVERIFY(!button->isChecked());
+    QCOMPARE(button->accessibleName(), QStringLiteral("Show the all-day counts"));
+    QCOMPARE(QSettings(settings->filePath(), QSettings::IniFormat).value(KitchenSettings::allDayCountsKey).toString(),
+             QStringLiteral("false"));
+
+    // Hidden, the panel is left alone; shown again, it counts the list as it is now.
+    QJsonObject created = m_demo->createOrder(
+        {{"shop_id", kShop}, {"tickets", 1}, {"items", QJsonArray{QJsonObject{{"item_id", "125"}, {"quantity", 7}}}}});
+    QCOMPARE(created.value("notified_sockets").toInt(), 1);
+    QTRY_VERIFY(BoardProbe::cardOf(liveBoard()->board(), created.value("kot_ids")[0].toString()) >= 0);
+
+    // The setting, changed elsewhere (the settings sheet, a key), shows it as well.
+    settings->setAllDayCountsShown(true);
+    QVERIFY(panel()->isVisible());
+    QVERIFY(button->isChecked());
+    QCOMPARE(button->accessibleName(), QStringLiteral("Hide the all-day counts"));
+    QCOMPARE(panel()->lines().first(), QStringLiteral("Corn on the Cob 7"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!panel()->isVisible());
+    // The next screen opens as the kitchen left it.
+    QVERIFY(KitchenSettings(settings->filePath()).allDayCountsShown() == false);
+}
+
+void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("columnsWithout");
+    QTest::addColumn<int>("columnsWith");
+
+    // The board counts its columns for the width the panel leaves it (a fifth of the
+    // window, 200 … 380 wide).
+    QTest::newRow("1600: 4, then 3 for 1280") << 1600 << 4 << 3;
+    QTest::newRow("800: 2, then 1 for 600") << 800 << 2 << 1;
+    QTest::newRow("1920: 4, still 4 for 1540") << 1920 << 4 << 4;
+    QTest::newRow("1024x600: 2, still 2 for 824") << 1024 << 2 << 2;
+}
+
+void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, columnsWithout);
+    QFETCH(int, columnsWith);
+    KitchenSettings *settings = KitchenSettings::instance();
+    settings->setAllDayCountsShown(false);
+    QVERIFY(openHome(QSize(windowWidth, 600)));
+    TicketBoard *board = liveBoard()->board();
+    QCOMPARE(board->columnCount(), columnsWithout);
+
+    settings->setAllDayCountsShown(true);
+    QTRY_COMPARE(board->columnCount(), columnsWith);
+    QCOMPARE(panel()->width(), AllDayCountsPanel::widthFor(windowWidth));
+    // The panel sits at the board's right, the two sharing the window's width.
+    QTRY_COMPARE(board->width() + panel()->width(), m_window->width());
+    QCOMPARE(panel()->mapTo(m_window.get(), QPoint(0, 0)).x(), m_window->width() - panel()->width());
+
+    settings->setAllDayCountsShown(false);
+    QTRY_COMPARE(board->columnCount(), columnsWithout);
+    QTRY_COMPARE(board->width(), m_window->width());
+}
+
+QTEST_MAIN(TestAllDayCountsPanel)
+#include "tst_all_day_counts_panel.moc"
