@@ -193,6 +193,16 @@ bool reachable(const QWidget *window, const QWidget *button)
     return hit && (hit == button || button->isAncestorOf(hit));
 }
 
+// Pictures for the README, when asked for: KDS_SCREENSHOT_DIR=folder.
+bool saveScreenshot(QWidget *window, const QString &page)
+{
+    const QString folder = qEnvironmentVariable("KDS_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return true;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return window->grab().save(folder + QLatin1Char('/') + page + QLatin1Char('-') + tag + QStringLiteral(".png"));
+}
+
 template<typename Page>
 Page *currentPage(const MainWindow *window)
 {
@@ -282,6 +292,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
     if (const auto *picture = window->findChild<QLabel *>(QStringLiteral("loginPicture")); picture->isVisible())
         QVERIFY(qFuzzyCompare(picture->pixmap().devicePixelRatio(), pixelRatio));
+    QVERIFY(saveScreenshot(window, QStringLiteral("login")));
     QTest::keyClicks(login->emailField(), QStringLiteral("kitchen@copperpot.test"));
     QTest::keyClicks(login->passwordField(), QStringLiteral("CopperPot#2026"));
     // Reached as a keyboard user reaches it, which scrolls it into view on a low window.
@@ -331,11 +342,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
         QVERIFY2(tab->fontMetrics().horizontalAdvance(tab->shownCaption()) < tab->width(),
                  qPrintable(tab->shownCaption()));
     }
-    // Pictures for the README, when asked for: KDS_SCREENSHOT_DIR=folder.
-    if (const QString folder = qEnvironmentVariable("KDS_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        QVERIFY(window->grab().save(folder + QStringLiteral("/home-") + tag + QStringLiteral(".png")));
-    }
+    QVERIFY(saveScreenshot(window, QStringLiteral("home")));
 
     // The logout question fits and both its answers can be tapped.
     QTRY_VERIFY(reachable(window, home->logoutButton()));
