@@ -4,6 +4,7 @@
 #include "constants/app_colors.h"
 #include "screen/terminal_left_panel_design.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSvgWidget>
@@ -27,12 +28,27 @@ public:
         layout->setSpacing(0);
         layout->addWidget(panel, 6);
         layout->addWidget(form, 4);
+        // The form's content changes its width with the window (its fields follow it).
+        form->widget()->installEventFilter(this);
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_form->widget() && event->type() == QEvent::LayoutRequest)
+            fit();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
         // The form scrolls down but never across: its content's width is its minimum
         // (a scroll bar, when one shows, takes its room from the form's margin).
         const int formWidth = m_form->widget()->minimumSizeHint().width();
@@ -40,7 +56,6 @@ protected:
         m_panel->setVisible(width() >= formWidth + m_panel->minimumSizeHint().width());
     }
 
-private:
     QWidget *m_panel;
     QScrollArea *m_form;
 };

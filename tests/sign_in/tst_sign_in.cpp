@@ -579,7 +579,8 @@ void TestSignIn::formFitsEveryWindowSize()
     QVERIFY(scroll);
     // Six tenths for the panel, four for the form; too narrow for both, the form alone.
     QTRY_COMPARE(screen->findChild<QWidget *>(QStringLiteral("terminalLeftPanel"))->isVisible(), panelShows);
-    QTRY_VERIFY(qAbs(scroll->width() - (panelShows ? window.width() * 4 / 10 : window.width())) <= 2);
+    QTRY_VERIFY2(qAbs(scroll->width() - (panelShows ? window.width() * 4 / 10 : window.width())) <= 2,
+                 qPrintable(QString::number(scroll->width())));
     const QWidget *viewport = scroll->viewport();
     const auto fitsAcross = [&] {
         for (QWidget *control : QList<QWidget *>{screen->emailField(), screen->passwordField(),
