@@ -241,6 +241,7 @@ void TestScreenFit::cleanup()
 {
     m_window.reset();
     ControllerRegistry::clear();
+    QVERIFY(m_demo->clearFaults());
     setCurrentShopId(QString());
 }
 
@@ -335,6 +336,16 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     if (logical.width() < 1920)
         QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    QVERIFY(saveScreenshot(window, QStringLiteral("home")));
+
+    // A change the back office can't take yet: its badge joins the header, which
+    // still fits.
+    QVERIFY(m_demo->addFault({{"endpoint", "update-order"}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
+    ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"),
+                                                                currentShopId(), QStringLiteral("101"));
+    QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("outboxBadge"))->isVisible());
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    QVERIFY(saveScreenshot(window, QStringLiteral("home-waiting")));
     for (int index = 0; index < HomeScreen::tabCount; ++index) {
         const HomeTab *tab = home->tabAt(index);
         const QString count = tab->caption().mid(tab->caption().lastIndexOf(QLatin1Char('(')));
@@ -342,7 +353,6 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
         QVERIFY2(tab->fontMetrics().horizontalAdvance(tab->shownCaption()) < tab->width(),
                  qPrintable(tab->shownCaption()));
     }
-    QVERIFY(saveScreenshot(window, QStringLiteral("home")));
 
     // The logout question fits and both its answers can be tapped.
     QTRY_VERIFY(reachable(window, home->logoutButton()));
