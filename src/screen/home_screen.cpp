@@ -8,6 +8,7 @@
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
+#include "custom_widgets/eliding_label.h"
 #include "screen/home_keys.h"
 #include "screen/home_tab.h"
 #include "screen/kitchen_settings_sheet.h"
@@ -29,6 +30,7 @@
 #include "utils/console.h"
 #include "utils/date_utility.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -281,6 +283,8 @@ QWidget *HomeScreen::appbar()
 {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("appbar"));
+    m_appbar = bar;
+    bar->installEventFilter(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(0);
@@ -291,9 +295,9 @@ QWidget *HomeScreen::appbar()
     row->addWidget(logo);
     row->addWidget(horizontalBox({.width = 16}));
 
-    m_terminalLabel = new QLabel;
+    // The name gives up width first: everything right of it keeps its size.
+    m_terminalLabel = new ElidingLabel;
     m_terminalLabel->setObjectName(QStringLiteral("terminalName"));
-    m_terminalLabel->setTextFormat(Qt::PlainText);
     normalTextStyle({.fontSize = 26, .fontWeight = 600}).applyTo(m_terminalLabel);
     row->addWidget(m_terminalLabel);
     row->addStretch(1);
@@ -423,6 +427,7 @@ QWidget *HomeScreen::tabRow()
     auto *row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(6);
+    m_tabRow = row;
     for (int index = 0; index < tabCount; ++index) {
         HomeTab *button = tab(index, statusIdOfTab(index));
         m_tabs.append(button);
@@ -438,6 +443,7 @@ HomeTab *HomeScreen::tab(int index, int statusId)
     button->setObjectName(QStringLiteral("tab%1").arg(index));
     connect(m_controller, countChangedSignal(statusId), button, &HomeTab::refreshCaption);
     connect(button, &HomeTab::clicked, this, [this, index] { selectTab(index); });
+    connect(button, &HomeTab::captionChanged, this, &HomeScreen::sizeTabs);
     return button;
 }
 
@@ -465,7 +471,7 @@ QWidget *HomeScreen::getBody()
 
 void HomeScreen::redraw()
 {
-    m_terminalLabel->setText(m_terminalName);
+    m_terminalLabel->setFullText(m_terminalName);
     for (int index = 0; index < tabCount; ++index)
         m_tabs.at(index)->setSelected(m_tabList.at(index).isSelected);
     refreshDate();
@@ -475,15 +481,38 @@ void HomeScreen::redraw()
 void HomeScreen::refreshDate()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_dateLabel->setText(DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ")
-                         + DateUtility::getFormattedTime(now));
+    const QString time = DateUtility::getFormattedTime(now);
+    const QString full = DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ") + time;
+    // Short of room (a narrow window, a badge or another button in the header) the date
+    // goes and the time stays, so that no control is pushed out of the window.
+    const QFontMetrics metrics = m_dateLabel->fontMetrics();
+    const int needed = m_appbar->minimumSizeHint().width() - metrics.horizontalAdvance(m_dateLabel->text())
+                       + metrics.horizontalAdvance(full);
+    const QString text = needed <= width() ? full : time;
+    if (text != m_dateLabel->text())
+        m_dateLabel->setText(text);
+}
+
+bool HomeScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // A control that comes or goes in the header changes the room the date has.
+    if (watched == m_appbar && event->type() == QEvent::LayoutRequest)
+        refreshDate();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomeScreen::sizeTabs()
 {
-    const int width = AppUtils::getWidth(this) / 8;
+    // An eighth of the window each, as long as the captions fit in that; wider where
+    // they don't, up to an equal share of the row; past that the titles shorten.
+    int needed = 0;
+    for (const HomeTab *button : std::as_const(m_tabs))
+        needed = qMax(needed, button->sizeHint().width());
+    const QMargins margins = m_tabRow->contentsMargins();
+    const int share = (width() - margins.left() - margins.right() - m_tabRow->spacing() * (tabCount - 1)) / tabCount;
+    const int tabWidth = qMax(0, qMin(qMax(AppUtils::getWidth(this) / 8, needed), share));
     for (HomeTab *button : std::as_const(m_tabs))
-        button->setFixedWidth(width);
+        button->setFixedWidth(tabWidth);
 }
 
 void HomeScreen::reportRefusal(const OutboxRecord &record, int status)

@@ -13,7 +13,9 @@ class HomeTab;
 class MinuteClock;
 class OutboxBadge;
 struct OutboxRecord;
+class ElidingLabel;
 class QAbstractButton;
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -62,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The kinds of board; moving between tabs of one kind keeps the board.
@@ -99,7 +102,9 @@ private:
     QString m_terminalName;
 
     QList<HomeTab *> m_tabs;
-    QLabel *m_terminalLabel = nullptr;
+    ElidingLabel *m_terminalLabel = nullptr;
+    QBoxLayout *m_tabRow = nullptr;
+    QWidget *m_appbar = nullptr;
     QLabel *m_dateLabel = nullptr;
     QAbstractButton *m_logoutButton = nullptr;
     MinuteClock *m_minuteClock = nullptr;

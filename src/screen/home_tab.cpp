@@ -10,6 +10,8 @@
 namespace {
 constexpr qreal kRadius = 8;
 constexpr int kHeight = 52;
+// Room between the box's edges and its caption.
+constexpr int kTextPadding = 12;
 // Room around the box for the raised look's shadow.
 const QMarginsF kShadowRoom(4, 4, 4, 7);
 } // namespace
@@ -36,16 +38,45 @@ void HomeTab::setSelected(bool selected)
 void HomeTab::refreshCaption()
 {
     const QString count = m_countText ? m_countText().value_or(QStringLiteral("0")) : QStringLiteral("0");
-    const QString caption = m_title + QStringLiteral("  (") + count + QLatin1Char(')');
+    const QString caption = m_title + countSuffix(count);
     if (caption == text())
         return;
+    m_count = count;
     setText(caption); // repaints this tab only
     setAccessibleName(caption);
+    // A longer count may need a wider tab.
+    updateGeometry();
+    Q_EMIT captionChanged();
+}
+
+QString HomeTab::countSuffix(const QString &count)
+{
+    return QStringLiteral("  (") + count + QLatin1Char(')');
+}
+
+QString HomeTab::shownCaption() const
+{
+    // Short of room the title gives way, never the count: "Cancel I…  (12)".
+    const int room = int((QRectF(rect()) - kShadowRoom).width()) - 2 * kTextPadding;
+    if (fontMetrics().horizontalAdvance(text()) <= room)
+        return text();
+    const QString suffix = countSuffix(m_count);
+    const int titleRoom = qMax(0, room - fontMetrics().horizontalAdvance(suffix));
+    return fontMetrics().elidedText(m_title, Qt::ElideRight, titleRoom) + suffix;
 }
 
 QSize HomeTab::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 32, kHeight};
+    return {fontMetrics().horizontalAdvance(text()) + int(kShadowRoom.left() + kShadowRoom.right()) + 2 * kTextPadding,
+            kHeight};
+}
+
+QSize HomeTab::minimumSizeHint() const
+{
+    // The count, the ellipsis and a letter of the title always show.
+    return {fontMetrics().horizontalAdvance(QStringLiteral("W\u2026") + countSuffix(m_count))
+                + int(kShadowRoom.left() + kShadowRoom.right()) + 2 * kTextPadding,
+            kHeight};
 }
 
 void HomeTab::paintEvent(QPaintEvent *)
@@ -68,5 +99,5 @@ void HomeTab::paintEvent(QPaintEvent *)
     // Pressing shows no highlight: the look depends on the selection alone.
     painter.setFont(font());
     painter.setPen(m_isSelected ? AppColors::white : AppColors::black);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shownCaption());
 }

@@ -27,14 +27,24 @@ public:
     // Title, two blanks and the count in brackets ("0" when there is none).
     QString caption() const { return text(); }
     void refreshCaption();
+    // The caption as drawn: on a narrow tab the title is shortened, never the count.
+    QString shownCaption() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The count changed, and with it maybe the room the tab needs.
+    void captionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_title;
+    static QString countSuffix(const QString &count);
+
     CountText m_countText;
+    QString m_count;
     bool m_isSelected = false;
 };

@@ -66,7 +66,7 @@ QWidget *LoginScreen::mainBody()
     return SignInLayout::mainBody(loginBody());
 }
 
-QWidget *LoginScreen::loginBody()
+QScrollArea *LoginScreen::loginBody()
 {
     auto *form = new QWidget;
     QVBoxLayout *column = SignInLayout::whiteColumn(form, QStringLiteral("loginForm"));
@@ -165,6 +165,7 @@ QWidget *LoginScreen::rememberMeRow()
     palette.setColor(QPalette::Base, AppColors::white);
     palette.setColor(QPalette::WindowText, AppColors::black);
     m_rememberMeBox->setPalette(palette);
+    m_rememberMeBox->installEventFilter(this);
     connect(m_rememberMeBox, &QCheckBox::toggled, this, [this](bool checked) { m_rememberMe = checked; });
     return m_rememberMeBox;
 }
@@ -175,6 +176,7 @@ QWidget *LoginScreen::loginButtonArea()
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_spinner = new ProgressSpinner(AppColors::white, 26, m_loginButton);
     m_spinner->hide();
+    m_loginButton->installEventFilter(this);
     return m_loginButton;
 }
 
@@ -193,7 +195,10 @@ void LoginScreen::resizeEvent(QResizeEvent *event)
 
 bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_email || watched == m_password) && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::FocusIn && isAncestorOf(static_cast<QWidget *>(watched))) {
+        // Whatever takes the focus, by tap or by key, is scrolled into view on a low window.
+        m_scroll->ensureWidgetVisible(static_cast<QWidget *>(watched), 0, 24);
+    } else if ((watched == m_email || watched == m_password) && event->type() == QEvent::MouseButtonPress) {
         m_scroll->ensureWidgetVisible(static_cast<QWidget *>(watched), 0, 24);
         if (watched == m_email)
             openRememberedAccounts();

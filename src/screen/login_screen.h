@@ -42,7 +42,7 @@ protected:
 
 private:
     QWidget *mainBody();
-    QWidget *loginBody();
+    QScrollArea *loginBody();
     QWidget *heading();
     QWidget *emailInput();
     QWidget *passwordInput();

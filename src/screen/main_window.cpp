@@ -21,8 +21,9 @@ MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
     setWindowTitle(QString());
     // Shown by window lists and task bars that don't look the entry up themselves.
     setWindowIcon(QIcon(QStringLiteral(":/assets/kdsLogo.svg")));
-    setMinimumSize(800, 600);
-    resize(1280, 800);
+    // The smallest kitchen panels are 1024x600; below that the screens are not laid out.
+    setMinimumSize(minimumWindowSize);
+    resize(minimumWindowSize);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
@@ -63,7 +64,8 @@ void MainWindow::showMaximizedOnScreen()
     // Without a window manager nobody would maximise the window, and a small screen
     // would cut it off: it takes the available area itself.
     const QRect available = screen()->availableGeometry();
-    setMinimumSize(minimumSize().boundedTo(available.size()));
+    // A screen smaller than the minimum still gets the whole window on it.
+    setMinimumSize(minimumWindowSize.boundedTo(available.size()));
     // Back from full screen, the window finds its earlier place by itself.
     if (!isFullScreen())
         setGeometry(available);

@@ -15,6 +15,8 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr QSize minimumWindowSize{1024, 600};
+
     explicit MainWindow(QWidget *rootPage, QWidget *parent = nullptr);
 
     PageStack *pageStack() const { return m_pageStack; }

@@ -35,7 +35,10 @@ QPixmap openPadlock(const QColor &color)
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawRoundedRect(QRectF(6, 18, 28, 19), 4, 4);
-    return pixmap.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.end();
+    // Shown at 20x20: twice as many pixels as that, for dense screens.
+    pixmap.setDevicePixelRatio(2);
+    return pixmap;
 }
 
 // A card that reports a tap anywhere outside its own buttons.

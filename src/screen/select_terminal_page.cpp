@@ -96,7 +96,7 @@ QWidget *SelectTerminalPage::mainBody()
     return SignInLayout::mainBody(terminalBody());
 }
 
-QWidget *SelectTerminalPage::terminalBody()
+QScrollArea *SelectTerminalPage::terminalBody()
 {
     auto *title = new QLabel(QStringLiteral("Select KDS Terminal"));
     title->setObjectName(QStringLiteral("title"));

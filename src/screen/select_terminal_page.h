@@ -7,6 +7,7 @@
 class LoginController;
 class ProgressSpinner;
 class QListWidget;
+class QScrollArea;
 class QStackedWidget;
 class SubmitButton;
 
@@ -38,7 +39,7 @@ protected:
 
 private:
     QWidget *mainBody();
-    QWidget *terminalBody();
+    QScrollArea *terminalBody();
     QWidget *terminalArea();
     QWidget *retryArea();
 

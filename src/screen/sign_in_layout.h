@@ -11,8 +11,9 @@ class QWidget;
 // and a white, centred form on the other four that scrolls when the window is low.
 namespace SignInLayout {
 
-// The panel and `form` side by side.
-QWidget *mainBody(QWidget *form);
+// The panel and `form` side by side; where the window is too narrow for both, the
+// panel narrows and then gives way to the form.
+QWidget *mainBody(QScrollArea *form);
 
 // A white column for a form's elements: add them, then a final stretch.
 QVBoxLayout *whiteColumn(QWidget *form, const QString &objectName);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/terminal_left_panel_design.h"
 
+#include "custom_widgets/sharp_picture.h"
 #include "custom_widgets/text_style.h"
 
 #include <QDate>
@@ -14,7 +15,7 @@ const QString kPicturePath = QStringLiteral(":/assets/ic_login.png");
 
 TerminalLeftPanelDesign::TerminalLeftPanelDesign(QWidget *parent)
     : QWidget(parent)
-    , m_source(kPicturePath)
+    , m_source(SharpPicture::load(kPicturePath))
 {
     setObjectName(QStringLiteral("terminalLeftPanel"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -58,14 +59,22 @@ QLabel *TerminalLeftPanelDesign::footer()
 
 void TerminalLeftPanelDesign::paintEvent(QPaintEvent *)
 {
+    // Moved to a screen of another pixel density: the picture is drawn again for it.
+    if (!qFuzzyCompare(m_pictureRatio, devicePixelRatioF()))
+        showPicture();
     QPainter(this).fillRect(rect(), AppColors::primaryColor);
 }
 
 void TerminalLeftPanelDesign::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    showPicture();
+}
+
+void TerminalLeftPanelDesign::showPicture()
+{
     // The picture takes at most two thirds of the panel's width and half its height.
     const QSize room(width() * 2 / 3, height() / 2);
-    m_picture->setPixmap(m_source.scaled(room.boundedTo(m_source.size() * 2), Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation));
+    m_pictureRatio = devicePixelRatioF();
+    m_picture->setPixmap(SharpPicture::fitted(m_source, room, m_pictureRatio));
 }

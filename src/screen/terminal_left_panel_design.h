@@ -23,7 +23,9 @@ private:
     QLabel *picture();
     QLabel *strapLine();
     QLabel *footer();
+    void showPicture();
 
     QPixmap m_source;
+    qreal m_pictureRatio = 0;
     QLabel *m_picture = nullptr;
 };

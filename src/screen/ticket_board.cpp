@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/ticket_board.h"
 
+#include "custom_widgets/sharp_picture.h"
 #include "screen/board_view.h"
 #include "settings/kitchen_settings.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStackedLayout>
 
@@ -14,7 +16,10 @@ TicketBoard::TicketBoard(const CardLook &look, QWidget *parent) : QWidget(parent
 
     m_noData = new QLabel;
     m_noData->setObjectName(QStringLiteral("noData"));
-    m_noData->setPixmap(QPixmap(QStringLiteral(":/assets/ic_no_data.png")));
+    // Drawn for the densest screen there is, so it stays sharp at any scale.
+    const QPixmap noData = SharpPicture::load(QStringLiteral(":/assets/ic_no_data.png"));
+    m_noData->setPixmap(
+        SharpPicture::fitted(noData, noData.deviceIndependentSize().toSize(), qApp->devicePixelRatio()));
     m_noData->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_noData);
 

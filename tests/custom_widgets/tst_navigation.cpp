@@ -44,6 +44,8 @@ void TestNavigation::init()
 {
     m_root = new QWidget;
     m_window = std::make_unique<MainWindow>(m_root);
+    // Narrower than the window's own minimum, as on a small screen.
+    m_window->setMinimumSize(0, 0);
     m_window->resize(1000, 700);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

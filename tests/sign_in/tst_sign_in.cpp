@@ -558,23 +558,29 @@ void TestSignIn::specialCharactersReachTheBackOffice()
 void TestSignIn::formFitsEveryWindowSize_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::newRow("800x600") << QSize(800, 600);
-    QTest::newRow("1366x768") << QSize(1366, 768);
-    QTest::newRow("3840x2160") << QSize(3840, 2160);
-    QTest::newRow("lower than the form") << QSize(800, 360);
+    QTest::addColumn<bool>("panelShows");
+    QTest::newRow("800x600") << QSize(800, 600) << true;
+    QTest::newRow("1366x768") << QSize(1366, 768) << true;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << true;
+    QTest::newRow("lower than the form") << QSize(800, 360) << true;
+    // Below the window's own minimum, on a screen smaller than that.
+    QTest::newRow("too narrow for both") << QSize(560, 600) << false;
 }
 
 void TestSignIn::formFitsEveryWindowSize()
 {
     QFETCH(QSize, window);
+    QFETCH(bool, panelShows);
     m_window->setMinimumSize(0, 0);
     m_window->resize(window);
     QTRY_COMPARE(m_window->size(), window);
     LoginScreen *screen = loginScreen();
     auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("loginScroll"));
     QVERIFY(scroll);
-    // Six tenths for the panel, four for the form.
-    QTRY_VERIFY(qAbs(scroll->width() - window.width() * 4 / 10) <= 2);
+    // Six tenths for the panel, four for the form; too narrow for both, the form alone.
+    QTRY_COMPARE(screen->findChild<QWidget *>(QStringLiteral("terminalLeftPanel"))->isVisible(), panelShows);
+    QTRY_VERIFY2(qAbs(scroll->width() - (panelShows ? window.width() * 4 / 10 : window.width())) <= 2,
+                 qPrintable(QString::number(scroll->width())));
     const QWidget *viewport = scroll->viewport();
     const auto fitsAcross = [&] {
         for (QWidget *control : QList<QWidget *>{screen->emailField(), screen->passwordField(),

@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/app_utils.h"
+#include "custom_widgets/eliding_label.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/typeface.h"
+#include "demo_backoffice.h"
+#include "live_board_settled.h"
+#include "screen/home_screen.h"
+#include "screen/home_tab.h"
+#include "screen/login_screen.h"
+#include "screen/logout_dialog.h"
+#include "screen/main_window.h"
+#include "screen/select_terminal_page.h"
+#include "settings/current_shop_id.h"
+#include "settings/login_preferences.h"
+#include "settings/service_addresses.h"
+#include "temp_home.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// The screens kitchens use, each an offscreen screen of its own: from a 1024x600
+// panel to 4K, and dense screens. One run of this program is one scale factor
+// (QT_SCALE_FACTOR, read before the application starts); CTest runs it at 1 and 2.
+struct KitchenScreen
+{
+    const char *name;
+    QSize logical;
+    // The screen's own pixel density (as a platform reports it), or the density its
+    // dots per inch ask for; both apply on top of QT_SCALE_FACTOR.
+    qreal devicePixelRatio = 1;
+    int dotsPerInch = 96;
+};
+
+namespace {
+
+const KitchenScreen kScreens[] = {
+    {"1024x600", {1024, 600}},
+    {"1366x768", {1366, 768}},
+    {"1920x1080", {1920, 1080}},
+    {"3840x2160", {3840, 2160}},
+    {"1920x1080 at device pixel ratio 2", {1920, 1080}, 2},
+    {"1280x720 at 144 dpi (scale 1.5)", {1280, 720}, 1, 144},
+};
+
+qreal scaleFactor()
+{
+    bool ok = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && factor > 0 ? factor : 1;
+}
+
+// At a scale factor above 1 only the plain screens run, and only up to 4K pixels:
+// the scale factor itself is what those rows try.
+bool runsAtThisScale(const KitchenScreen &screen)
+{
+    const qreal factor = scaleFactor();
+    if (qFuzzyCompare(factor, 1))
+        return true;
+    const QSizeF pixels = QSizeF(screen.logical) * factor;
+    return screen.devicePixelRatio == 1 && screen.dotsPerInch == 96 && pixels.width() <= 3840
+           && pixels.height() <= 2160;
+}
+
+// The offscreen platform's screens, side by side, in the platform's own pixels.
+QByteArray screenConfiguration()
+{
+    QJsonArray screens;
+    int left = 0;
+    for (const KitchenScreen &screen : kScreens) {
+        const qreal platformScale = scaleFactor() * screen.dotsPerInch / 96.0;
+        const QSize size = (QSizeF(screen.logical) * platformScale).toSize();
+        screens.append(QJsonObject{{"name", QString::fromLatin1(screen.name)},
+                                   {"x", left},
+                                   {"y", 0},
+                                   {"width", size.width()},
+                                   {"height", size.height()},
+                                   {"logicalDpi", screen.dotsPerInch},
+                                   {"logicalBaseDpi", 96},
+                                   {"dpr", screen.devicePixelRatio}});
+        left += size.width();
+    }
+    return QJsonDocument(QJsonObject{{"screens", screens}}).toJson();
+}
+
+QString describe(const QWidget *widget)
+{
+    QString name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget *parent = widget->parentWidget(); parent && !parent->isWindow();
+         parent = parent->parentWidget()) {
+        if (!parent->objectName().isEmpty())
+            return parent->objectName() + QLatin1Char('/') + name;
+    }
+    return name;
+}
+
+// The widgets a layout places, its nested layouts' included.
+void collectPlaced(const QLayout *layout, QList<QWidget *> &placed)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem *item = layout->itemAt(index);
+        if (QWidget *widget = item->widget())
+            placed.append(widget);
+        else if (const QLayout *inner = item->layout())
+            collectPlaced(inner, placed);
+    }
+}
+
+bool insideWidth(const QRect &rect, int width)
+{
+    return rect.left() >= 0 && rect.x() + rect.width() <= width;
+}
+
+// What a person would see as not fitting: a control cut off by the edge of what
+// holds it (only a scroll area may hold content taller than itself), two controls
+// of one row or column on top of each other, a one-line text that doesn't fit.
+QStringList misfits(const QWidget *window)
+{
+    QStringList found;
+    const auto shown = [window](const QWidget *widget) { return widget->isVisibleTo(window); };
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!shown(widget))
+            continue;
+        const QWidget *parent = widget->parentWidget();
+        const QRect place = widget->geometry();
+        const auto *scroll = parent ? qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()) : nullptr;
+        if (scroll && scroll->viewport() == parent) {
+            if (!insideWidth(place, parent->width()))
+                found << QStringLiteral("%1 runs across its scroll area").arg(describe(widget));
+        } else if (!insideWidth(place, parent->width()) || place.top() < 0
+                   || place.y() + place.height() > parent->height()) {
+            found << QStringLiteral("%1 at %2,%3 %4x%5 is cut off by %6 (%7x%8)")
+                         .arg(describe(widget))
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height())
+                         .arg(describe(parent))
+                         .arg(parent->width())
+                         .arg(parent->height());
+        }
+
+        if (const QLayout *layout = widget->layout();
+            qobject_cast<const QBoxLayout *>(layout) || qobject_cast<const QGridLayout *>(layout)) {
+            QList<QWidget *> placed;
+            collectPlaced(layout, placed);
+            placed.removeIf([&](const QWidget *child) { return !shown(child) || child->size().isEmpty(); });
+            for (qsizetype a = 0; a < placed.size(); ++a) {
+                for (qsizetype b = a + 1; b < placed.size(); ++b) {
+                    if (placed[a]->geometry().intersects(placed[b]->geometry()))
+                        found << QStringLiteral("%1 overlaps %2").arg(describe(placed[a]), describe(placed[b]));
+                }
+            }
+        }
+
+        const QString text = qobject_cast<const QLabel *>(widget)       ? static_cast<const QLabel *>(widget)->text()
+                             : qobject_cast<const QAbstractButton *>(widget)
+                                     && !qobject_cast<const HomeTab *>(widget)
+                                 ? static_cast<const QAbstractButton *>(widget)->text()
+                                 : QString();
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        const bool oneLine = !text.isEmpty() && !text.contains(QLatin1Char('\n')) && !(label && label->wordWrap())
+                             && !(label && label->textFormat() == Qt::RichText);
+        if (oneLine && widget->fontMetrics().horizontalAdvance(text) > widget->contentsRect().width() + 1)
+            found << QStringLiteral("%1 cuts its text \"%2\"").arg(describe(widget), text);
+    }
+    return found;
+}
+
+// A tap at the centre of `button` reaches it: nothing covers it, and it is not
+// scrolled or pushed out of the window.
+bool reachable(const QWidget *window, const QWidget *button)
+{
+    const QPoint centre = button->mapTo(window, button->rect().center());
+    const QWidget *hit = window->childAt(centre);
+    return hit && (hit == button || button->isAncestorOf(hit));
+}
+
+// Pictures for the README, when asked for: KDS_SCREENSHOT_DIR=folder.
+bool saveScreenshot(QWidget *window, const QString &page)
+{
+    const QString folder = qEnvironmentVariable("KDS_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return true;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return window->grab().save(folder + QLatin1Char('/') + page + QLatin1Char('-') + tag + QStringLiteral(".png"));
+}
+
+template<typename Page>
+Page *currentPage(const MainWindow *window)
+{
+    return qobject_cast<Page *>(window->pageStack()->currentPage());
+}
+
+} // namespace
+
+class TestScreenFit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void everyScreenFitsFromSignInToLogout_data();
+    void everyScreenFitsFromSignInToLogout();
+
+private:
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestScreenFit::initTestCase()
+{
+    QCOMPARE(Typeface::load(), QString());
+    m_home = std::make_unique<TempHome>();
+    m_demo = std::make_unique<DemoBackOffice>();
+    QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    ServiceAddresses::setCurrent(m_demo->addresses());
+}
+
+void TestScreenFit::cleanup()
+{
+    m_window.reset();
+    ControllerRegistry::clear();
+    QVERIFY(m_demo->clearFaults());
+    setCurrentShopId(QString());
+}
+
+void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
+{
+    QTest::addColumn<QString>("screenName");
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<qreal>("pixelRatio");
+    for (const KitchenScreen &screen : kScreens) {
+        if (!runsAtThisScale(screen))
+            continue;
+        const qreal ratio = scaleFactor() * screen.devicePixelRatio * screen.dotsPerInch / 96.0;
+        const QString row = qFuzzyCompare(scaleFactor(), 1)
+                                ? QString::fromLatin1(screen.name)
+                                : QStringLiteral("%1 at scale %2").arg(QString::fromLatin1(screen.name)).arg(scaleFactor());
+        QTest::newRow(qPrintable(row)) << QString::fromLatin1(screen.name) << screen.logical << ratio;
+    }
+}
+
+void TestScreenFit::everyScreenFitsFromSignInToLogout()
+{
+    QFETCH(QString, screenName);
+    QFETCH(QSize, logical);
+    QFETCH(qreal, pixelRatio);
+    QScreen *screen = nullptr;
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->name() == screenName)
+            screen = candidate;
+    }
+    QVERIFY2(screen, qPrintable(screenName));
+    QCOMPARE(screen->size(), logical);
+
+    // Opened as start-up opens it: maximised on its screen, never larger.
+    m_window = std::make_unique<MainWindow>(new LoginScreen);
+    MainWindow *window = m_window.get();
+    window->setScreen(screen);
+    window->open(false);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // (A fractional scale may round the frame a pixel short.)
+    const QRect available = screen->availableGeometry();
+    QTRY_VERIFY(available.contains(window->frameGeometry())
+                && available.width() - window->frameGeometry().width() <= 1
+                && available.height() - window->frameGeometry().height() <= 1);
+    QVERIFY(qFuzzyCompare(window->devicePixelRatioF(), pixelRatio));
+
+    // Sign-in: everything fits, the picture has the screen's pixels, Login works.
+    auto *login = currentPage<LoginScreen>(window);
+    QVERIFY(login);
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    if (const auto *picture = window->findChild<QLabel *>(QStringLiteral("loginPicture")); picture->isVisible())
+        QVERIFY(qFuzzyCompare(picture->pixmap().devicePixelRatio(), pixelRatio));
+    QVERIFY(saveScreenshot(window, QStringLiteral("login")));
+    QTest::keyClicks(login->emailField(), QStringLiteral("kitchen@copperpot.test"));
+    QTest::keyClicks(login->passwordField(), QStringLiteral("CopperPot#2026"));
+    // Reached as a keyboard user reaches it, which scrolls it into view on a low window.
+    login->loginButton()->setFocus();
+    QTRY_VERIFY(reachable(window, login->loginButton()));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+
+    // Terminal choice.
+    QTRY_VERIFY(currentPage<SelectTerminalPage>(window));
+    auto *terminals = currentPage<SelectTerminalPage>(window);
+    QTRY_VERIFY(terminals->terminalList()->count() > 0);
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    QListWidget *list = terminals->terminalList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(terminals->loginButton()->isEnabled());
+    QTRY_VERIFY(reachable(window, terminals->loginButton()));
+    QTest::mouseClick(terminals->loginButton(), Qt::LeftButton);
+
+    // Home, with the longest terminal name a kitchen might type.
+    QTRY_VERIFY(currentPage<HomeScreen>(window));
+    auto *home = currentPage<HomeScreen>(window);
+    QTRY_VERIFY_WITH_TIMEOUT(liveBoardSettled(ControllerRegistry::find<HomeController>(), home->board()), 10000);
+    LoginPreferences::writeText(LoginPreferences::terminalNameKey,
+                                QStringLiteral("Grill, fryer and hot pass — evening service, second floor kitchen"));
+    home->getData();
+    // The name gives way to the header's controls, never the other way round, and
+    // takes all the room they leave.
+    const auto *name = window->findChild<ElidingLabel *>(QStringLiteral("terminalName"));
+    const auto nameUsesItsRoom = [name] {
+        if (name->text() == name->fullText())
+            return true;
+        int next = name->parentWidget()->width();
+        for (const QWidget *control : name->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (control->isVisible() && control->x() > name->x())
+                next = qMin(next, control->x());
+        }
+        return next - (name->x() + name->width()) <= 24;
+    };
+    QTRY_VERIFY2(nameUsesItsRoom(), qPrintable(name->text()));
+    if (logical.width() < 1920)
+        QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    QVERIFY(saveScreenshot(window, QStringLiteral("home")));
+
+    // A change the back office can't take yet: its badge joins the header, which
+    // still fits.
+    QVERIFY(m_demo->addFault({{"endpoint", "update-order"}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
+    ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"),
+                                                                currentShopId(), QStringLiteral("101"));
+    QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("outboxBadge"))->isVisible());
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    QVERIFY(saveScreenshot(window, QStringLiteral("home-waiting")));
+    for (int index = 0; index < HomeScreen::tabCount; ++index) {
+        const HomeTab *tab = home->tabAt(index);
+        const QString count = tab->caption().mid(tab->caption().lastIndexOf(QLatin1Char('(')));
+        QVERIFY2(tab->shownCaption().endsWith(count), qPrintable(tab->shownCaption()));
+        QVERIFY2(tab->fontMetrics().horizontalAdvance(tab->shownCaption()) < tab->width(),
+                 qPrintable(tab->shownCaption()));
+    }
+
+    // The logout question fits and both its answers can be tapped.
+    QTRY_VERIFY(reachable(window, home->logoutButton()));
+    QTest::mouseClick(home->logoutButton(), Qt::LeftButton);
+    auto *question = window->findChild<LogoutDialog *>();
+    QVERIFY(question);
+    QTRY_VERIFY(question->isVisible());
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    QVERIFY(reachable(window, question->yesButton()));
+    QVERIFY(reachable(window, question->cancelButton()));
+    QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!window->findChild<LogoutDialog *>());
+    QCOMPARE(currentPage<HomeScreen>(window), home);
+
+    // The header's sheets fit as well.
+    for (const auto &open : {std::function<void()>([home] { home->openKitchenSettings(); }),
+                             std::function<void()>([home] { home->showOutboxSheet(); })}) {
+        const int before = window->pageStack()->count();
+        open();
+        QCOMPARE(window->pageStack()->count(), before + 1);
+        QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+        AppUtils::goBack(home);
+        QTRY_COMPARE(window->pageStack()->count(), before);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    // The screens must exist before the application does.
+    QTemporaryDir folder;
+    const QString configuration = folder.filePath(QStringLiteral("screens.json"));
+    if (!writeTextFile(configuration, screenConfiguration()))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestScreenFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screen_fit.moc"
