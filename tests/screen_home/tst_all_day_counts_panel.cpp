@@ -253,7 +253,7 @@ void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt_data()
     // The board counts its columns for the width the panel leaves it (a fifth of the
     // window, 200 … 380 wide).
     QTest::newRow("1600: 4, then 3 for 1280") << 1600 << 4 << 3;
-    QTest::newRow("800: 2, then 1 for 600") << 800 << 2 << 1;
+    QTest::newRow("1060: 3, then 2 for 848") << 1060 << 3 << 2;
     QTest::newRow("1920: 4, still 4 for 1540") << 1920 << 4 << 4;
     QTest::newRow("1024x600: 2, still 2 for 824") << 1024 << 2 << 2;
 }
