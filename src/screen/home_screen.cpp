@@ -485,9 +485,12 @@ void HomeScreen::refreshDate()
     const QString full = DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ") + time;
     // Short of room (a narrow window, a badge or another button in the header) the date
     // goes and the time stays, so that no control is pushed out of the window.
+    // The date also goes before the terminal name is cut to a few letters.
     const QFontMetrics metrics = m_dateLabel->fontMetrics();
+    const int readableName = qMin(m_terminalLabel->fontMetrics().horizontalAdvance(m_terminalName), 160);
     const int needed = m_appbar->minimumSizeHint().width() - metrics.horizontalAdvance(m_dateLabel->text())
-                       + metrics.horizontalAdvance(full);
+                       + metrics.horizontalAdvance(full)
+                       + qMax(0, readableName - m_terminalLabel->minimumSizeHint().width());
     const QString text = needed <= width() ? full : time;
     if (text != m_dateLabel->text())
         m_dateLabel->setText(text);
