@@ -128,8 +128,11 @@ void KotActions::finish(const std::shared_ptr<OrderList> &ticket)
 {
     // With a grace period the finish's changes wait, held, so that it can be taken
     // back; kept before anything changes, so that taking it back restores this state.
+    // Held changes are found again by their ticket id, so a ticket without one is sent
+    // at once: taking it back would also forget the finishes of other such tickets.
     const int graceMs = KitchenSettings::instance()->undoSeconds() * 1000;
-    const qint64 holdUntilMs = graceMs > 0 ? m_controller->finishUndo()->keep(ticket, currentShopId(), graceMs) : 0;
+    const bool canTakeBack = graceMs > 0 && !ticket->kotId.value_or(QString()).isEmpty();
+    const qint64 holdUntilMs = canTakeBack ? m_controller->finishUndo()->keep(ticket, currentShopId(), graceMs) : 0;
     ticket->localKotStatus = kFinish;
     m_redraw();
     const QString finalWord = AppUtils::getStatus(ticket->orderType);

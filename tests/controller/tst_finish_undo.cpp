@@ -33,6 +33,7 @@ private Q_SLOTS:
     void undoPutsTheTicketBackAndSendsNothing();
     void latestFinishIsTakenBackFirst();
     void graceOverSendsTheFinish();
+    void noGraceSendsAtOnce_data();
     void noGraceSendsAtOnce();
 
 private:
@@ -59,14 +60,14 @@ const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop";
 const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
 const QByteArray kEndTime = "/api/MenuMaster/updatePoskotEndTime";
 
-QJsonObject ticket(int number, const QString &itemStatus)
+QJsonObject ticket(int number, const QString &itemStatus, bool withKotId = true)
 {
     const QJsonArray items{QJsonObject{{"item_id", QString::number(number * 10)}, {"itemName", "Dal"},
                                        {"quantity", "1"}, {"item_status", itemStatus}, {"category_id", "3"}},
                            QJsonObject{{"item_id", QString::number(number * 10 + 1)}, {"itemName", "Naan"},
                                        {"quantity", "2"}, {"item_status", "Cancelled"}, {"category_id", "3"}}};
     return {{"order_id", QString::number(100 + number)},
-            {"kot_id", QStringLiteral("KOT-%1").arg(number)},
+            {"kot_id", withKotId ? QJsonValue(QStringLiteral("KOT-%1").arg(number)) : QJsonValue()},
             {"order_type", "take away"},
             {"kot_status", "Pending"},
             {"category_ids", "3"},
@@ -81,11 +82,13 @@ void TestFinishUndo::init()
 {
     m_home = std::make_unique<TempHome>();
     m_backOffice = std::make_unique<RecordingHttpServer>();
-    // Three ready tickets; the back office's list never changes (nothing finished reaches it).
+    // Three ready tickets and one without a ticket id; the back office's list never
+    // changes (nothing finished reaches it).
     const QByteArray live = QJsonDocument(QJsonObject{{"success", true},
                                                       {"data", QJsonObject{{"order_list", QJsonArray{
                                                                                 ticket(1, "Ready"), ticket(2, "Ready"),
-                                                                                ticket(3, "Pending")}}}}})
+                                                                                ticket(3, "Pending"),
+                                                                                ticket(4, "Ready", false)}}}}})
                                 .toJson(QJsonDocument::Compact);
     m_backOffice->setScript([live](const RecordingHttpServer::Request &request) {
         RecordingHttpServer::Answer answer;
@@ -182,8 +185,10 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
     const QStringList order{"KOT-3", "KOT-2", "KOT-1"};
     const auto kotIds = [this] {
         QStringList ids;
-        for (const auto &ticket : controller()->kotList())
-            ids << ticket->kotId.value_or(QString());
+        for (const auto &ticket : controller()->kotList()) {
+            if (!ticket->kotId.value_or(QString()).isEmpty()) // the one without stays listed last
+                ids << *ticket->kotId;
+        }
         return ids;
     };
     QCOMPARE(kotIds(), order);
@@ -259,14 +264,35 @@ void TestFinishUndo::graceOverSendsTheFinish()
     QVERIFY(!listed("KOT-1"));
 }
 
+void TestFinishUndo::noGraceSendsAtOnce_data()
+{
+    QTest::addColumn<int>("undoSeconds");
+    QTest::addColumn<QString>("orderId");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("grace of 0") << 0 << "101" << QStringList{"KOT-1 10:3", "KOT-1 :3"};
+    // Its held changes could not be told from those of other tickets without an id.
+    QTest::newRow("ticket without a ticket id") << 5 << "104" << QStringList{" 40:3", " :3"};
+}
+
 void TestFinishUndo::noGraceSendsAtOnce()
 {
-    KitchenSettings::instance()->setUndoSeconds(0);
+    QFETCH(int, undoSeconds);
+    QFETCH(QString, orderId);
+    QFETCH(QStringList, sent);
+    KitchenSettings::instance()->setUndoSeconds(undoSeconds);
     m_backOffice->clearRequests();
-    finish("KOT-1");
+    const auto &list = controller()->kotList();
+    const auto record = std::find_if(list.cbegin(), list.cend(), [&](const auto &ticket) {
+        return ticket->orderId == orderId;
+    });
+    QVERIFY(record != list.cend());
+    m_actions->tapTicketButton(*record);
+    QCOMPARE((*record)->localKotStatus, QStringLiteral("Finish"));
     QVERIFY(undo()->isEmpty());
     QVERIFY(!undo()->undoLatest());
-    QTRY_COMPARE(updates(), (QStringList{"KOT-1 10:3", "KOT-1 :3"}));
+    QTRY_COMPARE(updates(), sent);
+    QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
 }
 
 QTEST_MAIN(TestFinishUndo)
