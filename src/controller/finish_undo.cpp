@@ -52,10 +52,16 @@ qsizetype FinishUndo::indexOf(quint64 id) const
     return -1;
 }
 
-qint64 FinishUndo::remainingMs(quint64 id) const
+const FinishUndo::Finish *FinishUndo::find(quint64 id) const
 {
     const qsizetype index = indexOf(id);
-    return index < 0 ? 0 : qMax<qint64>(0, m_finishes.at(index).untilMs - now());
+    return index < 0 ? nullptr : &m_finishes.at(index);
+}
+
+qint64 FinishUndo::remainingMs(quint64 id) const
+{
+    const Finish *finish = find(id);
+    return finish ? qMax<qint64>(0, finish->untilMs - now()) : 0;
 }
 
 bool FinishUndo::undoLatest()

@@ -54,6 +54,8 @@ public:
     // Oldest first.
     const QList<Finish> &finishes() const { return m_finishes; }
     bool isEmpty() const { return m_finishes.isEmpty(); }
+    // The finish kept under `id`, or nullptr once it has ended.
+    const Finish *find(quint64 id) const;
     // How long the finish can still be taken back, in milliseconds (0 when gone).
     qint64 remainingMs(quint64 id) const;
 

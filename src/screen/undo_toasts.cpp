@@ -57,11 +57,8 @@ void FinishToast::paintEvent(QPaintEvent *)
 
     // The bar runs down with the grace left.
     if (m_undo) {
-        qint64 total = 0;
-        for (const FinishUndo::Finish &finish : m_undo->finishes()) {
-            if (finish.id == m_id)
-                total = finish.untilMs - finish.finishedAtMs;
-        }
+        const FinishUndo::Finish *finish = m_undo->find(m_id);
+        const qint64 total = finish ? finish->untilMs - finish->finishedAtMs : 0;
         const qreal share = total > 0 ? qreal(m_undo->remainingMs(m_id)) / qreal(total) : 0;
         painter.save();
         painter.setClipPath(shape);
@@ -121,12 +118,8 @@ QList<FinishToast *> UndoToasts::toasts() const
 
 void UndoToasts::add(quint64 id)
 {
-    QString kotId;
-    for (const FinishUndo::Finish &finish : m_undo->finishes()) {
-        if (finish.id == id)
-            kotId = finish.kotId;
-    }
-    m_toasts.append(new FinishToast(m_undo, id, kotId, this));
+    const FinishUndo::Finish *finish = m_undo->find(id);
+    m_toasts.append(new FinishToast(m_undo, id, finish ? finish->kotId : QString(), this));
     if (!m_tick.isActive())
         m_tick.start();
     layoutInHost();
