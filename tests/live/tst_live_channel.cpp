@@ -300,10 +300,11 @@ void TestLiveChannel::saysWhenToCatchUp()
     }
     // Once, as soon as the first attempt has failed, or after three seconds without a link.
     QTRY_COMPARE_WITH_TIMEOUT(notConnected.count(), 1, 6000);
+    // A coarse timer may fire up to 5 % early: three seconds can read as 2850 ms.
     if (server == QLatin1String("silent"))
-        QVERIFY2(sinceOpen.elapsed() >= 2900, qPrintable(QString::number(sinceOpen.elapsed())));
+        QVERIFY2(sinceOpen.elapsed() >= 2850, qPrintable(QString::number(sinceOpen.elapsed())));
     else
-        QVERIFY2(sinceOpen.elapsed() < 2900, qPrintable(QString::number(sinceOpen.elapsed())));
+        QVERIFY2(sinceOpen.elapsed() < 2850, qPrintable(QString::number(sinceOpen.elapsed())));
     QCOMPARE(connected.count(), 0);
     if (server == QLatin1String("refusing")) {
         // Later failed attempts say nothing more.
