@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/card_fingerprint.h"
 
+#include "model/ticket_key.h"
+
 #include "model/order_list.h"
 
 namespace CardFingerprint {
@@ -36,7 +38,7 @@ void mix(quint64 &hash, const std::optional<QString> &field)
 
 QString ticketKey(const OrderList &ticket)
 {
-    return ticket.kotId.value_or(QString()) + QChar(0x1f) + ticket.orderId.value_or(QString());
+    return TicketKey::of(ticket);
 }
 
 quint64 of(const OrderList &ticket)

@@ -3,25 +3,22 @@
 
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
+#include "utils/clock_timer.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
-
-FinishUndo::FinishUndo(HomeController *controller)
+FinishUndo::FinishUndo(HomeController *controller, Clock &clock)
     : QObject(controller)
     , m_controller(controller)
+    , m_clock(&clock)
 {
-    auto steady = std::make_shared<QElapsedTimer>();
-    steady->start();
-    m_clock = [steady] { return steady->elapsed(); };
 }
 
 FinishUndo::~FinishUndo() = default;
 
-qint64 FinishUndo::keep(const std::shared_ptr<OrderList> &ticket, const QString &shopId, int graceMs)
+quint64 FinishUndo::keep(const std::shared_ptr<OrderList> &ticket, const QString &shopId, int graceMs)
 {
     Finish finish;
     finish.id = m_nextId++;
+    finish.hold = m_controller->outbox()->hold(graceMs);
     finish.shopId = shopId;
     finish.kotId = ticket->kotId.value_or(QString());
     finish.finished = ticket;
@@ -30,17 +27,14 @@ qint64 FinishUndo::keep(const std::shared_ptr<OrderList> &ticket, const QString 
     finish.untilMs = finish.finishedAtMs + graceMs;
     m_finishes.append(finish);
 
-    auto *timer = new QTimer(this);
-    timer->setSingleShot(true);
+    auto *timer = new ClockTimer(*m_clock, this);
     const quint64 id = finish.id;
-    connect(timer, &QTimer::timeout, this, [this, id] { expire(id); });
-    timer->start(graceMs);
+    connect(timer, &ClockTimer::timeout, this, [this, id] { expire(id); });
+    timer->startAt(finish.untilMs);
     m_timers.append(timer);
 
     Q_EMIT kept(id);
-    // The hold is only a fallback: the timer releases the changes, and a restart
-    // sends them at once.
-    return QDateTime::currentMSecsSinceEpoch() + graceMs;
+    return finish.hold;
 }
 
 qsizetype FinishUndo::indexOf(quint64 id) const
@@ -76,7 +70,13 @@ bool FinishUndo::undo(quint64 id)
         return false;
     const Finish finish = m_finishes.takeAt(index);
     delete m_timers.takeAt(index);
-    m_controller->outbox()->dropHeld(finish.shopId, finish.kotId);
+    if (!m_controller->outbox()->drop(finish.hold)) {
+        // Something of it reached the back office already: putting the card back
+        // would show a ticket the back office has finished.
+        Q_EMIT ended(id, false);
+        Q_EMIT alreadySent(id, finish.kotId);
+        return false;
+    }
 
     // A fresh record: the finished one may still be due to leave the list.
     auto restored = std::make_shared<OrderList>(finish.before);
@@ -93,6 +93,6 @@ void FinishUndo::expire(quint64 id)
         return;
     const Finish finish = m_finishes.takeAt(index);
     m_timers.takeAt(index)->deleteLater();
-    m_controller->outbox()->releaseHeld(finish.shopId, finish.kotId);
+    m_controller->outbox()->release(finish.hold);
     Q_EMIT ended(id, false);
 }

@@ -4,6 +4,7 @@
 #include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/outbox.h"
+#include "controller/ticket_answer.h"
 #include "controller/status_codes.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_filter.h"
@@ -49,6 +50,10 @@ void replace(T &member, T value)
 // recent list is good enough, makes it unnecessary).
 constexpr qint64 kCatchUpSpacingMs = 1000;
 
+// A failed live fetch is tried again after 1, 2, 4 … 30 s.
+constexpr qint64 kFirstLiveRetryMs = 1000;
+constexpr qint64 kLongestLiveRetryMs = 30 * 1000;
+
 QTimer *makeTickTimer(QObject *owner)
 {
     auto *timer = new QTimer(owner);
@@ -85,13 +90,19 @@ OutboxRecord updateRecord(const QString &kind, const QString &url, const QString
 
 } // namespace
 
-HomeController::HomeController(QObject *parent)
+HomeController::HomeController(QObject *parent, Clock &clock)
     : QObject(parent)
+    , m_recentDeliveries(clock)
+    , m_liveRetry(clock)
+    , m_liveRefresh(clock)
 {
     m_readers.setMaxThreadCount(1);
     m_catchUpTimer.setSingleShot(true);
     connect(&m_catchUpTimer, &QTimer::timeout, this, &HomeController::getSocketData);
-    m_finishUndo = new FinishUndo(this);
+    // Both share the pacing of catch-ups: never more than one live fetch a second.
+    connect(&m_liveRetry, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
+    connect(&m_liveRefresh, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
+    m_finishUndo = new FinishUndo(this, clock);
     outbox();
 }
 
@@ -106,11 +117,15 @@ Outbox *HomeController::outbox()
     }
     if (current == m_outbox)
         return current;
+    if (m_outbox)
+        disconnect(m_outbox, nullptr, this, nullptr);
     m_outbox = current;
     connect(current, &Outbox::delivered, this, [this](const OutboxRecord &record) {
+        m_recentDeliveries.add(record, m_liveRequestsSent);
         if (const auto operation = operationOf(record))
             settle(*operation, {}, Outcome::Applied);
     });
+    connect(current, &Outbox::loaded, this, &HomeController::reapplyOverlay);
     connect(current, &Outbox::refused, this, [this](const OutboxRecord &record) {
         if (const auto operation = operationOf(record))
             settle(*operation, {}, Outcome::Failed);
@@ -131,7 +146,8 @@ void HomeController::getData(const QString &statusId, const QString &shopId)
     getTabBarLength(statusId);
     fetchTickets(
         url,
-        [this, statusId, request](const KotModel &answer) {
+        [this, statusId, request](const TicketAnswer &read) {
+            const KotModel &answer = read.model;
             // A tab tapped before this answer arrived owns the board now; and after
             // taps on 3, 5 and 3 again, the first answer for 3 must not replace the
             // newer one.
@@ -164,7 +180,8 @@ void HomeController::getTabBarLength(const QString &statusId)
 
     fetchTickets(
         BackOfficeUrls::ordersForStatus(currentShopId(), statusId),
-        [this, statusId, categories](const KotModel &answer) {
+        [this, statusId, categories](const TicketAnswer &read) {
+            const KotModel &answer = read.model;
             if (statusId == QLatin1String("3")) {
                 replace(m_servedKotModel, answer);
                 emit servedKotModelChanged();
@@ -200,30 +217,47 @@ void HomeController::getSocketData()
     // This fetch starts after every moment that asked for a catch-up so far.
     m_catchUpTimer.stop();
     m_sinceLiveFetch.start();
+    scheduleLiveRefresh();
     const quint64 request = ++m_liveRequestsSent;
     QString categories;
     try {
         categories = terminalCategories();
     } catch (const PreferenceError &error) {
         Console::line(kLiveErrorPrefix + QString::fromStdString(error.what()));
-        m_liveLinkStatus.fetchFailed();
+        liveFetchFailed(request);
         settle(Operation::LiveFetch, {}, Outcome::Failed);
         return;
     }
 
+    const QString shopId = currentShopId();
     fetchTickets(
-        BackOfficeUrls::liveOrders(currentShopId()),
-        [this, request, categories](const KotModel &answer) {
+        BackOfficeUrls::liveOrders(shopId),
+        [this, request, categories, shopId](const TicketAnswer &read) {
             // Several "new-order" events in a row overlap; never go back to an older state.
             if (request < m_liveRequestApplied) {
                 settle(Operation::LiveFetch, {}, Outcome::Stale);
                 return;
             }
             m_liveRequestApplied = request;
+            m_liveFailures = 0;
+            m_liveRetry.stop();
+            const KotModel &answer = read.model;
+            const TicketList *tickets = answer.tickets();
+            m_recentDeliveries.settle(request, tickets ? *tickets : TicketList());
+            const QHash<QString, TicketWords> words = overlayWords(shopId);
+            // The same answer under the same words makes the same list: the board
+            // keeps what it shows (a safety refresh of a quiet kitchen changes nothing).
+            const LiveFingerprint fingerprint{read.bodyHash, shopId, categories, words};
+            if (m_lastLive == fingerprint) {
+                m_liveLinkStatus.fetchSucceeded();
+                settle(Operation::LiveFetch, {}, Outcome::Applied);
+                return;
+            }
+            m_lastLive = fingerprint;
             TicketList live;
-            if (const TicketList *tickets = answer.tickets(); tickets && !tickets->isEmpty())
+            if (tickets && !tickets->isEmpty())
                 live = TicketFilter::forBoard(*tickets, categories);
-            WaitingChangeOverlay::apply(live, outbox()->waitingWords(currentShopId()));
+            WaitingChangeOverlay::apply(live, words);
             replace(m_kotList, live);
             orderTickets(m_kotList);
             emit kotListChanged();
@@ -233,12 +267,87 @@ void HomeController::getSocketData()
         },
         [this, request](const QString &reason) {
             Console::line(kLiveErrorPrefix + reason);
-            // Only the newest fetch says whether the list is current: an older one that
-            // fails after a newer went out (or came in) changes nothing on show.
-            if (request == m_liveRequestsSent)
-                m_liveLinkStatus.fetchFailed();
+            liveFetchFailed(request);
             settle(Operation::LiveFetch, {}, Outcome::Failed);
         });
+}
+
+void HomeController::liveFetchFailed(quint64 request)
+{
+    // Only the newest fetch says whether the list is current: an older one that fails
+    // after a newer went out (or came in) changes nothing on show.
+    if (request != m_liveRequestsSent)
+        return;
+    m_liveLinkStatus.fetchFailed();
+    ++m_liveFailures;
+    scheduleLiveRetry();
+}
+
+void HomeController::scheduleLiveRetry()
+{
+    // The order that asked for the failed fetch is not on the board yet: ask again,
+    // less often the longer the back office fails, until it answers; but only for a
+    // board that shows the live list (one that comes on show fetches anyway).
+    if (m_liveFailures == 0 || m_liveWanted.isEmpty() || m_liveRetry.isActive())
+        return;
+    const int doublings = qMin(m_liveFailures - 1, 5);
+    m_liveRetry.start(qMin(kFirstLiveRetryMs << doublings, kLongestLiveRetryMs));
+}
+
+QHash<QString, TicketWords> HomeController::overlayWords(const QString &shopId) const
+{
+    // What arrived lately first, what still waits over it: the newer word wins.
+    QHash<QString, TicketWords> words = m_recentDeliveries.words(shopId);
+    const QHash<QString, TicketWords> waiting = m_outbox ? m_outbox->waitingWords(shopId)
+                                                         : QHash<QString, TicketWords>();
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+        words[it.key()].takeOver(it.value());
+    return words;
+}
+
+void HomeController::reapplyOverlay()
+{
+    const QHash<QString, TicketWords> words = overlayWords(currentShopId());
+    if (words.isEmpty() || m_kotList.isEmpty())
+        return;
+    // The list on show may have come before the outbox knew its file: what the file
+    // holds counts for it as well.
+    WaitingChangeOverlay::apply(m_kotList, words);
+    m_lastLive = {};
+    emit kotListChanged();
+}
+
+void HomeController::setLiveListWanted(QObject *by, bool wanted)
+{
+    if (wanted) {
+        if (!m_liveWanted.contains(by))
+            connect(by, &QObject::destroyed, this, [this, by] { setLiveListWanted(by, false); });
+        m_liveWanted.insert(by);
+    } else {
+        if (m_liveWanted.remove(by))
+            disconnect(by, &QObject::destroyed, this, nullptr);
+    }
+    if (m_liveWanted.isEmpty())
+        m_liveRetry.stop();
+    else
+        scheduleLiveRetry();
+    scheduleLiveRefresh();
+}
+
+void HomeController::setLiveRefreshSeconds(int seconds)
+{
+    m_liveRefreshSeconds = qMax(0, seconds);
+    scheduleLiveRefresh();
+}
+
+void HomeController::scheduleLiveRefresh()
+{
+    if (m_liveWanted.isEmpty() || m_liveRefreshSeconds == 0) {
+        m_liveRefresh.stop();
+        return;
+    }
+    // Counted from the last fetch: a list is never older than this while shown.
+    m_liveRefresh.start(qint64(m_liveRefreshSeconds) * 1000);
 }
 
 void HomeController::catchUpLiveList()
@@ -296,8 +405,10 @@ bool HomeController::checkOrderCategoryIds(const QString &terminalIds, const QSt
 }
 
 void HomeController::updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
-                                  const QString &shopId, const QString &orderId, qint64 holdUntilMs)
+                                  const QString &shopId, const QString &orderId, quint64 hold)
 {
+    // The cook changed the records on show: the next list must replace them.
+    m_lastLive = {};
     const auto code = StatusCodes::getStatusValue(itemStatusWord);
     if (!code) {
         settle(Operation::ItemUpdate, {}, Outcome::Failed);
@@ -307,13 +418,14 @@ void HomeController::updateStatus(const QString &kotId, const QString &itemId, c
         updateRecord(Outbox::itemKind, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
                      orderId, itemId, shopId, itemStatusWord);
     record.label = itemName(kotId, itemId);
-    record.holdUntilMs = holdUntilMs;
-    outbox()->add(record);
+    outbox()->add(record, hold);
 }
 
 void HomeController::updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
-                                     const QString &orderId, qint64 holdUntilMs)
+                                     const QString &orderId, quint64 hold)
 {
+    // The cook changed the records on show: the next list must replace them.
+    m_lastLive = {};
     const auto code = StatusCodes::getKotStatusValue(ticketStageWord);
     if (!code) {
         settle(Operation::TicketUpdate, {}, Outcome::Failed);
@@ -322,13 +434,14 @@ void HomeController::updateKotStatus(const QString &kotId, const QString &ticket
     OutboxRecord record = updateRecord(Outbox::ticketKind,
                                        BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
                                        orderId, QString(), shopId, ticketStageWord);
-    record.holdUntilMs = holdUntilMs;
-    outbox()->add(record);
+    outbox()->add(record, hold);
 }
 
 void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId,
-                                     qint64 holdUntilMs)
+                                     quint64 hold)
 {
+    // The cook changed the records on show: the next list must replace them.
+    m_lastLive = {};
     OutboxRecord record;
     record.kind = Outbox::endTimeKind;
     record.method = QStringLiteral("GET");
@@ -336,8 +449,7 @@ void HomeController::stopTimerForKot(const QString &orderId, const QString &kotI
     record.kotId = kotId;
     record.orderId = orderId;
     record.shopId = shopId;
-    record.holdUntilMs = holdUntilMs;
-    outbox()->add(record);
+    outbox()->add(record, hold);
 }
 
 QString HomeController::itemName(const QString &kotId, const QString &itemId) const
@@ -370,6 +482,7 @@ bool HomeController::removeFromKotList(const std::shared_ptr<OrderList> &ticket)
 {
     if (!m_kotList.removeOne(ticket))
         return false;
+    m_lastLive = {};
     emit kotListChanged();
     return true;
 }
@@ -388,6 +501,7 @@ bool HomeController::putBackOnKotList(const std::shared_ptr<OrderList> &ticket,
         m_kotList.append(ticket);
         orderTickets(m_kotList);
     }
+    m_lastLive = {};
     emit kotListChanged();
     startTimer();
     return true;
@@ -409,7 +523,7 @@ void HomeController::fetchTickets(const QString &url, FetchDone done, std::funct
             reading->deleteLater();
             const TicketAnswer answer = reading->result();
             if (answer.ok)
-                done(answer.model);
+                done(answer);
             else
                 failed(answer.error);
         });

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controller/recent_deliveries.h"
+#include "controller/ticket_words.h"
 #include "live/live_link_status.h"
 #include "model/kot_model.h"
+#include "utils/clock.h"
+#include "utils/clock_timer.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
@@ -16,6 +21,7 @@
 class ApiService;
 class FinishUndo;
 class Outbox;
+struct TicketAnswer;
 
 // The single source of the ticket lists and counts that the home screen's tabs show,
 // and the sender of the kitchen's status changes. One instance serves the whole run
@@ -71,7 +77,8 @@ public:
 
     // Sends through the outbox registered with ControllerRegistry, else through one of
     // its own that keeps the changes in memory only.
-    explicit HomeController(QObject *parent = nullptr);
+    // `clock`: what the live list's retries, safety refresh and recent deliveries run on.
+    explicit HomeController(QObject *parent = nullptr, Clock &clock = Clock::system());
     ~HomeController() override;
 
     // The outbox the changes go through.
@@ -123,6 +130,17 @@ public:
     // The live board is back on show without its link: a fetch from the last second
     // is recent enough, anything older is fetched again now.
     void refreshStaleLiveList();
+    // Whether a board on show (`by`) wants the live list kept current. While any does,
+    // a failed live fetch is tried again after 1, 2, 4 … 30 s until one works, and the
+    // list is fetched every liveRefreshSeconds even when no event came (a "new-order"
+    // the server never sent hides an order no longer than that); both go at most one
+    // live fetch a second. An answer the same as the last one changes nothing on show.
+    void setLiveListWanted(QObject *by, bool wanted);
+    bool isLiveListWanted() const { return !m_liveWanted.isEmpty(); }
+    // 0 turns the safety refresh off.
+    void setLiveRefreshSeconds(int seconds);
+    // A retry of a failed live fetch waits (tests).
+    bool liveRetryPending() const { return m_liveRetry.isActive(); }
     // True while a catch-up waits for its second to pass.
     bool catchUpPending() const { return m_catchUpTimer.isActive(); }
     // Start the one-second timers unless they run; nothing ever stops them.
@@ -134,16 +152,16 @@ public:
 
     // Posts one item's status word through the outbox; once the back office has it,
     // the order is announced to the notification service. A word without a code
-    // sends nothing. `holdUntilMs` (milliseconds since the epoch): not sent before
-    // then, so that it can still be taken back (see FinishUndo); 0 sends at once.
+    // sends nothing. `hold`: an outbox hold (see Outbox::hold) it waits under, so that
+    // it can still be taken back (see FinishUndo); 0 sends at once.
     void updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
-                      const QString &shopId, const QString &orderId, qint64 holdUntilMs = 0);
+                      const QString &shopId, const QString &orderId, quint64 hold = 0);
     // The same for a whole ticket's stage word ("Pending", "Complete", "Finish").
     void updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
-                         const QString &orderId, qint64 holdUntilMs = 0);
+                         const QString &orderId, quint64 hold = 0);
     // Sends the ticket's end time, taken now, through the outbox; no notification follows.
     void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId,
-                         qint64 holdUntilMs = 0);
+                         quint64 hold = 0);
 
     // Takes a finished ticket off the live board. Returns false (and tells no one)
     // when the ticket is no longer in kotList, for example after a refetch.
@@ -168,7 +186,17 @@ Q_SIGNALS:
                           HomeController::Outcome outcome);
 
 private:
-    using FetchDone = std::function<void(const KotModel &answer)>;
+    using FetchDone = std::function<void(const TicketAnswer &answer)>;
+
+    // What a live list was made of: the same again makes the same list.
+    struct LiveFingerprint
+    {
+        size_t bodyHash = 0;
+        QString shopId;
+        QString categories;
+        QHash<QString, TicketWords> words;
+        friend bool operator==(const LiveFingerprint &, const LiveFingerprint &) = default;
+    };
 
     // Sends one GET on a fresh ApiService and reads the answer as a KotModel, off this
     // thread; `done` and `failed` run back on it, in the order the answers came.
@@ -178,6 +206,14 @@ private:
     // TicketOrder::sort, with a console line for each ticket it could not number.
     static void orderTickets(TicketList &tickets);
     bool liveFetchSentLately() const;
+    void liveFetchFailed(quint64 request);
+    void scheduleLiveRetry();
+    void scheduleLiveRefresh();
+    // The words laid over a live list: the changes that arrived lately (see
+    // RecentDeliveries), and over them those still waiting in the outbox.
+    QHash<QString, TicketWords> overlayWords(const QString &shopId) const;
+    // Lays the words over the list on show again (the outbox has read its file).
+    void reapplyOverlay();
     // The name of an item on the live board, for the list of waiting changes.
     QString itemName(const QString &kotId, const QString &itemId) const;
     void settle(Operation operation, const QString &statusId, Outcome outcome);
@@ -212,4 +248,12 @@ private:
     Outbox *m_ownOutbox = nullptr;
     LiveLinkStatus m_liveLinkStatus;
     FinishUndo *m_finishUndo = nullptr;
+    RecentDeliveries m_recentDeliveries;
+    // The last live list taken in; empty after any change to the list on show.
+    LiveFingerprint m_lastLive;
+    QSet<QObject *> m_liveWanted;
+    int m_liveFailures = 0;
+    int m_liveRefreshSeconds = 30;
+    ClockTimer m_liveRetry;
+    ClockTimer m_liveRefresh;
 };

@@ -2,13 +2,13 @@
 #include "controller/outbox.h"
 
 #include "controller/retry_backoff.h"
+#include "model/ticket_key.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "offline_store/outbox_store.h"
+#include "utils/clock.h"
 #include "utils/console.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
@@ -19,25 +19,35 @@ namespace {
 // than this: a change the back office keeps failing must not be sent with every
 // success of the others.
 constexpr qint64 kShortestRetryMs = 1000;
+constexpr qint64 kFirstSaveRetryMs = 1000;
 
 bool isSuccess(int status)
 {
     return status >= 200 && status <= 299;
 }
 
-QString ticketName(const OutboxRecord &record)
+// The ticket and the change as a console line names them: what came from the back
+// office is quoted, so that a name can't forge or end a line.
+QString ticketInLine(const OutboxRecord &record)
 {
-    return record.kotId.isEmpty() ? QStringLiteral("A ticket without an id") : record.kotId;
+    return record.kotId.isEmpty() ? QStringLiteral("A ticket without an id") : Console::quoted(record.kotId);
+}
+
+QString changeInLine(const OutboxRecord &record)
+{
+    if (record.kind == Outbox::itemKind) {
+        const QString item = record.label.isEmpty() ? QStringLiteral("item %1").arg(Console::quoted(record.itemId))
+                                                    : Console::quoted(record.label);
+        return QStringLiteral("%1 → %2").arg(item, record.word);
+    }
+    return Outbox::describe(record);
 }
 
 } // namespace
 
 Outbox::Timing Outbox::Timing::system()
 {
-    auto steady = std::make_shared<QElapsedTimer>();
-    steady->start();
-    return Timing{[] { return QDateTime::currentMSecsSinceEpoch(); }, [steady] { return steady->elapsed(); },
-                  [] { return QRandomGenerator::global()->bounded(2.0) - 1.0; }};
+    return Timing{&Clock::system(), [] { return QRandomGenerator::global()->bounded(2.0) - 1.0; }};
 }
 
 Outbox::Outbox(std::unique_ptr<OutboxStore> store, QObject *parent)
@@ -49,9 +59,16 @@ Outbox::Outbox(std::unique_ptr<OutboxStore> store, Timing timing, QObject *paren
     : QObject(parent)
     , m_store(store.release())
     , m_timing(std::move(timing))
+    , m_wake(*m_timing.clock)
+    , m_saveRetry(*m_timing.clock)
+    , m_stuckCheck(*m_timing.clock)
 {
-    m_wake.setSingleShot(true);
-    connect(&m_wake, &QTimer::timeout, this, &Outbox::sendDue);
+    connect(&m_wake, &ClockTimer::timeout, this, &Outbox::sendDue);
+    connect(&m_saveRetry, &ClockTimer::timeout, this, &Outbox::retrySaving);
+    connect(&m_stuckCheck, &ClockTimer::timeout, this, [this] {
+        Q_EMIT changed();
+        scheduleStuckCheck();
+    });
     connect(SuccessFeed::instance(), &SuccessFeed::succeeded, this, &Outbox::serviceReached);
     if (!m_store) {
         m_loaded = true;
@@ -66,17 +83,36 @@ Outbox::~Outbox() = default;
 void Outbox::takeContents(const OutboxStore::Contents &contents)
 {
     if (!contents.error.isEmpty()) {
-        Console::line(QStringLiteral("%1. Changes are sent from memory and are lost if the program stops before "
-                                     "they arrive.")
-                          .arg(contents.error));
-        m_store->deleteLater();
-        m_store = nullptr;
+        if (!m_loaded) {
+            Console::line(QStringLiteral("%1. Changes are sent from memory, and lost if the program stops before they "
+                                         "arrive, until it can be opened; trying again")
+                              .arg(contents.error));
+            // Nothing of this run is on the disk: it all goes from memory, and the
+            // changes still in the file must not be overtaken without notice.
+            m_loaded = true;
+            for (auto &[id, change] : m_changes) {
+                noteMadeWhileClosed(change.record);
+                change.unsaved = true;
+                change.mayBeSent = true;
+            }
+            Q_EMIT loaded();
+            Q_EMIT changed();
+            scheduleSending();
+        }
+        scheduleSaveRetry();
+        return;
+    }
+    m_storeOpen = true;
+    if (m_loaded) {
+        takeLateContents(contents);
+        return;
     }
     // Changes made while the file loaded are younger than every change in it: they go
     // behind them in their ticket's line, and only now get their keys.
     const std::map<quint64, Change> early = std::exchange(m_changes, {});
     m_lanes.clear();
     qsizetype kept = contents.keptUnread;
+    const qint64 steady = m_timing.clock->steadyMs();
     for (const auto &[key, stored] : contents.records) {
         if (!isSendable(stored)) {
             ++kept;
@@ -89,39 +125,113 @@ void Outbox::takeContents(const OutboxStore::Contents &contents)
         Change &change = m_changes.at(insert(record));
         change.key = key;
         change.mayBeSent = true;
+        if (record.attempts > 0) {
+            change.firstFailureSteadyMs = steady;
+            change.lastFailureSteadyMs = steady;
+        }
     }
     if (kept > 0) {
         Console::line(QStringLiteral("The outbox %1 holds %2 records that this program can't send; they stay in "
                                      "the file as they are")
-                          .arg(m_store ? m_store->paths().data : QString())
+                          .arg(m_store->paths().data)
                           .arg(kept));
     }
     for (const auto &entry : early)
-        store(insert(entry.second.record));
+        store(insert(entry.second.record, entry.second.hold));
     m_loaded = true;
     Q_EMIT loaded();
     Q_EMIT changed();
     scheduleSending();
+    scheduleStuckCheck();
 }
 
-void Outbox::add(OutboxRecord record)
+void Outbox::takeLateContents(const OutboxStore::Contents &contents)
 {
-    record.madeAtMs = m_timing.wallMs();
+    m_saveFailures = 0;
+    qsizetype kept = contents.keptUnread;
+    qsizetype overtaken = 0;
+    const qint64 steady = m_timing.clock->steadyMs();
+    for (const auto &[key, stored] : contents.records) {
+        if (!isSendable(stored)) {
+            ++kept;
+            continue;
+        }
+        // The cook has since said otherwise about the same thing: the older word must
+        // not arrive after the newer one.
+        if (const QString target = targetOf(stored); !target.isEmpty() && m_targetsMadeWhileClosed.contains(target)) {
+            ++overtaken;
+            m_store->remove(key);
+            continue;
+        }
+        OutboxRecord record = stored;
+        record.holdUntilMs = 0;
+        Change &change = m_changes.at(insert(record, 0, true));
+        change.key = key;
+        change.mayBeSent = true;
+        if (record.attempts > 0) {
+            change.firstFailureSteadyMs = steady;
+            change.lastFailureSteadyMs = steady;
+        }
+    }
+    m_targetsMadeWhileClosed.clear();
+    Console::line(QStringLiteral("The outbox %1 is open again: %2 changes from before are sent, %3 overtaken since "
+                                 "are dropped%4")
+                      .arg(m_store->paths().data)
+                      .arg(contents.records.size() - overtaken - (kept - contents.keptUnread))
+                      .arg(overtaken)
+                      .arg(kept > 0 ? QStringLiteral(", %1 it can't read stay in the file").arg(kept) : QString()));
+    // What only memory held goes to the file now.
+    for (auto &[id, change] : m_changes) {
+        if (change.unsaved)
+            store(id);
+    }
+    Q_EMIT changed();
+    scheduleSending();
+    scheduleStuckCheck();
+}
+
+quint64 Outbox::hold(qint64 forMs)
+{
+    const quint64 id = m_nextHold++;
+    m_holds.insert(id, Hold{m_timing.clock->steadyMs() + qMax<qint64>(0, forMs), false});
+    return id;
+}
+
+void Outbox::add(OutboxRecord record, quint64 hold)
+{
+    record.madeAtMs = m_timing.clock->wallMs();
     record.attempts = 0;
     record.lastError.clear();
-    const quint64 id = insert(record);
+    record.holdUntilMs = 0;
+    if (const auto found = m_holds.constFind(hold); hold != 0 && found != m_holds.cend()) {
+        // For whoever reads the file; the hold itself runs on the steady clock.
+        record.holdUntilMs = record.madeAtMs + qMax<qint64>(1, found->untilSteadyMs - m_timing.clock->steadyMs());
+    } else {
+        hold = 0;
+    }
+    const quint64 id = insert(record, hold);
     if (m_loaded)
         store(id);
     Q_EMIT changed();
 }
 
-quint64 Outbox::insert(const OutboxRecord &record)
+quint64 Outbox::insert(const OutboxRecord &record, quint64 hold, bool atLaneFront)
 {
     const quint64 id = m_nextId++;
     Change change;
     change.record = record;
     change.lane = laneOf(record);
-    m_lanes[change.lane].push_back(id);
+    change.hold = hold;
+    std::deque<quint64> &lane = m_lanes[change.lane];
+    if (atLaneFront) {
+        // Behind what is on its way already, before everything else.
+        auto position = lane.begin();
+        while (position != lane.end() && m_changes.at(*position).inFlight)
+            ++position;
+        lane.insert(position, id);
+    } else {
+        lane.push_back(id);
+    }
     m_changes.emplace(id, std::move(change));
     return id;
 }
@@ -134,27 +244,88 @@ void Outbox::store(quint64 id)
         scheduleSending();
         return;
     }
-    change.key = m_store->nextKey();
+    if (!m_storeOpen) {
+        noteMadeWhileClosed(change.record);
+        unsaved(id, QString());
+        return;
+    }
+    if (!change.key)
+        change.key = m_store->nextKey();
     m_store->put(*change.key, change.record, [this, id](const QString &error) { written(id, error); });
 }
 
 void Outbox::written(quint64 id, const QString &error)
 {
     const auto found = m_changes.find(id);
-    if (found == m_changes.end() || found->second.mayBeSent)
+    if (found == m_changes.end())
         return;
+    Change &change = found->second;
     if (!error.isEmpty()) {
-        Console::line(QStringLiteral("%1: %2 could not be kept on disk (%3); it is sent all the same, but is lost "
-                                     "if the program stops before it arrives")
-                          .arg(ticketName(found->second.record), describe(found->second.record), error));
+        if (!change.unsaved) {
+            Console::line(QStringLiteral("%1: %2 could not be kept on disk (%3); it is sent from memory and written "
+                                         "again until the disk takes it")
+                              .arg(ticketInLine(change.record), changeInLine(change.record), error));
+        }
+        unsaved(id, error);
+        return;
     }
-    found->second.mayBeSent = true;
-    scheduleSending();
+    const bool wasUnsaved = std::exchange(change.unsaved, false);
+    if (!change.mayBeSent) {
+        change.mayBeSent = true;
+        scheduleSending();
+    }
+    if (wasUnsaved) {
+        if (unsavedCount() == 0) {
+            m_saveFailures = 0;
+            m_saveRetry.stop();
+            Console::line(QStringLiteral("The outbox %1 takes changes again; every change is on disk")
+                              .arg(m_store->paths().data));
+        }
+        Q_EMIT changed();
+    }
+}
+
+void Outbox::unsaved(quint64 id, const QString &)
+{
+    Change &change = m_changes.at(id);
+    const bool wasUnsaved = std::exchange(change.unsaved, true);
+    // Better sent from memory than not at all: the back office having it is what
+    // counts; the disk only guards against a restart in between.
+    if (!change.mayBeSent) {
+        change.mayBeSent = true;
+        scheduleSending();
+    }
+    if (!wasUnsaved)
+        Q_EMIT changed();
+    scheduleSaveRetry();
+}
+
+void Outbox::scheduleSaveRetry()
+{
+    if (!m_store || m_saveRetry.isActive())
+        return;
+    const int doublings = qMin(m_saveFailures, 5);
+    m_saveRetry.start(qMin(kFirstSaveRetryMs << doublings, longestSaveRetryMs));
+    ++m_saveFailures;
+}
+
+void Outbox::retrySaving()
+{
+    if (!m_store)
+        return;
+    if (!m_storeOpen) {
+        m_store->open([this](const OutboxStore::Contents &contents) { takeContents(contents); });
+        return;
+    }
+    for (auto &[id, change] : m_changes) {
+        if (change.unsaved)
+            store(id);
+    }
 }
 
 void Outbox::persist(const Change &change)
 {
-    if (m_store && change.key)
+    if (m_store && m_storeOpen && change.key && !change.unsaved)
         m_store->put(*change.key, change.record);
 }
 
@@ -166,18 +337,33 @@ void Outbox::leave(quint64 id)
     lane->erase(std::find(lane->begin(), lane->end(), id));
     if (lane->empty())
         m_lanes.erase(lane);
-    if (m_store && change.key)
+    if (m_store && m_storeOpen && change.key)
         m_store->remove(*change.key);
     m_changes.erase(found);
+}
+
+qsizetype Outbox::stuckCount() const
+{
+    const qint64 steady = m_timing.clock->steadyMs();
+    return std::count_if(m_changes.cbegin(), m_changes.cend(),
+                         [this, steady](const auto &entry) { return isStuck(entry.second, steady); });
+}
+
+qsizetype Outbox::unsavedCount() const
+{
+    return std::count_if(m_changes.cbegin(), m_changes.cend(),
+                         [](const auto &entry) { return entry.second.unsaved; });
 }
 
 QList<Outbox::Entry> Outbox::entries() const
 {
     QList<Entry> list;
     list.reserve(size());
-    const qint64 steady = m_timing.steadyMs();
-    for (const auto &[id, change] : m_changes)
-        list.append(Entry{change.record, change.inFlight, qMax<qint64>(0, change.dueSteadyMs - steady)});
+    const qint64 steady = m_timing.clock->steadyMs();
+    for (const auto &[id, change] : m_changes) {
+        list.append(Entry{id, change.record, change.inFlight, qMax<qint64>(0, change.dueSteadyMs - steady),
+                          isStuck(change, steady), change.unsaved});
+    }
     return list;
 }
 
@@ -198,7 +384,17 @@ QString Outbox::describe(const OutboxRecord &record)
 
 QString Outbox::refusalText(const OutboxRecord &record, int status)
 {
-    return QStringLiteral("%1: the back office refused the change (%2)").arg(ticketName(record)).arg(status);
+    const QString name = record.kotId.isEmpty() ? QStringLiteral("A ticket without an id") : record.kotId;
+    return QStringLiteral("%1: the back office refused the change (%2)").arg(name).arg(status);
+}
+
+void Outbox::setStuckAfterMs(qint64 ms)
+{
+    if (ms == m_stuckAfterMs)
+        return;
+    m_stuckAfterMs = qMax<qint64>(0, ms);
+    Q_EMIT changed();
+    scheduleStuckCheck();
 }
 
 void Outbox::setSending(bool sending)
@@ -217,23 +413,53 @@ void Outbox::sendNow()
     scheduleSending();
 }
 
-template <typename Match>
-QList<quint64> Outbox::changesOfTicket(const QString &shopId, const QString &kotId, Match match) const
+void Outbox::retry(quint64 id)
+{
+    const auto found = m_changes.find(id);
+    if (found == m_changes.end())
+        return;
+    found->second.dueSteadyMs = 0;
+    scheduleSending();
+}
+
+bool Outbox::discard(quint64 id)
+{
+    const auto found = m_changes.find(id);
+    if (found == m_changes.end() || found->second.inFlight)
+        return false;
+    const OutboxRecord record = found->second.record;
+    leave(id);
+    Console::line(QStringLiteral("%1: %2 was discarded by hand; the back office never had it")
+                      .arg(ticketInLine(record), changeInLine(record)));
+    Q_EMIT changed();
+    scheduleSending();
+    return true;
+}
+
+void Outbox::noteMadeWhileClosed(const OutboxRecord &record)
+{
+    if (const QString target = targetOf(record); !target.isEmpty())
+        m_targetsMadeWhileClosed.insert(target);
+}
+
+QList<quint64> Outbox::changesOfHold(quint64 hold) const
 {
     QList<quint64> ids;
     for (const auto &[id, change] : m_changes) {
-        if (change.record.shopId == shopId && change.record.kotId == kotId && match(change))
+        if (change.hold == hold)
             ids.append(id);
     }
     return ids;
 }
 
-void Outbox::releaseHeld(const QString &shopId, const QString &kotId)
+void Outbox::release(quint64 hold)
 {
-    const QList<quint64> held =
-        changesOfTicket(shopId, kotId, [](const Change &change) { return change.record.holdUntilMs != 0; });
+    if (hold == 0 || !m_holds.remove(hold))
+        return;
+    const QList<quint64> held = changesOfHold(hold);
     for (const quint64 id : held) {
         Change &change = m_changes.at(id);
+        change.hold = 0;
         change.record.holdUntilMs = 0;
         persist(change);
     }
@@ -243,16 +469,53 @@ void Outbox::releaseHeld(const QString &shopId, const QString &kotId)
     }
 }
 
-void Outbox::dropHeld(const QString &shopId, const QString &kotId)
+bool Outbox::drop(quint64 hold)
 {
-    // Only what never went out can be taken back.
-    const QList<quint64> held = changesOfTicket(shopId, kotId, [](const Change &change) {
-        return change.record.holdUntilMs != 0 && !change.inFlight && change.record.attempts == 0;
-    });
+    const auto found = m_holds.constFind(hold);
+    if (hold == 0 || found == m_holds.cend())
+        return false;
+    // Once anything of it went out, the back office may have it: taking back the rest
+    // would leave it half done.
+    if (found->sent) {
+        release(hold);
+        return false;
+    }
+    m_holds.erase(found);
+    const QList<quint64> held = changesOfHold(hold);
     for (const quint64 id : held)
         leave(id);
     if (!held.isEmpty())
         Q_EMIT changed();
+    return true;
+}
+
+bool Outbox::isHeld(const Change &change, qint64 steady) const
+{
+    if (change.hold == 0)
+        return false;
+    const auto found = m_holds.constFind(change.hold);
+    return found != m_holds.cend() && found->untilSteadyMs > steady;
+}
+
+bool Outbox::isStuck(const Change &change, qint64 steady) const
+{
+    return change.firstFailureSteadyMs && steady - *change.firstFailureSteadyMs >= m_stuckAfterMs;
+}
+
+void Outbox::scheduleStuckCheck()
+{
+    const qint64 steady = m_timing.clock->steadyMs();
+    std::optional<qint64> next;
+    for (const auto &[id, change] : m_changes) {
+        if (!change.firstFailureSteadyMs || isStuck(change, steady))
+            continue;
+        const qint64 at = *change.firstFailureSteadyMs + m_stuckAfterMs;
+        next = qMin(next.value_or(at), at);
+    }
+    if (next)
+        m_stuckCheck.startAt(*next);
+    else
+        m_stuckCheck.stop();
 }
 
 QHash<QString, TicketWords> Outbox::waitingWords(const QString &shopId) const
@@ -263,12 +526,13 @@ QHash<QString, TicketWords> Outbox::waitingWords(const QString &shopId) const
         const OutboxRecord &record = change.record;
         if (record.shopId != shopId)
             continue;
+        const QString ticket = TicketKey::of(record.kotId, record.orderId);
         if (record.kind == itemKind)
-            words[record.kotId].items.insert(record.itemId, record.word);
+            words[ticket].items.insert(record.itemId, record.word);
         else if (record.kind == ticketKind)
-            words[record.kotId].stage = record.word;
+            words[ticket].stage = record.word;
         else if (record.kind == endTimeKind)
-            words[record.kotId].ended = true;
+            words[ticket].ended = true;
     }
     return words;
 }
@@ -294,17 +558,18 @@ void Outbox::sendDue()
     m_wake.stop();
     if (!m_sending || !m_loaded)
         return;
-    const qint64 wall = m_timing.wallMs();
-    const qint64 steady = m_timing.steadyMs();
-    std::optional<qint64> wakeIn;
+    const qint64 steady = m_timing.clock->steadyMs();
+    std::optional<qint64> wakeAt;
     QList<quint64> ready;
     for (const std::deque<quint64> &lane : std::as_const(m_lanes)) {
         const Change &head = m_changes.at(lane.front());
         if (head.inFlight || !head.mayBeSent)
             continue;
-        const qint64 wait = qMax(head.record.holdUntilMs - wall, head.dueSteadyMs - steady);
-        if (wait > 0) {
-            wakeIn = qMin(wakeIn.value_or(wait), wait);
+        qint64 due = head.dueSteadyMs;
+        if (isHeld(head, steady))
+            due = qMax(due, m_holds.value(head.hold).untilSteadyMs);
+        if (due > steady) {
+            wakeAt = qMin(wakeAt.value_or(due), due);
             continue;
         }
         ready.append(lane.front());
@@ -315,14 +580,18 @@ void Outbox::sendDue()
         if (m_inFlight.value(serviceOf(m_changes.at(id).record)) < maxInFlight)
             send(id);
     }
-    if (wakeIn)
-        m_wake.start(int(qMin<qint64>(*wakeIn, std::numeric_limits<int>::max())));
+    if (wakeAt)
+        m_wake.startAt(*wakeAt);
 }
 
 void Outbox::send(quint64 id)
 {
     Change &change = m_changes.at(id);
     change.inFlight = true;
+    if (change.hold != 0) {
+        if (const auto found = m_holds.find(change.hold); found != m_holds.end())
+            found->sent = true;
+    }
     const SuccessFeed::Service service = serviceOf(change.record);
     ++m_inFlight[service];
     auto *api = new ApiService(this);
@@ -359,9 +628,11 @@ void Outbox::finished(quint64 id, const ApiResult &result)
         leave(id);
         Q_EMIT delivered(record);
     } else if (RetryBackoff::isWorthRetrying(result.status)) {
-        const qint64 steady = m_timing.steadyMs();
+        const qint64 steady = m_timing.clock->steadyMs();
         ++change.record.attempts;
         change.record.lastError = result.error;
+        if (!change.firstFailureSteadyMs)
+            change.firstFailureSteadyMs = steady;
         change.lastFailureSteadyMs = steady;
         change.dueSteadyMs = steady + RetryBackoff::delay(change.record.attempts, m_timing.jitter()).count();
         persist(change);
@@ -369,15 +640,18 @@ void Outbox::finished(quint64 id, const ApiResult &result)
             Console::line(notification ? QStringLiteral("erroe : ") + result.error
                                        : QStringLiteral("%1: %2 waits for the back office (%3); it is sent again "
                                                         "until it arrives")
-                                             .arg(ticketName(record), describe(record), result.error));
+                                             .arg(ticketInLine(record), changeInLine(record), result.error));
         }
+        scheduleStuckCheck();
     } else {
         leave(id);
         if (notification) {
             Console::line(QStringLiteral("erroe : ") + result.error);
         } else {
-            Console::line(QStringLiteral("%1, which is dropped: %2, %3 %4")
-                              .arg(refusalText(record, result.status), describe(record), record.method, record.url));
+            Console::line(QStringLiteral("%1: the back office refused the change (%2), which is dropped: %3, %4 %5")
+                              .arg(ticketInLine(record))
+                              .arg(result.status)
+                              .arg(changeInLine(record), record.method, record.url));
             Q_EMIT refused(record, result.status);
         }
     }
@@ -418,5 +692,15 @@ QString Outbox::laneOf(const OutboxRecord &record)
 {
     const QChar separator(0x1f);
     return (record.kind == notificationKind ? QStringLiteral("notify") : QStringLiteral("office")) + separator
-           + record.shopId + separator + record.kotId;
+           + record.shopId + separator + TicketKey::of(record.kotId, record.orderId);
+}
+
+QString Outbox::targetOf(const OutboxRecord &record)
+{
+    const QChar separator(0x1f);
+    // Notifications announce, they set nothing: each is its own.
+    if (record.kind == notificationKind)
+        return {};
+    return record.kind + separator + record.shopId + separator + TicketKey::of(record.kotId, record.orderId)
+           + separator + record.itemId;
 }

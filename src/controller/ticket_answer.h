@@ -15,6 +15,8 @@ struct TicketAnswer
     KotModel model;
     // Why the answer could not be read: not JSON, not an object, a field of the wrong type.
     QString error;
+    // A hash of the answer's bytes: the same answer twice has the same hash.
+    size_t bodyHash = 0;
 
     static TicketAnswer read(const QByteArray &contentType, const QByteArray &body);
 };

@@ -14,4 +14,16 @@ struct TicketWords
     QHash<QString, QString> items;
     // The ticket's end time waits.
     bool ended = false;
+
+    // `newer` said later: its words win where it has any.
+    void takeOver(const TicketWords &newer)
+    {
+        if (!newer.stage.isEmpty())
+            stage = newer.stage;
+        for (auto it = newer.items.cbegin(); it != newer.items.cend(); ++it)
+            items.insert(it.key(), it.value());
+        ended = ended || newer.ended;
+    }
+
+    friend bool operator==(const TicketWords &, const TicketWords &) = default;
 };

@@ -2,6 +2,7 @@
 #include "controller/waiting_change_overlay.h"
 
 #include "controller/status_codes.h"
+#include "model/ticket_key.h"
 
 namespace WaitingChangeOverlay {
 
@@ -47,7 +48,7 @@ void apply(TicketList &tickets, const QHash<QString, TicketWords> &words)
     if (words.isEmpty())
         return;
     tickets.removeIf([&words](const std::shared_ptr<OrderList> &ticket) {
-        const auto found = words.constFind(ticket->kotId.value_or(QString()));
+        const auto found = words.constFind(TicketKey::of(*ticket));
         if (found == words.cend())
             return false;
         if (found->stage == kFinish)

@@ -15,7 +15,7 @@
 // the back office's state stands again.
 namespace WaitingChangeOverlay {
 
-// `words`: by ticket id, as Outbox::waitingWords gives them. Edits the list's own
+// `words`: by ticket (TicketKey), as Outbox::waitingWords gives them. Edits the list's own
 // records in place.
 void apply(TicketList &tickets, const QHash<QString, TicketWords> &words);
 

@@ -17,6 +17,11 @@ const QString ConfirmDialog::question = QStringLiteral("\u201C") + QStringLitera
                                         + QStringLiteral("full order as Finish\"?");
 
 ConfirmDialog::ConfirmDialog(std::function<void()> onConfirm, QWidget *parent)
+    : ConfirmDialog(question, std::move(onConfirm), parent)
+{
+}
+
+ConfirmDialog::ConfirmDialog(const QString &text, std::function<void()> onConfirm, QWidget *parent)
     : QWidget(parent)
     , m_onConfirm(std::move(onConfirm))
 {
@@ -25,14 +30,14 @@ ConfirmDialog::ConfirmDialog(std::function<void()> onConfirm, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 36, 40, 32);
     layout->setSpacing(0);
-    layout->addWidget(questionText());
+    layout->addWidget(questionText(text));
     layout->addWidget(verticalBox(28));
     layout->addWidget(answerRow(), 0, Qt::AlignHCenter);
 }
 
-QLabel *ConfirmDialog::questionText()
+QLabel *ConfirmDialog::questionText(const QString &text)
 {
-    m_question = new QLabel(question);
+    m_question = new QLabel(text);
     m_question->setObjectName(QStringLiteral("confirmQuestion"));
     m_question->setTextFormat(Qt::PlainText);
     m_question->setAlignment(Qt::AlignCenter);

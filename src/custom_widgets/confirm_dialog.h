@@ -21,6 +21,8 @@ public:
     static const QString question;
 
     explicit ConfirmDialog(std::function<void()> onConfirm = {}, QWidget *parent = nullptr);
+    // Another question about a ticket, with the same answers.
+    ConfirmDialog(const QString &text, std::function<void()> onConfirm, QWidget *parent = nullptr);
 
     QLabel *questionLabel() const { return m_question; }
     SubmitButton *noButton() const { return m_no; }
@@ -33,7 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *questionText();
+    QLabel *questionText(const QString &text);
     QWidget *answerRow();
     // Answers for a key; false when the key is no answer.
     bool answerKey(const QKeyEvent &event);

@@ -25,6 +25,7 @@ QString LiveLinkStatus::caption() const
     switch (m_state) {
     case State::Connecting: return QStringLiteral("Connecting");
     case State::Live: return QStringLiteral("Live");
+    case State::NotLoading: return QStringLiteral("Orders not loading");
     case State::Reconnecting: return QStringLiteral("Reconnecting \u00B7 %1 s").arg(m_shownSeconds);
     case State::Offline: return QStringLiteral("Offline");
     case State::Paused: return QStringLiteral("Paused");
@@ -106,8 +107,9 @@ LiveLinkStatus::State LiveLinkStatus::derivedState(const QDateTime &now) const
     if (m_channels.isEmpty())
         return m_lastChannelGoneAt.msecsTo(now) < pausedAfterMs ? m_state : State::Paused;
     const bool up = std::any_of(m_channels.cbegin(), m_channels.cend(), [](const Channel &c) { return c.up; });
-    if (up && m_lastFetchOk)
-        return State::Live;
+    // With the link up, a failing fetch is the back office's trouble, not the link's.
+    if (up)
+        return m_lastFetchOk ? State::Live : State::NotLoading;
     const bool opening =
         std::any_of(m_channels.cbegin(), m_channels.cend(), [](const Channel &c) { return c.opening; });
     // Trouble already shown stays until a link is really up.

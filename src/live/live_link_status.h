@@ -19,7 +19,9 @@ class LiveChannel;
 //
 //   Connecting    a link is being opened and has not failed yet
 //   Live          a link is up and the last live fetch worked
-//   Reconnecting  since the link dropped or a live fetch failed, for under 30 s
+//   NotLoading    a link is up, but the last live fetch failed: the back office
+//                 does not answer with the order list (it is asked again)
+//   Reconnecting  since the link dropped, for under 30 s
 //   Offline       the same for 30 s or more
 //   Paused        no link is open, on purpose: another board is on show, and it
 //                 fetches only when tapped; "Updated" still tells how old the live
@@ -35,7 +37,7 @@ class LiveLinkStatus : public QObject
     Q_OBJECT
 
 public:
-    enum class State { Connecting, Live, Reconnecting, Offline, Paused };
+    enum class State { Connecting, Live, NotLoading, Reconnecting, Offline, Paused };
     Q_ENUM(State)
 
     using Clock = std::function<QDateTime()>;
@@ -50,7 +52,7 @@ public:
     // When the live list was last fetched; invalid before the first success.
     QDateTime lastUpdate() const { return m_lastUpdate; }
 
-    // "Live", "Reconnecting · 12 s", "Offline" …
+    // "Live", "Orders not loading", "Reconnecting · 12 s", "Offline" …
     QString caption() const;
     // "Updated 14:05:09", or "Updated --:--:--" before the first fetch.
     QString updatedCaption() const;

@@ -180,6 +180,18 @@ HomeScreen::HomeScreen(QWidget *parent)
     Outbox *outbox = m_controller->outbox();
     outbox->setSending(true);
     connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
+    // The kitchen's own paces for the safety refresh and for calling a change stuck.
+    KitchenSettings *kitchen = KitchenSettings::instance();
+    const auto followLiveRefresh = [this, kitchen] {
+        m_controller->setLiveRefreshSeconds(kitchen->liveRefreshSeconds());
+    };
+    const auto followStuckAfter = [outbox, kitchen] {
+        outbox->setStuckAfterMs(qint64(kitchen->stuckAfterMinutes()) * 60 * 1000);
+    };
+    followLiveRefresh();
+    followStuckAfter();
+    connect(kitchen, &KitchenSettings::liveRefreshSecondsChanged, this, followLiveRefresh);
+    connect(kitchen, &KitchenSettings::stuckAfterMinutesChanged, outbox, followStuckAfter);
 
     // The chime starts afresh with this screen: the list it is about to fetch is
     // what the kitchen already has, not news.

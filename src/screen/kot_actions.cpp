@@ -132,36 +132,36 @@ void KotActions::finish(const std::shared_ptr<OrderList> &ticket)
     // at once: taking it back would also forget the finishes of other such tickets.
     const int graceMs = KitchenSettings::instance()->undoSeconds() * 1000;
     const bool canTakeBack = graceMs > 0 && !ticket->kotId.value_or(QString()).isEmpty();
-    const qint64 holdUntilMs = canTakeBack ? m_controller->finishUndo()->keep(ticket, currentShopId(), graceMs) : 0;
+    const quint64 hold = canTakeBack ? m_controller->finishUndo()->keep(ticket, currentShopId(), graceMs) : 0;
     ticket->localKotStatus = kFinish;
     m_redraw();
     const QString finalWord = AppUtils::getStatus(ticket->orderType);
     forEachWorkedItem(*ticket, [&](ItemList &item) {
         item.itemStatus = finalWord;
-        sendItem(*ticket, item.itemId, finalWord, holdUntilMs);
+        sendItem(*ticket, item.itemId, finalWord, hold);
     });
     ticket->isTimerStopped = true;
     m_controller->stopTimerForKot(ticket->orderId.value_or(QString()), ticket->kotId.value_or(QString()),
-                                  currentShopId(), holdUntilMs);
+                                  currentShopId(), hold);
     // The card shows its final state for a moment. A refetch in between has already
     // replaced the ticket, and then there is nothing to remove.
     QTimer::singleShot(removalDelayMs, m_controller.data(), [controller = m_controller, ticket] {
         if (controller)
             controller->removeFromKotList(ticket);
     });
-    sendTicket(*ticket, kFinish, holdUntilMs);
+    sendTicket(*ticket, kFinish, hold);
     m_redraw();
 }
 
 void KotActions::sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status,
-                          qint64 holdUntilMs)
+                          quint64 hold)
 {
     m_controller->updateStatus(ticket.kotId.value_or(QString()), itemId.value_or(QString()), status, currentShopId(),
-                               ticket.orderId.value_or(QString()), holdUntilMs);
+                               ticket.orderId.value_or(QString()), hold);
 }
 
-void KotActions::sendTicket(const OrderList &ticket, const QString &stage, qint64 holdUntilMs)
+void KotActions::sendTicket(const OrderList &ticket, const QString &stage, quint64 hold)
 {
     m_controller->updateKotStatus(ticket.kotId.value_or(QString()), stage, currentShopId(),
-                                  ticket.orderId.value_or(QString()), holdUntilMs);
+                                  ticket.orderId.value_or(QString()), hold);
 }

@@ -41,8 +41,8 @@ private:
     void markReady(const std::shared_ptr<OrderList> &ticket);
     void finish(const std::shared_ptr<OrderList> &ticket);
     void sendItem(const OrderList &ticket, const std::optional<QString> &itemId, const QString &status,
-                  qint64 holdUntilMs = 0);
-    void sendTicket(const OrderList &ticket, const QString &stage, qint64 holdUntilMs = 0);
+                  quint64 hold = 0);
+    void sendTicket(const OrderList &ticket, const QString &stage, quint64 hold = 0);
 
     QPointer<HomeController> m_controller;
     QPointer<QWidget> m_context;

@@ -96,6 +96,7 @@ void KotTab::connectSocket()
     connect(m_socket, &LiveChannel::connected, m_controller, &HomeController::catchUpLiveList);
     connect(m_socket, &LiveChannel::notConnectedAfterOpen, m_controller, &HomeController::refreshStaleLiveList);
     m_controller->liveLinkStatus()->watch(m_socket);
+    m_controller->setLiveListWanted(this, true);
     m_socket->open();
 }
 
@@ -127,4 +128,6 @@ void KotTab::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     delete m_socket;
+    if (m_controller)
+        m_controller->setLiveListWanted(this, false);
 }

@@ -28,8 +28,11 @@ QString toolTipFor(LiveLinkStatus::State state)
     switch (state) {
     case LiveLinkStatus::State::Connecting: return QStringLiteral("Connecting to the live updates");
     case LiveLinkStatus::State::Live: return QStringLiteral("New orders show as they come in");
+    case LiveLinkStatus::State::NotLoading:
+        return QStringLiteral("The live link is up, but the back office does not send the order list; asking again "
+                              "every few seconds: new orders may be missing");
     case LiveLinkStatus::State::Reconnecting:
-        return QStringLiteral("The live link is down or the last refresh failed; trying again");
+        return QStringLiteral("The live link is down; trying again");
     case LiveLinkStatus::State::Offline:
         return QStringLiteral("No live updates for 30 seconds or more: new orders may be missing");
     case LiveLinkStatus::State::Paused:
@@ -70,6 +73,7 @@ QColor LiveLinkChip::dotColor() const
 {
     switch (m_status ? m_status->state() : LiveLinkStatus::State::Paused) {
     case LiveLinkStatus::State::Live: return AppColors::lightGreen;
+    case LiveLinkStatus::State::NotLoading:
     case LiveLinkStatus::State::Reconnecting: return AppColors::amber;
     case LiveLinkStatus::State::Offline: return AppColors::red;
     case LiveLinkStatus::State::Connecting:

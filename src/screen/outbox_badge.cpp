@@ -21,7 +21,6 @@ OutboxBadge::OutboxBadge(Outbox *outbox, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setFont(normalTextStyle({.fontSize = 15, .fontWeight = 600}).font());
-    setToolTip(QStringLiteral("Changes that have not reached the back office yet"));
     connect(outbox, &Outbox::changed, this, &OutboxBadge::refresh);
     refresh();
 }
@@ -34,11 +33,22 @@ QString OutboxBadge::caption(qsizetype count)
 void OutboxBadge::refresh()
 {
     const qsizetype count = m_outbox ? m_outbox->size() : 0;
-    const QString text = caption(count);
+    const bool unsaved = m_outbox && m_outbox->unsavedCount() > 0;
+    const bool stuck = m_outbox && m_outbox->stuckCount() > 0;
+    const QString text = unsaved ? notSavedCaption : caption(count);
     if (text != this->text()) {
         setText(text);
         setAccessibleName(text);
         updateGeometry();
+    }
+    setToolTip(unsaved ? QStringLiteral("The disk does not take the kitchen's changes: they are sent from memory, "
+                                        "and lost if the program stops first. Keep it running and call for help.")
+               : stuck ? QStringLiteral("A change has failed for a long time: open the list to try it again or "
+                                        "discard it")
+                       : QStringLiteral("Changes that have not reached the back office yet"));
+    if (m_alarming != (unsaved || stuck)) {
+        m_alarming = unsaved || stuck;
+        update();
     }
     setVisible(count > 0);
 }
@@ -54,7 +64,8 @@ void OutboxBadge::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath pill;
     pill.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    painter.fillPath(pill, isDown() ? AppColors::amber.darker(115) : AppColors::amber);
-    painter.setPen(AppColors::black);
+    const QColor fill = m_alarming ? AppColors::red : AppColors::amber;
+    painter.fillPath(pill, isDown() ? fill.darker(115) : fill);
+    painter.setPen(m_alarming ? AppColors::white : AppColors::black);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

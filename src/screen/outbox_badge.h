@@ -8,7 +8,9 @@ class Outbox;
 
 // "3 changes waiting" in amber in the home screen's header, for as long as the
 // outbox holds changes that have not reached their service; hidden when it is empty.
-// A tap opens the list of them.
+// Red when one of them is stuck; red with "Changes are not being saved" while the
+// disk refuses them, so that nobody switches the screen off unaware. A tap opens the
+// list of them.
 class OutboxBadge : public QAbstractButton
 {
     Q_OBJECT
@@ -18,6 +20,10 @@ public:
 
     // "1 change waiting", "N changes waiting".
     static QString caption(qsizetype count);
+    static inline const QString notSavedCaption = QStringLiteral("Changes are not being saved");
+
+    // Red: a change is stuck or not saved.
+    bool isAlarming() const { return m_alarming; }
 
     QSize sizeHint() const override;
 
@@ -28,4 +34,5 @@ private:
     void refresh();
 
     QPointer<Outbox> m_outbox;
+    bool m_alarming = false;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/outbox_sheet.h"
 
-#include "controller/outbox.h"
+#include "custom_widgets/app_utils.h"
+#include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/submit_button.h"
 #include "screen/outbox_badge.h"
@@ -18,7 +19,9 @@
 namespace {
 
 const QStringList kColumns{QStringLiteral("Ticket"), QStringLiteral("Change"), QStringLiteral("Attempts"),
-                           QStringLiteral("Last error"), QStringLiteral("Age")};
+                           QStringLiteral("Last error"), QStringLiteral("Age"), QString()};
+// The change a row's actions are for.
+const char *const kChangeIdProperty = "changeId";
 constexpr int kFollowMs = 250;
 constexpr int kAgeMs = 1000;
 
@@ -132,12 +135,18 @@ void OutboxSheet::refresh()
         const Outbox::Entry &entry = entries.at(row);
         const OutboxRecord &record = entry.record;
         QString attempts = QString::number(record.attempts);
+        if (entry.stuck)
+            attempts += QStringLiteral(", stuck");
         if (entry.sending)
             attempts += QStringLiteral(", sending");
         else if (entry.retryInMs > 0)
             attempts += QStringLiteral(", next in %1").arg(ageText(entry.retryInMs + 999));
+        if (entry.unsaved)
+            attempts += QStringLiteral(", not saved");
+        // The last cell is empty: the actions of a stuck change sit over it.
         const QStringList cells{record.kotId, Outbox::describe(record), attempts, record.lastError,
-                                ageText(now - record.madeAtMs)};
+                                ageText(now - record.madeAtMs), QString()};
+        const QColor ink = entry.stuck || entry.unsaved ? AppColors::red : AppColors::black;
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -145,13 +154,87 @@ void OutboxSheet::refresh()
                 m_table->setItem(row, column, item);
             }
             item->setText(cells.at(column));
+            item->setForeground(ink);
         }
+        placeActions(row, entry.stuck ? &entry : nullptr);
     }
     m_more->setVisible(entries.size() > rows);
     m_more->setText(QStringLiteral("… and %1 more").arg(entries.size() - rows));
     // Ages move on by themselves.
     if (!entries.isEmpty())
         m_refresh.start(kAgeMs);
+}
+
+void OutboxSheet::placeActions(int row, const Outbox::Entry *stuck)
+{
+    QWidget *shown = m_table->cellWidget(row, actionsColumn);
+    if (!stuck) {
+        if (shown)
+            m_table->removeCellWidget(row, actionsColumn);
+        return;
+    }
+    if (shown && shown->property(kChangeIdProperty).toULongLong() == stuck->id)
+        return;
+    const quint64 id = stuck->id;
+    const QString what = QStringLiteral("%1 %2").arg(stuck->record.kotId, Outbox::describe(stuck->record));
+    auto *actions = new QWidget;
+    actions->setProperty(kChangeIdProperty, id);
+    auto *layout = new QHBoxLayout(actions);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(8);
+    const auto button = [](const QString &label, const QColor &fill, const QColor &ink, std::function<void()> act) {
+        SubmitButton *made = submitButton(6, fill, std::move(act), label,
+                                          {.borderColor = std::nullopt,
+                                           .height = 30,
+                                           .textStyle = normalTextStyle({.color = ink, .fontSize = 13,
+                                                                         .fontWeight = 600}),
+                                           .width = 96});
+        made->setCursor(Qt::PointingHandCursor);
+        return made;
+    };
+    SubmitButton *tryAgain = button(QStringLiteral("Try again"), AppColors::primaryColor, AppColors::white, [this, id] {
+        if (m_outbox)
+            m_outbox->retry(id);
+    });
+    tryAgain->setObjectName(QStringLiteral("tryAgainButton"));
+    tryAgain->setAccessibleName(QStringLiteral("Try again: %1").arg(what));
+    SubmitButton *discard = button(QStringLiteral("Discard"), AppColors::red, AppColors::white,
+                                   [this, id, what] { askToDiscard(id, what); });
+    discard->setObjectName(QStringLiteral("discardButton"));
+    discard->setAccessibleName(QStringLiteral("Discard: %1").arg(what));
+    layout->addWidget(tryAgain);
+    layout->addWidget(discard);
+    m_table->setCellWidget(row, actionsColumn, actions);
+    m_table->setRowHeight(row, qMax(m_table->rowHeight(row), actions->sizeHint().height()));
+}
+
+void OutboxSheet::askToDiscard(quint64 id, const QString &what)
+{
+    // The back office never gets a discarded change: a kitchen must mean it.
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    auto *dialog = new ConfirmDialog(
+        QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
+        [outbox = m_outbox, id, shown] {
+            if (*shown)
+                AppUtils::goBack(*shown);
+            if (outbox)
+                outbox->discard(id);
+        });
+    dialog->setObjectName(QStringLiteral("discardDialog"));
+    *shown = dialog;
+    AppUtils::showDialogueBox(this, dialog);
+}
+
+SubmitButton *OutboxSheet::tryAgainButton(int row) const
+{
+    QWidget *actions = m_table->cellWidget(row, actionsColumn);
+    return actions ? actions->findChild<SubmitButton *>(QStringLiteral("tryAgainButton")) : nullptr;
+}
+
+SubmitButton *OutboxSheet::discardButton(int row) const
+{
+    QWidget *actions = m_table->cellWidget(row, actionsColumn);
+    return actions ? actions->findChild<SubmitButton *>(QStringLiteral("discardButton")) : nullptr;
 }
 
 void OutboxSheet::paintEvent(QPaintEvent *)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controller/outbox.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-class Outbox;
 class QLabel;
 class QTableWidget;
 class SubmitButton;
@@ -13,8 +14,9 @@ class SubmitButton;
 // The sheet behind the header's "N changes waiting": every change that has not
 // reached its service yet, oldest first, with its ticket, what it changes, how often
 // it was tried, why the last try failed and how long ago the cook made it; and
-// "Send now", which tries every waiting change again at once. It follows the outbox
-// while it is open.
+// "Send now", which tries every waiting change again at once. A stuck change shows in
+// red with "Try again" and "Discard" (which asks first); one the disk has not taken
+// says so. It follows the outbox while it is open.
 class OutboxSheet : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ public:
 
     QTableWidget *table() const { return m_table; }
     SubmitButton *sendNowButton() const { return m_sendNow; }
+    // The actions of a stuck change's row; nullptr for other rows.
+    SubmitButton *tryAgainButton(int row) const;
+    SubmitButton *discardButton(int row) const;
+    static constexpr int actionsColumn = 5;
 
     // "12 s", "4 min", "2 h 05 min".
     static QString ageText(qint64 milliseconds);
@@ -40,6 +46,9 @@ private:
     QLabel *moreLine();
     SubmitButton *sendNow();
     void refresh();
+    // The row's "Try again" and "Discard" for the change `id`, or none.
+    void placeActions(int row, const Outbox::Entry *stuck);
+    void askToDiscard(quint64 id, const QString &what);
 
     QPointer<Outbox> m_outbox;
     QLabel *m_title = nullptr;

@@ -159,6 +159,7 @@ void StatsPage::showEvent(QShowEvent *event)
     m_live = new LiveChannel(this);
     connect(m_live, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
     m_controller->liveLinkStatus()->watch(m_live);
+    m_controller->setLiveListWanted(this, true);
     m_live->open();
 }
 
@@ -169,6 +170,8 @@ void StatsPage::hideEvent(QHideEvent *event)
         return;
     delete m_live;
     m_live = nullptr;
+    if (m_controller)
+        m_controller->setLiveListWanted(this, false);
 }
 
 QWidget *StatsPage::header()

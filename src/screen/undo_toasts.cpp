@@ -3,6 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "controller/finish_undo.h"
+#include "custom_widgets/custom_toast.h"
 #include "custom_widgets/text_style.h"
 
 #include <QEvent>
@@ -104,10 +105,19 @@ UndoToasts::UndoToasts(FinishUndo *undo, QWidget *host)
     if (undo) {
         connect(undo, &FinishUndo::kept, this, &UndoToasts::add);
         connect(undo, &FinishUndo::ended, this, [this](quint64 id) { remove(id); });
+        // Too late to take it back: the board stays as the back office has it.
+        connect(undo, &FinishUndo::alreadySent, this, [this](quint64, const QString &kotId) {
+            CustomToast::showFailedCustomToast(parentWidget(), alreadySentText(kotId));
+        });
         for (const FinishUndo::Finish &finish : undo->finishes())
             add(finish.id);
     }
     layoutInHost();
+}
+
+QString UndoToasts::alreadySentText(const QString &kotId)
+{
+    return QStringLiteral("%1 was already sent").arg(kotId.isEmpty() ? QStringLiteral("The ticket") : kotId);
 }
 
 QList<FinishToast *> UndoToasts::toasts() const

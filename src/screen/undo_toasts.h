@@ -53,6 +53,9 @@ public:
 
     UndoToasts(FinishUndo *undo, QWidget *host);
 
+    // The red toast for an undo that came too late: "KOT-12 was already sent".
+    static QString alreadySentText(const QString &kotId);
+
     // Newest first, as they are stacked from the top.
     QList<FinishToast *> toasts() const;
     // Reads the countdowns again (a timer does it while toasts are up).

@@ -47,6 +47,22 @@ std::optional<int> readWarnAfter(const QString &text)
     return readWhole(text, KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes);
 }
 
+std::optional<int> readLiveRefresh(const QString &text)
+{
+    if (text.trimmed().toLower() == kOff)
+        return KitchenSettings::liveRefreshOff;
+    const auto seconds = readWhole(text, KitchenSettings::liveRefreshOff, KitchenSettings::maxLiveRefreshSeconds);
+    // A refresh every second or two would be a load, not a safety net.
+    if (seconds && *seconds != KitchenSettings::liveRefreshOff && *seconds < KitchenSettings::minLiveRefreshSeconds)
+        return std::nullopt;
+    return seconds;
+}
+
+QString liveRefreshText(int seconds)
+{
+    return seconds == KitchenSettings::liveRefreshOff ? kOff : QString::number(seconds);
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -113,6 +129,9 @@ void KitchenSettings::read()
     take(fullScreenKey, m_fullScreen, readBool, boolText(defaultFullScreen));
     take(allDayCountsKey, m_allDayCounts, readBool, boolText(defaultAllDayCounts));
     take(undoSecondsKey, m_undoSeconds, whole(0, maxUndoSeconds), QString::number(defaultUndoSeconds));
+    take(liveRefreshKey, m_liveRefreshSeconds, readLiveRefresh, liveRefreshText(defaultLiveRefreshSeconds));
+    take(stuckAfterKey, m_stuckAfterMinutes, whole(minMinutes, maxStuckAfterMinutes),
+         QString::number(defaultStuckAfterMinutes));
 }
 
 void KitchenSettings::setChimeEnabled(bool enabled)
@@ -159,6 +178,20 @@ void KitchenSettings::setUndoSeconds(int seconds)
 {
     const int value = qBound(0, seconds, maxUndoSeconds);
     change(m_undoSeconds, value, undoSecondsKey, QString::number(value), &KitchenSettings::undoSecondsChanged);
+}
+
+void KitchenSettings::setLiveRefreshSeconds(int seconds)
+{
+    const int value = seconds < minLiveRefreshSeconds ? liveRefreshOff : qMin(seconds, maxLiveRefreshSeconds);
+    change(m_liveRefreshSeconds, value, liveRefreshKey, liveRefreshText(value),
+           &KitchenSettings::liveRefreshSecondsChanged);
+}
+
+void KitchenSettings::setStuckAfterMinutes(int minutes)
+{
+    const int value = qBound(minMinutes, minutes, maxStuckAfterMinutes);
+    change(m_stuckAfterMinutes, value, stuckAfterKey, QString::number(value),
+           &KitchenSettings::stuckAfterMinutesChanged);
 }
 
 template <typename T>

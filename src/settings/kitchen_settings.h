@@ -22,6 +22,8 @@ class QSettings;
 //   fullScreen          true | false                     default false
 //   allDayCounts        true | false                     default false
 //   undoSeconds         0 … 60 (0: a finish is sent at once)  default 5
+//   liveRefreshSeconds  off | 5 … 3600 (0 reads as off)  default 30
+//   stuckAfterMinutes   1 … 1440                         default 10
 // A setter applies its value at once (its signal fires when the value changes) and
 // writes it to the file; values out of range are brought into it first.
 class KitchenSettings : public QObject
@@ -37,6 +39,8 @@ public:
     static inline const QString fullScreenKey = QStringLiteral("fullScreen");
     static inline const QString allDayCountsKey = QStringLiteral("allDayCounts");
     static inline const QString undoSecondsKey = QStringLiteral("undoSeconds");
+    static inline const QString liveRefreshKey = QStringLiteral("liveRefreshSeconds");
+    static inline const QString stuckAfterKey = QStringLiteral("stuckAfterMinutes");
 
     static constexpr int warnAfterOff = 0;
     static constexpr int minMinutes = 1;
@@ -45,6 +49,10 @@ public:
     static constexpr int maxTextSizePercent = 200;
     static constexpr int maxVolumePercent = 100;
     static constexpr int maxUndoSeconds = 60;
+    static constexpr int liveRefreshOff = 0;
+    static constexpr int minLiveRefreshSeconds = 5;
+    static constexpr int maxLiveRefreshSeconds = 3600;
+    static constexpr int maxStuckAfterMinutes = 1440;
 
     static constexpr bool defaultChime = true;
     static constexpr int defaultChimeVolumePercent = 100;
@@ -54,6 +62,8 @@ public:
     static constexpr bool defaultFullScreen = false;
     static constexpr bool defaultAllDayCounts = false;
     static constexpr int defaultUndoSeconds = 5;
+    static constexpr int defaultLiveRefreshSeconds = 30;
+    static constexpr int defaultStuckAfterMinutes = 10;
 
     // Reads `filePath` now; a missing file gives the defaults.
     explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr);
@@ -74,6 +84,10 @@ public:
     bool allDayCountsShown() const { return m_allDayCounts; }
     // 0 when a finished ticket is sent at once, without a chance to take it back.
     int undoSeconds() const { return m_undoSeconds; }
+    // How often the live board's list is fetched when no event came; liveRefreshOff: never.
+    int liveRefreshSeconds() const { return m_liveRefreshSeconds; }
+    // After how long of failing a change counts as stuck.
+    int stuckAfterMinutes() const { return m_stuckAfterMinutes; }
 
     void setChimeEnabled(bool enabled);
     void setChimeVolumePercent(int percent);
@@ -84,6 +98,9 @@ public:
     void setFullScreen(bool fullScreen);
     void setAllDayCountsShown(bool shown);
     void setUndoSeconds(int seconds);
+    // Anything below minLiveRefreshSeconds turns the refresh off.
+    void setLiveRefreshSeconds(int seconds);
+    void setStuckAfterMinutes(int minutes);
 
 Q_SIGNALS:
     void chimeEnabledChanged(bool enabled);
@@ -94,6 +111,8 @@ Q_SIGNALS:
     void fullScreenChanged(bool fullScreen);
     void allDayCountsShownChanged(bool shown);
     void undoSecondsChanged(int seconds);
+    void liveRefreshSecondsChanged(int seconds);
+    void stuckAfterMinutesChanged(int minutes);
 
 private:
     void read();
@@ -110,4 +129,6 @@ private:
     bool m_fullScreen = defaultFullScreen;
     bool m_allDayCounts = defaultAllDayCounts;
     int m_undoSeconds = defaultUndoSeconds;
+    int m_liveRefreshSeconds = defaultLiveRefreshSeconds;
+    int m_stuckAfterMinutes = defaultStuckAfterMinutes;
 };

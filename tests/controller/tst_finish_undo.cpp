@@ -3,8 +3,10 @@
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
+#include "fake_clock.h"
 #include "recording_http_server.h"
 #include "screen/kot_actions.h"
+#include "screen/undo_toasts.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void graceOverSendsTheFinish();
     void noGraceSendsAtOnce_data();
     void noGraceSendsAtOnce();
+    void finishesOfOneTicketIdAreEachTheirOwn();
+    void undoTooLateSaysSoAndLeavesTheBoard();
 
 private:
     HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
@@ -46,9 +50,11 @@ private:
     // "kot_id item_id:status" of every order update that reached the back office.
     QStringList updates() const;
     // Sends one more change and waits until the back office has it: whatever was
-    // to be sent before it has been sent by then.
-    void fence();
+    // to be sent before it has been sent by then, and only `held` changes are left.
+    void fence(qsizetype held = 0);
 
+    // The graces and the outbox's holds run on it; it outlives every controller.
+    FakeClock m_clock;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     std::unique_ptr<KotActions> m_actions;
@@ -60,13 +66,13 @@ const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop";
 const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
 const QByteArray kEndTime = "/api/MenuMaster/updatePoskotEndTime";
 
-QJsonObject ticket(int number, const QString &itemStatus, bool withKotId = true)
+QJsonObject ticket(int number, const QString &itemStatus, bool withKotId = true, int orderId = 0)
 {
     const QJsonArray items{QJsonObject{{"item_id", QString::number(number * 10)}, {"itemName", "Dal"},
                                        {"quantity", "1"}, {"item_status", itemStatus}, {"category_id", "3"}},
                            QJsonObject{{"item_id", QString::number(number * 10 + 1)}, {"itemName", "Naan"},
                                        {"quantity", "2"}, {"item_status", "Cancelled"}, {"category_id", "3"}}};
-    return {{"order_id", QString::number(100 + number)},
+    return {{"order_id", QString::number(orderId ? orderId : 100 + number)},
             {"kot_id", withKotId ? QJsonValue(QStringLiteral("KOT-%1").arg(number)) : QJsonValue()},
             {"order_type", "take away"},
             {"kot_status", "Pending"},
@@ -88,7 +94,8 @@ void TestFinishUndo::init()
                                                       {"data", QJsonObject{{"order_list", QJsonArray{
                                                                                 ticket(1, "Ready"), ticket(2, "Ready"),
                                                                                 ticket(3, "Pending"),
-                                                                                ticket(4, "Ready", false)}}}}})
+                                                                                ticket(4, "Ready", false),
+                                                                                ticket(1, "Ready", true, 201)}}}}})
                                 .toJson(QJsonDocument::Compact);
     m_backOffice->setScript([live](const RecordingHttpServer::Request &request) {
         RecordingHttpServer::Answer answer;
@@ -102,7 +109,8 @@ void TestFinishUndo::init()
     addresses.live = QStringLiteral("http://127.0.0.1:9");
     ServiceAddresses::setCurrent(addresses);
     setCurrentShopId(QStringLiteral("42"));
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    ControllerRegistry::put(std::make_unique<Outbox>(nullptr, Outbox::Timing{&m_clock, [] { return 0.0; }}));
+    ControllerRegistry::put(std::make_unique<HomeController>(nullptr, m_clock));
     KitchenSettings::instance()->setUndoSeconds(5);
     m_actions = std::make_unique<KotActions>(controller(), nullptr, [] {});
     fetchLive();
@@ -130,8 +138,9 @@ void TestFinishUndo::fetchLive()
 
 std::shared_ptr<OrderList> TestFinishUndo::listed(const QString &kotId) const
 {
+    // KOT-1 is listed twice, in orders 101 and 201: this is the first.
     for (const auto &ticket : controller()->kotList()) {
-        if (ticket->kotId == kotId)
+        if (ticket->kotId == kotId && ticket->orderId != QLatin1String("201"))
             return ticket;
     }
     return nullptr;
@@ -157,7 +166,7 @@ QStringList TestFinishUndo::updates() const
     return sent;
 }
 
-void TestFinishUndo::fence()
+void TestFinishUndo::fence(qsizetype held)
 {
     QSignalSpy delivered(controller()->outbox(), &Outbox::delivered);
     controller()->updateStatus(QStringLiteral("KOT-9"), QStringLiteral("90"), QStringLiteral("Ready"),
@@ -165,7 +174,7 @@ void TestFinishUndo::fence()
     QTRY_VERIFY(std::any_of(delivered.cbegin(), delivered.cend(), [](const QList<QVariant> &signal) {
         return signal.at(0).value<OutboxRecord>().kotId == QLatin1String("KOT-9");
     }));
-    QTRY_COMPARE(controller()->outbox()->size(), 0);
+    QTRY_COMPARE(controller()->outbox()->size(), held);
 }
 
 void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing_data()
@@ -182,7 +191,7 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
 {
     QFETCH(bool, afterRemoval);
     QFETCH(bool, refetch);
-    const QStringList order{"KOT-3", "KOT-2", "KOT-1"};
+    const QStringList order{"KOT-3", "KOT-2", "KOT-1", "KOT-1"};
     const auto kotIds = [this] {
         QStringList ids;
         for (const auto &ticket : controller()->kotList()) {
@@ -200,11 +209,11 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
     QCOMPARE(undo()->finishes().size(), 1);
     QCOMPARE(controller()->outbox()->size(), 3); // the item, the end time, the ticket: all held
     if (afterRemoval)
-        QTRY_COMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1"}));
+        QTRY_COMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1", "KOT-1"}));
     if (refetch) {
         // The back office still lists the ticket; the held finish keeps it off.
         fetchLive();
-        QCOMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1"}));
+        QCOMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1", "KOT-1"}));
     }
 
     QSignalSpy ended(undo(), &FinishUndo::ended);
@@ -251,17 +260,21 @@ void TestFinishUndo::latestFinishIsTakenBackFirst()
 
 void TestFinishUndo::graceOverSendsTheFinish()
 {
-    KitchenSettings::instance()->setUndoSeconds(1);
     m_backOffice->clearRequests();
     QSignalSpy ended(undo(), &FinishUndo::ended);
     finish("KOT-1");
-    QVERIFY(ended.wait());
+    m_clock.advance(4999);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended.size(), 0);
+    QCOMPARE(m_backOffice->requestsTo(kUpdate).size(), 0);
+    m_clock.advance(1);
+    QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().at(1).toBool(), false);
     QVERIFY(!undo()->undoLatest());
     QTRY_COMPARE(updates(), (QStringList{"KOT-1 10:3", "KOT-1 :3"}));
     QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
     QTRY_COMPARE(controller()->outbox()->size(), 0); // the notifications too
-    QVERIFY(!listed("KOT-1"));
+    QTRY_VERIFY(!listed("KOT-1"));
 }
 
 void TestFinishUndo::noGraceSendsAtOnce_data()
@@ -293,6 +306,69 @@ void TestFinishUndo::noGraceSendsAtOnce()
     QVERIFY(!undo()->undoLatest());
     QTRY_COMPARE(updates(), sent);
     QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
+}
+
+void TestFinishUndo::finishesOfOneTicketIdAreEachTheirOwn()
+{
+    // KOT-1 twice, in two orders: the end of the first finish's grace sends that
+    // finish alone, and the second is still taken back whole.
+    m_backOffice->clearRequests();
+    finish("KOT-1");
+    m_clock.advance(2000);
+    const auto &list = controller()->kotList();
+    const auto other = std::find_if(list.cbegin(), list.cend(), [](const auto &t) { return t->orderId == "201"; });
+    QVERIFY(other != list.cend());
+    const std::shared_ptr<OrderList> second = *other;
+    m_actions->tapTicketButton(second);
+    QCOMPARE(second->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE(undo()->finishes().size(), 2);
+
+    m_clock.advance(3000);
+    QCOMPARE(undo()->finishes().size(), 1);
+    QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
+    fence(3);
+    const auto sentFor = [this](const QByteArray &orderId) {
+        int count = 0;
+        for (const auto *path : {&kUpdate, &kEndTime}) {
+            for (const RecordingHttpServer::Request &request : m_backOffice->requestsTo(*path))
+                count += request.target.contains("order_id=" + orderId + '&');
+        }
+        return count;
+    };
+    QCOMPARE(sentFor("101"), 3);
+    QCOMPARE(sentFor("201"), 0);
+
+    QSignalSpy ended(undo(), &FinishUndo::ended);
+    QVERIFY(undo()->undoLatest());
+    QCOMPARE(ended.first().at(1).toBool(), true);
+    m_clock.advance(60000);
+    fence();
+    QCOMPARE(sentFor("201"), 0);
+    QCOMPARE(std::count_if(list.cbegin(), list.cend(), [](const auto &t) { return t->orderId == "201"; }), 1);
+}
+
+void TestFinishUndo::undoTooLateSaysSoAndLeavesTheBoard()
+{
+    // The hold ran out and the outbox sent the finish just before the cook's undo
+    // arrived: the undo says so, and the ticket stays finished.
+    m_backOffice->clearRequests();
+    finish("KOT-2");
+    m_clock.steady += 5000;
+    controller()->outbox()->sendDue();
+    QTRY_VERIFY(!m_backOffice->requestsTo(kUpdate).isEmpty());
+
+    QSignalSpy tooLate(undo(), &FinishUndo::alreadySent);
+    QSignalSpy ended(undo(), &FinishUndo::ended);
+    QVERIFY(!undo()->undoLatest());
+    QCOMPARE(tooLate.size(), 1);
+    QCOMPARE(tooLate.first().at(1).toString(), QStringLiteral("KOT-2"));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).toBool(), false);
+    QTRY_VERIFY(!listed("KOT-2"));
+    fence();
+    QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
+    QVERIFY(updates().contains("KOT-2 :3"));
+    QCOMPARE(UndoToasts::alreadySentText("KOT-2"), QStringLiteral("KOT-2 was already sent"));
 }
 
 QTEST_MAIN(TestFinishUndo)

@@ -3,6 +3,7 @@
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "network/api_service.h"
+#include "fake_clock.h"
 #include "recording_http_server.h"
 #include "short_request_timeout.h"
 #include "silent_listener.h"
@@ -730,7 +731,7 @@ void TestHomeController::refusedUpdateSendsNoNotification()
     HomeController controller;
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^KOT-7: the back office refused the change \\(409\\), which is dropped")));
+                                           "^\"KOT-7\": the back office refused the change \\(409\\), which is dropped")));
     controller.updateStatus("KOT-7", "I5", "Ready", "42", "1041");
     QTRY_COMPARE(settled(done, Operation::ItemUpdate, Outcome::Failed), 1);
 
@@ -769,7 +770,8 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
         answer.hold = request.path() == kUpdatePath;
         return answer;
     });
-    HomeController controller;
+    FakeClock clock;
+    HomeController controller(nullptr, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     auto refresh = [&] {
         const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
@@ -802,12 +804,17 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
     QCOMPARE(controller.kotList().constLast()->localKotStatus, QStringLiteral("Complete"));
     QCOMPARE(itemsOf("KOT-9"), QStringList{"I4=Pending"});
 
-    // Once every change is through, the back office's word stands again.
+    // Every change is through, yet this back office still lists the old state: its
+    // word stands for the items, but the finished ticket stays off for a few minutes.
     while (controller.outbox()->size() > 0) {
         QTRY_VERIFY(controller.outbox()->size() == 0 || !m_backOffice->heldRequests().isEmpty());
         for (const int held : m_backOffice->heldRequests())
             m_backOffice->answerHeld(held, Answer());
     }
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-7"}));
+    QCOMPARE(itemsOf("KOT-7"), (QStringList{"I1=Pending", "I2=Pending"}));
+    clock.advance(RecentDeliveries::keepMs);
     refresh();
     QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-8", "KOT-7"}));
     QCOMPARE(itemsOf("KOT-7"), (QStringList{"I1=Pending", "I2=Pending"}));
@@ -832,7 +839,7 @@ void TestHomeController::endTimeHasNoNotification()
     refused.status = 404;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^KOT-7: the back office refused the change \\(404\\), which is dropped: "
+                                           "^\"KOT-7\": the back office refused the change \\(404\\), which is dropped: "
                                            "end time, GET ")));
     controller.stopTimerForKot("1041", "KOT-7", "42");
     QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Failed), 1);

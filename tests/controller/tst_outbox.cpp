@@ -4,7 +4,9 @@
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "offline_store/frame_codec.h"
+#include "model/ticket_key.h"
 #include "offline_store/outbox_store.h"
+#include "fake_clock.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
 
@@ -37,6 +39,13 @@ private Q_SLOTS:
     void refusalDropsTheChange();
     void notificationsGoInALineOfTheirOwn();
     void heldChangesWaitUntilReleased();
+    void holdsAreEachTheirOwn();
+    void holdsRunOnTheSteadyClock_data();
+    void holdsRunOnTheSteadyClock();
+    void droppingAHoldThatRanOutTakesNothingBack();
+    void failingChangeBecomesStuck();
+    void stuckChangeCanBeDiscardedOrTriedAgain();
+    void ticketsAreKeptApartByOrder();
     void pausedOutboxKeepsItsChanges();
     void changeIsOnDiskBeforeItIsSent();
     void restartSendsWhatWasLeft();
@@ -47,16 +56,14 @@ private:
     using Answer = RecordingHttpServer::Answer;
 
     // The clocks and spread the outbox under test reads.
-    struct Clock
+    struct Clock : FakeClock
     {
-        qint64 wall = 1765707582000;
-        qint64 steady = 10000;
         double jitter = 0;
     };
     Outbox::Timing timing() const
     {
-        const Clock *clock = m_clock.get();
-        return {[clock] { return clock->wall; }, [clock] { return clock->steady; }, [clock] { return clock->jitter; }};
+        Clock *clock = m_clock.get();
+        return {clock, [clock] { return clock->jitter; }};
     }
     std::unique_ptr<OutboxStore> store() const { return std::make_unique<OutboxStore>(m_folder->path()); }
     QString dataPath() const { return m_folder->path() + QStringLiteral("/outbox.store"); }
@@ -199,8 +206,8 @@ void TestOutbox::failedChangeWaitsForItsRetry()
     m_clock->jitter = 0.5;
     Outbox outbox(nullptr, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
-    QTest::ignoreMessage(QtWarningMsg, "KOT-1: Burger → Ready waits for the back office (the server answered with "
-                                       "status 503); it is sent again until it arrives");
+    QTest::ignoreMessage(QtWarningMsg, "\"KOT-1\": \"Burger\" → Ready waits for the back office (the server "
+                                       "answered with status 503); it is sent again until it arrives");
     outbox.add(update("KOT-1", "77", "Ready"));
     QCOMPARE(outbox.size(), 1);
     QCOMPARE(outbox.entries().first().record.madeAtMs, m_clock->wall);
@@ -235,8 +242,8 @@ void TestOutbox::successElsewhereBringsRetriesForward()
         return withStatus(down && request.path() == kUpdatePath ? 500 : 200);
     });
     Outbox outbox(nullptr, timing());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^KOT-1: Burger → Ready waits for the back "
-                                                                         "office")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-1\": \"Burger\" → Ready waits for "
+                                                                         "the back office")));
     outbox.add(update("KOT-1", "77", "Ready"));
     for (const qint64 wait : {1000, 2000}) {
         QTRY_COMPARE(outbox.entries().first().retryInMs, wait);
@@ -261,7 +268,7 @@ void TestOutbox::successElsewhereBringsRetriesForward()
     api.getData(m_backOffice->baseUrl() + "/ping", [&answered](const ApiResult &) { answered = true; });
     QTRY_VERIFY(answered);
     QCOMPARE(outbox.entries().first().retryInMs, 600);
-    m_clock->steady += 600;
+    m_clock->advance(600);
     api.getData(m_backOffice->baseUrl() + "/ping", [](const ApiResult &) {});
     QTRY_COMPARE(updateTargets().size(), 4);
     QTRY_COMPARE(outbox.size(), 0);
@@ -301,8 +308,8 @@ void TestOutbox::refusalDropsTheChange()
     QSignalSpy refused(&outbox, &Outbox::refused);
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     const OutboxRecord first = update("KOT-1", "1", "Ready");
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("KOT-1: the back office refused the change (409), "
-                                                                 "which is dropped: Burger → Ready, POST ")
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("\"KOT-1\": the back office refused the change "
+                                                                 "(409), which is dropped: \"Burger\" → Ready, POST ")
                                                   + first.url));
     outbox.add(first);
     outbox.add(update("KOT-1", "2", "Ready"));
@@ -348,11 +355,6 @@ void TestOutbox::heldChangesWaitUntilReleased()
 {
     Outbox outbox(nullptr, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
-    auto held = [this](const QString &kotId) {
-        OutboxRecord record = update(kotId, "1", "Served");
-        record.holdUntilMs = m_clock->wall + 5000;
-        return record;
-    };
     auto sentFor = [this](const QString &kotId) {
         int count = 0;
         for (const QByteArray &target : updateTargets())
@@ -361,30 +363,199 @@ void TestOutbox::heldChangesWaitUntilReleased()
     };
 
     // Dropped within its hold: never sent. An unheld change goes meanwhile.
-    outbox.add(held("KOT-1"));
+    const quint64 first = outbox.hold(5000);
+    outbox.add(update("KOT-1", "1", "Served"), first);
     outbox.add(update("KOT-2", "1", "Ready"));
     QTRY_COMPARE(delivered.size(), 2);
     QCOMPARE(outbox.size(), 1);
-    outbox.dropHeld("42", "KOT-1");
+    QVERIFY(outbox.drop(first));
     QCOMPARE(outbox.size(), 0);
 
     // Released: sent now.
-    outbox.add(held("KOT-3"));
+    const quint64 second = outbox.hold(5000);
+    outbox.add(update("KOT-3", "1", "Served"), second);
     outbox.sendDue();
     QVERIFY(!outbox.entries().first().sending);
-    outbox.releaseHeld("42", "KOT-3");
+    outbox.release(second);
     QTRY_COMPARE(sentFor("KOT-3"), 1);
+    // Nothing is left to take back.
+    QVERIFY(!outbox.drop(second));
 
     // Left alone: sent once its hold is over.
-    outbox.add(held("KOT-4"));
-    m_clock->wall += 4999;
+    const quint64 third = outbox.hold(5000);
+    outbox.add(update("KOT-4", "1", "Served"), third);
+    m_clock->steady += 4999;
     outbox.sendDue();
     QVERIFY(!outbox.entries().last().sending);
-    m_clock->wall += 1;
+    m_clock->steady += 1;
     outbox.sendDue();
     QTRY_COMPARE(sentFor("KOT-4"), 1);
     QTRY_COMPARE(outbox.size(), 0);
     QCOMPARE(sentFor("KOT-1"), 0);
+}
+
+void TestOutbox::holdsAreEachTheirOwn()
+{
+    // Two finishes of the same ticket, each under its own hold: the end of the first
+    // sends the first alone, and the second can still be taken back whole.
+    Outbox outbox(nullptr, timing());
+    QSignalSpy delivered(&outbox, &Outbox::delivered);
+    const quint64 earlier = outbox.hold(5000);
+    outbox.add(update("KOT-1", "1", "Served"), earlier);
+    m_clock->steady += 2000;
+    const quint64 later = outbox.hold(5000);
+    outbox.add(update("KOT-1", "2", "Served"), later);
+    outbox.add(update("KOT-1", "3", "Served"), later);
+
+    outbox.release(earlier);
+    QTRY_COMPARE(delivered.size(), 2); // the update and its notification
+    QCOMPARE(updateTargets().size(), 1);
+    QVERIFY(updateTargets().first().contains("item_id=1&"));
+    QCOMPARE(outbox.size(), 2);
+
+    QVERIFY(outbox.drop(later));
+    QCOMPARE(outbox.size(), 0);
+    m_clock->steady += 10000;
+    outbox.sendDue();
+    QCoreApplication::processEvents();
+    QCOMPARE(updateTargets().size(), 1);
+}
+
+void TestOutbox::holdsRunOnTheSteadyClock_data()
+{
+    QTest::addColumn<qint64>("wallStep");
+    QTest::newRow("system time set an hour ahead") << qint64(3600 * 1000);
+    QTest::newRow("system time set a day back") << qint64(-24 * 3600 * 1000);
+}
+
+void TestOutbox::holdsRunOnTheSteadyClock()
+{
+    QFETCH(qint64, wallStep);
+    Outbox outbox(nullptr, timing());
+    outbox.add(update("KOT-1", "1", "Served"), outbox.hold(5000));
+
+    // A step of the system time neither sends the held change early...
+    m_clock->stepWall(wallStep);
+    outbox.sendDue();
+    QVERIFY(!outbox.entries().first().sending);
+    m_clock->steady += 4999;
+    outbox.sendDue();
+    QVERIFY(!outbox.entries().first().sending);
+    // ...nor keeps it back.
+    m_clock->steady += 1;
+    outbox.sendDue();
+    QVERIFY(outbox.entries().first().sending);
+    QTRY_COMPARE(outbox.size(), 0);
+}
+
+void TestOutbox::droppingAHoldThatRanOutTakesNothingBack()
+{
+    // The hold ran out before the cook took it back: one change of it went out. The
+    // back office may have it, so the rest go too, and the drop says it was too late.
+    m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
+        return withStatus(200, request.target.contains("item_id=1&"));
+    });
+    Outbox outbox(nullptr, timing());
+    const quint64 hold = outbox.hold(5000);
+    outbox.add(update("KOT-1", "1", "Served"), hold);
+    outbox.add(update("KOT-1", "2", "Served"), hold);
+    m_clock->steady += 5000;
+    outbox.sendDue();
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
+
+    QVERIFY(!outbox.drop(hold));
+    QCOMPARE(outbox.size(), 2);
+    m_backOffice->answerHeld(m_backOffice->heldRequests().first(), withStatus(200));
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(updateTargets().size(), 2);
+}
+
+void TestOutbox::failingChangeBecomesStuck()
+{
+    m_backOffice->setScript([](const RecordingHttpServer::Request &) { return withStatus(503); });
+    Outbox outbox(nullptr, timing());
+    outbox.setStuckAfterMs(10 * 60 * 1000);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
+    outbox.add(update("KOT-1", "1", "Ready"));
+    QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
+    QCOMPARE(outbox.stuckCount(), 0);
+
+    // Stuck once it has failed for the kitchen's time, counted from its first failure,
+    // though it is still tried; the outbox says so by itself.
+    QSignalSpy changed(&outbox, &Outbox::changed);
+    m_clock->advance(10 * 60 * 1000 - 1);
+    QCOMPARE(outbox.stuckCount(), 0);
+    changed.clear();
+    m_clock->advance(1);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(outbox.stuckCount(), 1);
+    QVERIFY(outbox.entries().first().stuck);
+    QCOMPARE(outbox.size(), 1);
+
+    // A longer time makes it young again.
+    outbox.setStuckAfterMs(20 * 60 * 1000);
+    QCOMPARE(outbox.stuckCount(), 0);
+}
+
+void TestOutbox::stuckChangeCanBeDiscardedOrTriedAgain()
+{
+    m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
+        const bool stuck = request.target.contains("kot_id=KOT-1&") && request.target.contains("item_id=1&");
+        return withStatus(stuck ? 302 : 200);
+    });
+    Outbox outbox(nullptr, timing());
+    outbox.setStuckAfterMs(60 * 1000);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
+    outbox.add(update("KOT-1", "1", "Ready"));
+    outbox.add(update("KOT-1", "2", "Ready"));
+    outbox.add(update("KOT-2", "1", "Ready"));
+    QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
+    m_clock->advance(60 * 1000);
+    QCOMPARE(outbox.stuckCount(), 1);
+    // The stuck change holds its ticket's later change back; other tickets go.
+    QTRY_COMPARE(outbox.size(), 2);
+
+    // "Try again" sends it now, without waiting out its retry.
+    QTRY_VERIFY(!outbox.entries().first().sending);
+    const int before = m_backOffice->requests().size();
+    const int attempts = outbox.entries().first().record.attempts;
+    const quint64 stuck = outbox.entries().first().id;
+    QVERIFY(outbox.entries().first().retryInMs > 0);
+    outbox.retry(stuck);
+    QTRY_COMPARE(m_backOffice->requests().size(), before + 1);
+    QTRY_COMPARE(outbox.entries().first().record.attempts, attempts + 1);
+
+    // "Discard": the back office never gets it, and the ticket's next change goes.
+    QTest::ignoreMessage(QtWarningMsg, "\"KOT-1\": \"Burger\" → Ready was discarded by hand; the back office "
+                                       "never had it");
+    QVERIFY(outbox.discard(stuck));
+    QVERIFY(!outbox.discard(stuck));
+    QTRY_COMPARE(outbox.size(), 0);
+    QCOMPARE(outbox.stuckCount(), 0);
+    QVERIFY(updateTargets().last().contains("kot_id=KOT-1&order_id=101&item_id=2&"));
+}
+
+void TestOutbox::ticketsAreKeptApartByOrder()
+{
+    // The same ticket id in two orders: two tickets, two lines, and their words apart.
+    m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
+        return withStatus(200, request.target.contains("order_id=101&"));
+    });
+    Outbox outbox(nullptr, timing());
+    OutboxRecord first = update("KOT-1", "1", "Ready");
+    OutboxRecord second = update("KOT-1", "1", "Served");
+    second.orderId = QStringLiteral("201");
+    second.url.replace(QStringLiteral("order_id=101"), QStringLiteral("order_id=201"));
+    outbox.add(first);
+    outbox.add(second);
+    // The first order's change is held by the back office; the other's goes past it.
+    QTRY_COMPARE(outbox.size(), 1);
+    const QHash<QString, TicketWords> words = outbox.waitingWords(QStringLiteral("42"));
+    QCOMPARE(words.size(), 1);
+    QCOMPARE(words.value(TicketKey::of("KOT-1", "101")).items.value("1"), QStringLiteral("Ready"));
+    QVERIFY(!words.contains(TicketKey::of("KOT-1", "201")));
+    m_backOffice->answerHeld(m_backOffice->heldRequests().first(), withStatus(200));
+    QTRY_COMPARE(outbox.size(), 0);
 }
 
 void TestOutbox::pausedOutboxKeepsItsChanges()
@@ -423,7 +594,7 @@ void TestOutbox::restartSendsWhatWasLeft()
     m_backOffice->setScript([](const RecordingHttpServer::Request &) { return withStatus(502); });
     {
         Outbox outbox(store(), timing());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^KOT-1: Burger → Ready waits")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-1\": \"Burger\" → Ready waits")));
         outbox.add(update("KOT-1", "1", "Ready"));
         outbox.add(update("KOT-1", "2", "Ready"));
         QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
@@ -454,11 +625,10 @@ void TestOutbox::restartSendsWhatWasLeft()
 
 void TestOutbox::restartSendsHeldChangesAtOnce()
 {
-    OutboxRecord held = update("KOT-1", "1", "Served");
-    held.holdUntilMs = m_clock->wall + 5000;
+    const OutboxRecord held = update("KOT-1", "1", "Served");
     {
         Outbox outbox(store(), timing());
-        outbox.add(held);
+        outbox.add(held, outbox.hold(5000));
         const auto onDisk = [this, &held] {
             QFile file(dataPath());
             return file.open(QIODevice::ReadOnly) && file.readAll().contains(held.url.toUtf8());

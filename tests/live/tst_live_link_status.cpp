@@ -95,6 +95,7 @@ void TestLiveLinkStatus::script_data()
 {
     QTest::addColumn<QList<Step>>("steps");
     const QString reconnecting = QStringLiteral("Reconnecting \u00B7 %1 s");
+    const QString notLoading = QStringLiteral("Orders not loading");
 
     QTest::newRow("link up and list fetched")
         << QList<Step>{{0, Event::Clock, 0, "Connecting"},
@@ -114,20 +115,23 @@ void TestLiveLinkStatus::script_data()
                        {35000, Event::Clock, 0, "Offline"},
                        {90000, Event::Up, 0, "Live"},
                        {91000, Event::Down, 0, reconnecting.arg(0)}};
-    QTest::newRow("a failed live fetch, then a good one")
+    // With the link up, a failing back office is told apart from a dropped link.
+    QTest::newRow("a failed live fetch with the link up, then a good one")
         << QList<Step>{{0, Event::Watch, 0, "Connecting"},
                        {10, Event::Up, 0, "Live"},
-                       {2000, Event::FetchFailed, 0, reconnecting.arg(0)},
-                       {9500, Event::Clock, 0, reconnecting.arg(7)},
-                       {9600, Event::FetchOk, 0, "Live"}};
-    QTest::newRow("trouble lasts while either the link or the fetch is bad")
+                       {2000, Event::FetchFailed, 0, notLoading},
+                       {40000, Event::Clock, 0, notLoading},
+                       {40100, Event::FetchOk, 0, "Live"}};
+    QTest::newRow("the link comes back while the fetch still fails")
         << QList<Step>{{0, Event::Watch, 0, "Connecting"},
                        {10, Event::Up, 0, "Live"},
                        {1000, Event::Down, 0, reconnecting.arg(0)},
                        {3000, Event::FetchFailed, 0, reconnecting.arg(2)},
-                       {4000, Event::Up, 0, reconnecting.arg(3)},
+                       {4000, Event::Up, 0, notLoading},
+                       {5000, Event::Down, 0, reconnecting.arg(0)},
                        {40000, Event::Clock, 0, "Offline"},
-                       {41000, Event::FetchOk, 0, "Live"}};
+                       {41000, Event::Up, 0, notLoading},
+                       {42000, Event::FetchOk, 0, "Live"}};
     QTest::newRow("first link never comes: counted from the opening")
         << QList<Step>{{0, Event::Watch, 0, "Connecting"},
                        {3000, Event::Late, 0, reconnecting.arg(3)},
@@ -139,7 +143,7 @@ void TestLiveLinkStatus::script_data()
     QTest::newRow("opening after a failed fetch is no grace")
         << QList<Step>{{0, Event::FetchFailed, 0, "Connecting"},
                        {1000, Event::Watch, 0, reconnecting.arg(0)},
-                       {2000, Event::Up, 0, reconnecting.arg(1)},
+                       {2000, Event::Up, 0, notLoading},
                        {2100, Event::FetchOk, 0, "Live"}};
     QTest::newRow("board left: paused, then back")
         << QList<Step>{{0, Event::Watch, 0, "Connecting"},

@@ -466,9 +466,15 @@ void TestBoardFaults::actionFaults()
     QFETCH(bool, applied);
     QFETCH(QString, line);
 
-    // Fresh seed tickets on the board; their records are the board's.
-    const int lists = liveListsApplied();
+    // Fresh seed tickets on the board; their records are the board's. The seed brings
+    // back tickets finished in earlier rows, which the board keeps off for a while (the
+    // back office is slow to take them off, as far as the board can tell): a new order
+    // makes sure there is work to do.
+    int lists = liveListsApplied();
     QVERIFY(m_demo->reset(true));
+    waitForLiveList(lists);
+    lists = liveListsApplied();
+    QVERIFY(!m_demo->createOrder({{"shop_id", kShop}})[QStringLiteral("kot_ids")][0].toString().isEmpty());
     waitForLiveList(lists);
     QVERIFY(m_demo->clearRequests());
     TicketBoard *board = liveBoard()->board();

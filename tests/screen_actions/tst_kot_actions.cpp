@@ -164,9 +164,12 @@ void TestKotActions::fetchLive(const QJsonArray &tickets)
 {
     m_liveAnswer = QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
                        .toJson(QJsonDocument::Compact);
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    // Settled, not changed: an answer the same as the last one changes nothing.
+    QSignalSpy settled(controller(), &HomeController::operationSettled);
     controller()->getSocketData();
-    QVERIFY(changed.wait());
+    QTRY_VERIFY(std::any_of(settled.cbegin(), settled.cend(), [](const QList<QVariant> &signal) {
+        return signal.at(0).value<HomeController::Operation>() == HomeController::Operation::LiveFetch;
+    }));
 }
 
 void TestKotActions::showBoard(const QJsonArray &tickets)
@@ -396,7 +399,7 @@ void TestKotActions::refusedUpdateSendsNoNotificationAndUndoesNothing()
     showBoard({ticket("dine in", {section(itemsWith({"Pending"}))})});
     QSignalSpy settled(controller(), &HomeController::operationSettled);
 
-    const QRegularExpression refusal(QStringLiteral("^KOT-\\S+: the back office refused the change \\(409\\)"));
+    const QRegularExpression refusal(QStringLiteral("^\"KOT-\\S+\": the back office refused the change \\(409\\)"));
     QTest::ignoreMessage(QtWarningMsg, refusal);
     QTest::ignoreMessage(QtWarningMsg, refusal);
     tap();
@@ -415,18 +418,17 @@ void TestKotActions::removalAfterRefetchLeavesFreshTicket()
     showBoard(tickets);
     tap();
     QTRY_COMPARE(endTimes(), 1);
-    // Every change is through, so the back office's list stands again; a refetch
-    // replaces the finished record before its removal is due.
+    // Every change is through, but the back office still lists the ticket: a refetch
+    // before the removal is due keeps the finished ticket off all the same, and the
+    // removal then finds nothing left to do.
     QTRY_COMPARE(controller()->outbox()->size(), 0);
     fetchLive(tickets);
-    QCOMPARE(controller()->kotList().size(), 1);
-    const std::shared_ptr<OrderList> fresh = controller()->kotList().first();
-    QCOMPARE(buttonText(), "Complete");
+    QCOMPARE(controller()->kotList().size(), 0);
 
     QSignalSpy changed(controller(), &HomeController::kotListChanged);
     QVERIFY(!changed.wait(KotActions::removalDelayMs + 500));
-    QCOMPARE(controller()->kotList(), TicketList{fresh});
-    QCOMPARE(BoardProbe::cardCount(board()), 1);
+    QCOMPARE(controller()->kotList().size(), 0);
+    QCOMPARE(BoardProbe::cardCount(board()), 0);
 }
 
 void TestKotActions::keyboardWorksTheControls()

@@ -190,7 +190,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
         QVERIFY(m_demo->addFault(
             {{"endpoint", endpoint}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + kotId + ": .* waits for the back office \\(the "
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId + "\": .* waits for the back office \\(the "
                                                                         "server answered with status 503\\)"));
     KotActions actions(m_controller.get(), nullptr, [] {});
     actions.tapTicketButton(ticket);
@@ -236,7 +236,7 @@ void TestOutboxDemo::silentBackOfficeIsTriedAgainAfterTheTimeOut()
     const QString itemId = *ticket->sectionData->constFirst().itemList->constFirst().itemId;
     QVERIFY(m_demo->addFault({{"endpoint", "update-order"}, {"kind", "never"}, {"count", 1}}));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + kotId + ": .* waits for the back office \\(.*\\); "
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId + "\": .* waits for the back office \\(.*\\); "
                                                                         "it is sent again until it arrives$"));
     m_controller->updateStatus(kotId, itemId, QStringLiteral("Ready"), kShop, orderId);
     QTRY_VERIFY_WITH_TIMEOUT(m_outbox->size() == 0, 10000);

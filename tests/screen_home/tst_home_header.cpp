@@ -166,16 +166,18 @@ void TestHomeHeader::chipShowsAFailedLiveFetch()
     const QString updated = chip()->updatedCaption();
     QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "status"}, {"status", 500}}));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^getSocketData error: ")));
-    QTest::ignoreMessage(QtWarningMsg, "live link: Reconnecting");
+    QTest::ignoreMessage(QtWarningMsg, "live link: NotLoading");
     QCOMPARE(m_demo->emitLive(kShop, QStringLiteral("new-order")), 1);
-    QTRY_VERIFY(kReconnecting.match(chip()->caption()).hasMatch());
+    // The link is up: it is the back office that fails, and the chip says so.
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Orders not loading"));
+    QCOMPARE(chip()->dotColor(), AppColors::amber);
     // The list on show is still the one of the last good fetch.
     QCOMPARE(chip()->updatedCaption(), updated);
 
-    // The next good fetch (the fault was for one request) makes it live again.
+    // The failed fetch is tried again by itself (the fault was for one request): live
+    // again with no other event.
     QTest::ignoreMessage(QtWarningMsg, "live link: Live");
-    QVERIFY(afterNextLiveFetch([this] { m_demo->emitLive(kShop, QStringLiteral("new-order")); }));
-    QCOMPARE(chip()->caption(), QStringLiteral("Live"));
+    QTRY_COMPARE_WITH_TIMEOUT(chip()->caption(), QStringLiteral("Live"), 10000);
 }
 
 void TestHomeHeader::chipIgnoresAnOlderFetchThatFailsLate()

@@ -7,6 +7,7 @@
 #include "controller/outbox.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
+#include "fake_clock.h"
 #include "recording_http_server.h"
 #include "screen/home_screen.h"
 #include "screen/kot_tab.h"
@@ -56,6 +57,8 @@ private:
     BoardView *view() const { return board()->view(); }
     QString selectedKot() const;
 
+    // Outlives every controller a test makes: their timers may run on it.
+    FakeClock m_clock;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     std::unique_ptr<MainWindow> m_window;
@@ -328,8 +331,7 @@ void TestHomeKeys::finishToastsCountDownStackAndUndo()
     KitchenSettings::instance()->setUndoSeconds(60);
     setLive({1, 2, 3}, QStringLiteral("Ready"));
     openHome(3, QSize(1024, 600));
-    qint64 clock = 1000000;
-    controller()->finishUndo()->setClock([&clock] { return clock; });
+    controller()->finishUndo()->setClock(m_clock);
     auto *toasts = m_screen->findChild<UndoToasts *>();
     QVERIFY(toasts);
     QVERIFY(!toasts->isVisible());
@@ -341,7 +343,7 @@ void TestHomeKeys::finishToastsCountDownStackAndUndo()
     FinishToast *first = toasts->toasts().first();
     QCOMPARE(first->message(), QStringLiteral("KOT-3 finished \u00B7 Undo"));
     QCOMPARE(first->countdownText(), QStringLiteral("60 s"));
-    clock += 2500;
+    m_clock.steady += 2500;
     QCOMPARE(first->countdownText(), QStringLiteral("58 s"));
     QTRY_COMPARE(BoardProbe::cardOf(board(), QStringLiteral("KOT-3")), -1);
 

@@ -436,7 +436,7 @@ void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
 
     // Two changes the back office can't take: the header counts them, in amber.
     HomeController *controller = ControllerRegistry::find<HomeController>();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^K-1: item 7 → Ready waits for the back "
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"K-1\": item \"7\" → Ready waits for the back "
                                                                          "office \\(the server answered with status "
                                                                          "503\\)")));
     controller->updateStatus(QStringLiteral("K-1"), QStringLiteral("7"), QStringLiteral("Ready"),
@@ -494,7 +494,7 @@ void TestHomeScreen::refusedChangeIsARedToast()
     Answer refused;
     refused.status = 409;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^KOT-12: the back office refused the "
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-12\": the back office refused the "
                                                                          "change \\(409\\), which is dropped")));
     ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("KOT-12"), QStringLiteral("Finish"),
                                                                QStringLiteral("42"), QStringLiteral("1012"));

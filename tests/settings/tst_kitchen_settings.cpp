@@ -49,6 +49,8 @@ int valueOf(const KitchenSettings &settings, const QString &key)
         {KitchenSettings::fullScreenKey, [&] { return int(settings.fullScreen()); }},
         {KitchenSettings::allDayCountsKey, [&] { return int(settings.allDayCountsShown()); }},
         {KitchenSettings::undoSecondsKey, [&] { return settings.undoSeconds(); }},
+        {KitchenSettings::liveRefreshKey, [&] { return settings.liveRefreshSeconds(); }},
+        {KitchenSettings::stuckAfterKey, [&] { return settings.stuckAfterMinutes(); }},
     };
     return readers.value(key)();
 }
@@ -78,6 +80,8 @@ void TestKitchenSettings::defaultsWithoutAFile()
     QCOMPARE(settings.fullScreen(), false);
     QCOMPARE(settings.allDayCountsShown(), false);
     QCOMPARE(settings.undoSeconds(), 5);
+    QCOMPARE(settings.liveRefreshSeconds(), 30);
+    QCOMPARE(settings.stuckAfterMinutes(), 10);
     // Reading writes nothing.
     QVERIFY(!QFile::exists(filePath()));
 }
@@ -130,6 +134,18 @@ void TestKitchenSettings::handEditedValues_data()
     QTest::newRow("undo 60") << "undoSeconds" << QByteArray("60") << 60 << QString();
     QTest::newRow("undo too long") << "undoSeconds" << QByteArray("61") << 5 << bad("undoSeconds", "\"61\"", "5");
     QTest::newRow("undo negative") << "undoSeconds" << QByteArray("-1") << 5 << bad("undoSeconds", "\"-1\"", "5");
+    QTest::newRow("refresh off") << "liveRefreshSeconds" << QByteArray("off") << 0 << QString();
+    QTest::newRow("refresh 0") << "liveRefreshSeconds" << QByteArray("0") << 0 << QString();
+    QTest::newRow("refresh 5") << "liveRefreshSeconds" << QByteArray("5") << 5 << QString();
+    QTest::newRow("refresh an hour") << "liveRefreshSeconds" << QByteArray("3600") << 3600 << QString();
+    QTest::newRow("refresh every second") << "liveRefreshSeconds" << QByteArray("1") << 30
+                                          << bad("liveRefreshSeconds", "\"1\"", "30");
+    QTest::newRow("refresh too rare") << "liveRefreshSeconds" << QByteArray("3601") << 30
+                                      << bad("liveRefreshSeconds", "\"3601\"", "30");
+    QTest::newRow("stuck after 1") << "stuckAfterMinutes" << QByteArray("1") << 1 << QString();
+    QTest::newRow("stuck after a day") << "stuckAfterMinutes" << QByteArray("1440") << 1440 << QString();
+    QTest::newRow("stuck after 0") << "stuckAfterMinutes" << QByteArray("0") << 10
+                                   << bad("stuckAfterMinutes", "\"0\"", "10");
 }
 
 void TestKitchenSettings::handEditedValues()
@@ -142,7 +158,8 @@ void TestKitchenSettings::handEditedValues()
     // The other keys are good, so any line comes from this one.
     QByteArray file = "[General]\n";
     for (const char *good : {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15",
-                             "textSizePercent=100", "fullScreen=false", "allDayCounts=false", "undoSeconds=5"}) {
+                             "textSizePercent=100", "fullScreen=false", "allDayCounts=false", "undoSeconds=5",
+                             "liveRefreshSeconds=30", "stuckAfterMinutes=10"}) {
         const QByteArray entry(good);
         file += entry.startsWith(key.toUtf8() + '=') ? key.toUtf8() + '=' + text : entry;
         file += '\n';
@@ -182,6 +199,10 @@ void TestKitchenSettings::changesApplyAtOnceAndLast()
          SIGNAL(allDayCountsShownChanged(bool))},
         {KitchenSettings::undoSecondsKey, [](KitchenSettings &s) { s.setUndoSeconds(90); }, 60, "60",
          SIGNAL(undoSecondsChanged(int))},
+        {KitchenSettings::liveRefreshKey, [](KitchenSettings &s) { s.setLiveRefreshSeconds(2); }, 0, "off",
+         SIGNAL(liveRefreshSecondsChanged(int))},
+        {KitchenSettings::stuckAfterKey, [](KitchenSettings &s) { s.setStuckAfterMinutes(0); }, 1, "1",
+         SIGNAL(stuckAfterMinutesChanged(int))},
     };
 
     KitchenSettings settings(filePath());
