@@ -556,7 +556,9 @@ void BoardView::openSelector(int card, int run)
                 // Queued: the choice redraws the board, which closes this selector.
                 QMetaObject::invokeMethod(
                     this,
-                    [this, chosenTicket, chosenItem, status] { Q_EMIT itemStatusChosen(chosenTicket, chosenItem, status); },
+                    [this, chosenTicket, chosenItem, status] {
+                        Q_EMIT itemStatusChosen(chosenTicket, chosenItem, status);
+                    },
                     Qt::QueuedConnection);
             });
     connect(editor, &StatusSelector::popupHidden, this, &BoardView::closeEditor, Qt::QueuedConnection);

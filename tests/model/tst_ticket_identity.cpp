@@ -60,7 +60,8 @@ void TestTicketIdentity::ticketFoundAgain_data()
     QTest::newRow("same ticket id, other order") << "KOT-1|101" << QStringList{"KOT-1|999"} << -1 << "KOT-1";
     QTest::newRow("without a ticket id: by its order")
         << "-|101" << QStringList{"-|100", "-|101"} << 1 << "The ticket of order 101";
-    QTest::newRow("absent and empty ticket id alike") << "-|101" << QStringList{"|101"} << 0 << "The ticket of order 101";
+    QTest::newRow("absent and empty ticket id alike")
+        << "-|101" << QStringList{"|101"} << 0 << "The ticket of order 101";
     QTest::newRow("a ticket id is not an absent one") << "-|101" << QStringList{"KOT-1|101"} << -1
                                                       << "The ticket of order 101";
     QTest::newRow("same ids twice: the first") << "-|101" << QStringList{"-|101", "-|101"} << 0
