@@ -43,6 +43,27 @@ CardPainter painterAt(int textPercent)
     return CardPainter(cardFont(400, textPercent), cardFont(700, textPercent), textPercent);
 }
 
+// What a selector offers, in its order.
+QStringList choicesOf(const QComboBox &selector)
+{
+    QStringList choices;
+    for (int index = 0; index < selector.count(); ++index)
+        choices.append(selector.itemText(index));
+    return choices;
+}
+
+// The run of an item's status selector, by the item's (section, item) indexes, or -1.
+int selectorRunOf(const CardGeometry &geometry, std::pair<int, int> item)
+{
+    for (int run = 0; run < geometry.runs.size(); ++run) {
+        const CardRun &candidate = geometry.runs.at(run);
+        if (candidate.part == CardPart::StatusSelector && candidate.section == item.first
+            && candidate.item == item.second)
+            return run;
+    }
+    return -1;
+}
+
 // The selection ring runs in the gap around its card, this far out at most, so that
 // the card itself is painted exactly as without it.
 constexpr int kRingWidth = 4;
@@ -310,7 +331,7 @@ void BoardView::stepSelectedItem()
     const qsizetype next = at < 0 ? 0 : at + 1;
     if (next >= choices.size())
         return;
-    Q_EMIT itemStatusChosen(ticket, section, item, choices.at(next));
+    Q_EMIT itemStatusChosen(TicketIdentity(*ticket), ItemIdentity(*ticket, section, item), choices.at(next));
 }
 
 QRect BoardView::itemRect(const CardGeometry &geometry, int section, int item) const
@@ -519,24 +540,27 @@ void BoardView::openSelector(int card, int run)
     ensureCardVisible(card);
     const auto geometry = m_model.geometryAt(card);
     const CardRun &target = geometry->runs.at(run);
-    const std::shared_ptr<OrderList> ticket = m_model.ticketAt(card);
-    auto *editor = new StatusSelector(target.text, StatusChoices::forItem(target.text, ticket->orderType), viewport());
+    const OrderList &ticket = *m_model.ticketAt(card);
+    auto *editor = new StatusSelector(target.text, StatusChoices::forItem(target.text, ticket.orderType), viewport());
     editor->setGeometry(runRect(card, target));
     editor->show();
     // The real selector takes the painted one's place.
     viewport()->update(editor->geometry());
     m_editor = editor;
     m_editorControl = {m_model.keyAt(card), run};
-    m_editorFingerprint = m_model.fingerprintAt(card);
-    const int section = target.section;
-    const int item = target.item;
-    connect(editor, &QComboBox::activated, this, [this, editor, ticket, section, item](int index) {
-        const QString status = editor->itemText(index);
-        // Queued: the choice redraws the board, which closes this selector.
-        QMetaObject::invokeMethod(
-            this, [this, ticket, section, item, status] { Q_EMIT itemStatusChosen(ticket, section, item, status); },
-            Qt::QueuedConnection);
-    });
+    m_editorItem = ItemIdentity(ticket, target.section, target.item);
+    // The choice is told by identity: it may be carried out after a new list came in.
+    connect(editor, &QComboBox::activated, this,
+            [this, editor, chosenTicket = TicketIdentity(ticket), chosenItem = m_editorItem](int index) {
+                const QString status = editor->itemText(index);
+                // Queued: the choice redraws the board, which closes this selector.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, chosenTicket, chosenItem, status] {
+                        Q_EMIT itemStatusChosen(chosenTicket, chosenItem, status);
+                    },
+                    Qt::QueuedConnection);
+            });
     connect(editor, &StatusSelector::popupHidden, this, &BoardView::closeEditor, Qt::QueuedConnection);
     editor->setFocus(Qt::MouseFocusReason);
     editor->showPopup();
@@ -559,16 +583,25 @@ void BoardView::followEditor()
 {
     if (!m_editor)
         return;
-    const int card = cardOfControl(m_editorControl);
-    // The selector stays open over a ticket that did not change; otherwise its
-    // choices may no longer hold.
-    if (card < 0 || m_model.fingerprintAt(card) != m_editorFingerprint) {
+    // The list may hold the ticket in a new record and the item in another place:
+    // both are found again by their ids.
+    const int card = m_model.indexOfKey(m_editorControl.key);
+    const auto item = card < 0 ? std::nullopt : m_editorItem.findIn(*m_model.ticketAt(card));
+    const auto geometry = item ? m_model.geometryAt(card) : nullptr;
+    const int run = geometry ? selectorRunOf(*geometry, *item) : -1;
+    // The selector stays open while it offers what it did: a new status or order
+    // type would change its choices.
+    const bool offersTheSame =
+        run >= 0 && geometry->runs.at(run).text == m_editor->status()
+        && StatusChoices::forItem(m_editor->status(), m_model.ticketAt(card)->orderType) == choicesOf(*m_editor);
+    if (!offersTheSame) {
         m_editor->hidePopup();
         closeEditor();
         return;
     }
+    m_editorControl.run = run;
     m_model.placeUpTo(card);
-    m_editor->setGeometry(runRect(card, m_model.geometryAt(card)->runs.at(m_editorControl.run)));
+    m_editor->setGeometry(runRect(card, geometry->runs.at(run)));
 }
 
 void BoardView::repaintControl(const Control &control)

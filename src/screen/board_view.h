@@ -2,6 +2,8 @@
 #pragma once
 
 #include "board/board_model.h"
+#include "model/item_identity.h"
+#include "model/ticket_identity.h"
 #include "screen/card_painter.h"
 
 #include <QAbstractScrollArea>
@@ -75,7 +77,10 @@ public:
     // Presses a control of a card as a tap would: a ticket button reports the tap, a
     // status selector opens. Nothing on boards without controls.
     void activate(int card, int run);
-    // The real selector opened over a card's painted one, while open.
+    // The real selector opened over a card's painted one, while open. It knows its
+    // item by the ticket's and the item's ids, so a new list that brings the same
+    // item keeps it open over that item's new place; it closes when the item left
+    // or now shows another status (its choices no longer hold).
     StatusSelector *liveEditor() const { return m_editor; }
     // The control with the keyboard focus: its card and run, or -1.
     std::pair<int, int> focusedControl();
@@ -116,8 +121,9 @@ public:
     void refreshTimers(const QDateTime &nowUtc = QDateTime::currentDateTimeUtc());
 
 Q_SIGNALS:
-    void itemStatusChosen(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
-                          const QString &status);
+    // By identity, not record: a selector's choice is told after the event that made
+    // it, and a new list may have come in between (see KotActions).
+    void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
     void ticketButtonTapped(const std::shared_ptr<OrderList> &ticket);
     // Every card of the list is placed.
     void cardsPlaced();
@@ -191,7 +197,7 @@ private:
     Control m_focus;
     QPointer<StatusSelector> m_editor;
     Control m_editorControl;
-    quint64 m_editorFingerprint = 0;
+    ItemIdentity m_editorItem;
     QString m_selected;
     int m_selectedItem = -1;
 };

@@ -6,6 +6,7 @@
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
+#include "custom_widgets/custom_toast.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
 #include "settings/current_shop_id.h"
@@ -57,11 +58,21 @@ KotActions::KotActions(HomeController *controller, QWidget *context, std::functi
 {
 }
 
-void KotActions::chooseItemStatus(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
-                                  const QString &status)
+void KotActions::chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status)
 {
-    if (!m_controller || !ticket || !ticket->sectionData || sectionIndex < 0
-        || sectionIndex >= ticket->sectionData->size())
+    if (!m_controller)
+        return;
+    const std::shared_ptr<OrderList> listed = ticket.findIn(m_controller->kotList());
+    if (!listed)
+        return;
+    if (const auto place = item.findIn(*listed))
+        setItemStatus(listed, place->first, place->second, status);
+}
+
+void KotActions::setItemStatus(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
+                               const QString &status)
+{
+    if (!ticket->sectionData || sectionIndex < 0 || sectionIndex >= ticket->sectionData->size())
         return;
     SectionData &section = (*ticket->sectionData)[sectionIndex];
     if (!section.itemList || itemIndex < 0 || itemIndex >= section.itemList->size())
@@ -93,23 +104,46 @@ void KotActions::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
     if (ticket->localKotStatus == kPending) {
         markReady(ticket);
     } else if (ticket->localKotStatus == kComplete) {
-        if (!hasPendingItem(*ticket)) {
+        if (!hasPendingItem(*ticket))
             finish(ticket);
-            return;
-        }
-        if (!PageStack::topLevel(m_context))
-            return;
-        // "Yes" closes the dialog first, then finishes; "No" only closes it.
-        auto shown = std::make_shared<QPointer<QWidget>>();
-        auto *dialog = new ConfirmDialog([self = QPointer<KotActions>(this), ticket, shown] {
-            if (*shown)
-                AppUtils::goBack(*shown);
-            if (self)
-                self->finish(ticket);
-        });
-        *shown = dialog;
-        AppUtils::showDialogueBox(m_context, dialog);
+        else
+            askToFinish(TicketIdentity(*ticket));
     }
+}
+
+QString KotActions::finishedElsewhereText(const TicketIdentity &ticket)
+{
+    return QStringLiteral("%1 was finished elsewhere").arg(ticket.name());
+}
+
+void KotActions::askToFinish(const TicketIdentity &ticket)
+{
+    if (!PageStack::topLevel(m_context))
+        return;
+    // The dialog while it is up; null once it closed, however it closed.
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    // "Yes" closes the dialog first, then finishes; "No" only closes it.
+    auto *dialog = new ConfirmDialog([self = QPointer<KotActions>(this), ticket, shown] {
+        if (*shown)
+            AppUtils::goBack(*shown);
+        if (!self || !self->m_controller)
+            return;
+        if (const std::shared_ptr<OrderList> listed = ticket.findIn(self->m_controller->kotList()))
+            self->finish(listed);
+        else
+            CustomToast::showFailedCustomToast(self->m_context, finishedElsewhereText(ticket));
+    });
+    *shown = dialog;
+    // A ticket that leaves the board meanwhile was finished on another screen: the
+    // question no longer stands.
+    connect(m_controller, &HomeController::kotListChanged, dialog,
+            [context = m_context, controller = m_controller, ticket, shown] {
+                if (!*shown || !controller || ticket.findIn(controller->kotList()))
+                    return;
+                AppUtils::goBack(*shown);
+                CustomToast::showFailedCustomToast(context, finishedElsewhereText(ticket));
+            });
+    AppUtils::showDialogueBox(m_context, dialog, [shown](std::optional<bool>) { *shown = nullptr; });
 }
 
 void KotActions::markReady(const std::shared_ptr<OrderList> &ticket)

@@ -3,7 +3,9 @@
 
 #include "board/card_look.h"
 #include "board/category_filter.h"
+#include "model/item_identity.h"
 #include "model/order_list.h"
+#include "model/ticket_identity.h"
 
 #include <QWidget>
 
@@ -52,8 +54,7 @@ public:
     int sideWidth() const { return m_sideWidth; }
 
 Q_SIGNALS:
-    void itemStatusChosen(const std::shared_ptr<OrderList> &ticket, int sectionIndex, int itemIndex,
-                          const QString &status);
+    void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
     void ticketButtonTapped(const std::shared_ptr<OrderList> &ticket);
     // Every ticket of the list last shown has its card, placed in list order.
     void cardsSettled();

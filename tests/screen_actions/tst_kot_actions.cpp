@@ -7,10 +7,12 @@
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
+#include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "recording_http_server.h"
 #include "screen/kot_actions.h"
 #include "screen/kot_tab.h"
+#include "screen/all_day_counts_panel.h"
 #include "screen/board_view.h"
 #include "screen/ticket_board.h"
 #include "settings/current_shop_id.h"
@@ -52,6 +54,12 @@ private Q_SLOTS:
     void refusedUpdateSendsNoNotificationAndUndoesNothing();
     void removalAfterRefetchLeavesFreshTicket();
     void keyboardWorksTheControls();
+    void openSelectorFollowsARefresh_data();
+    void openSelectorFollowsARefresh();
+    void choiceLandsOnTheRecordListedWhenItIsMade_data();
+    void choiceLandsOnTheRecordListedWhenItIsMade();
+    void finishQuestionFollowsARefresh_data();
+    void finishQuestionFollowsARefresh();
 
 private:
     void fetchLive(const QJsonArray &tickets);
@@ -68,9 +76,16 @@ private:
     {
         QVERIFY(BoardProbe::choose(board(), card(number), row, word));
     }
+    // Where the selector of the item with this "item_id" is painted on KOT-1's card.
+    QRect selectorOf(const QString &itemId) const;
+    // Picks `word` in a selector already open, as the cook's choice in its list does.
+    static void pick(StatusSelector *selector, const QString &word);
     HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
-    // "item_id:item_status" of every order update, in arrival order.
-    QStringList updates() const;
+    // "item_id:item_status" of every order update of this ticket, sorted.
+    QStringList updates(const QString &kotId = QStringLiteral("KOT-1"),
+                        const QString &orderId = QStringLiteral("101")) const;
+    // The texts of the toasts on show.
+    QStringList toasts() const;
     qsizetype notifications() const { return m_backOffice->requestsTo("/api/v1/order").size(); }
     qsizetype endTimes() const { return m_backOffice->requestsTo("/api/MenuMaster/updatePoskotEndTime").size(); }
 
@@ -184,14 +199,13 @@ void TestKotActions::showBoard(const QJsonArray &tickets)
     m_backOffice->clearRequests();
 }
 
-QStringList TestKotActions::updates() const
+QStringList TestKotActions::updates(const QString &kotId, const QString &orderId) const
 {
     QStringList sent;
     for (const RecordingHttpServer::Request &request : m_backOffice->requestsTo(kUpdate)) {
         const QUrlQuery query(QString::fromUtf8(request.target.mid(request.target.indexOf('?') + 1)));
         // The ticket's ids and the shop are the same on every update; a stray one shows in full.
-        if (query.queryItemValue("kot_id") != QLatin1String("KOT-1")
-            || query.queryItemValue("order_id") != QLatin1String("101")
+        if (query.queryItemValue("kot_id") != kotId || query.queryItemValue("order_id") != orderId
             || query.queryItemValue("shop_id") != QLatin1String("42")) {
             sent.append(query.toString());
             continue;
@@ -200,6 +214,33 @@ QStringList TestKotActions::updates() const
     }
     sent.sort(); // the requests run side by side and may arrive in any order
     return sent;
+}
+
+QRect TestKotActions::selectorOf(const QString &itemId) const
+{
+    const std::shared_ptr<OrderList> record = BoardProbe::ticketAt(board(), card());
+    for (const CardRun &run : BoardProbe::runs(board(), card(), {CardPart::StatusSelector})) {
+        if (record->sectionData->at(run.section).itemList->at(run.item).itemId == itemId)
+            return board()->view()->runRect(card(), run);
+    }
+    return {};
+}
+
+void TestKotActions::pick(StatusSelector *selector, const QString &word)
+{
+    const int index = selector->findText(word);
+    QVERIFY(index >= 0);
+    selector->setCurrentIndex(index);
+    Q_EMIT selector->activated(index);
+    selector->hidePopup();
+}
+
+QStringList TestKotActions::toasts() const
+{
+    QStringList texts;
+    for (const ToastBanner *toast : m_window->findChildren<ToastBanner *>())
+        texts << toast->text();
+    return texts;
 }
 
 void TestKotActions::selectorChoices_data()
@@ -468,6 +509,168 @@ void TestKotActions::keyboardWorksTheControls()
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_COMPARE(buttonText(), "Complete");
     QTRY_COMPARE(updates(), (QStringList{"1:2", "2:2", ":2"}));
+}
+
+void TestKotActions::openSelectorFollowsARefresh_data()
+{
+    QTest::addColumn<QJsonArray>("refreshed"); // KOT-1 as the next fetch brings it; none: it left
+    QTest::addColumn<QString>("word");         // chosen in the selector still open; none: it closed
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("counts");
+
+    const QStringList allDishes{"Dal 1 1", "Dal 2 1", "Dal 3 1"};
+    const QJsonArray asBefore{section(itemsWith({"Pending", "Pending"}))};
+    QTest::newRow("same ticket, new records, ready")
+        << asBefore << "Ready" << QStringList{"1:2"} << QStringList{"Ready", "Pending"} << "Complete" << allDishes;
+    QTest::newRow("same ticket, new records, served")
+        << asBefore << "Served" << QStringList{"1:3"} << QStringList{"Pending"} << "Pending"
+        << QStringList{"Dal 2 1", "Dal 3 1"};
+    QTest::newRow("its item moved")
+        << QJsonArray{section({item("9", "Pending")}, "Grill"), section({item("2", "Pending"), item("1", "Pending")})}
+        << "Served" << QStringList{"1:3"} << QStringList{"Pending", "Pending"} << "Pending"
+        << QStringList{"Dal 2 1", "Dal 3 1", "Dal 9 1"};
+    QTest::newRow("another item changed")
+        << QJsonArray{section(itemsWith({"Pending", "Ready"}))} << "Ready" << QStringList{"1:2"}
+        << QStringList{"Ready", "Ready"} << "Complete" << allDishes;
+    // Its choices no longer hold: the selector closes.
+    QTest::newRow("its item changed") << QJsonArray{section(itemsWith({"Ready", "Pending"}))} << "" << QStringList{}
+                                      << QStringList{"Ready", "Pending"} << "Complete" << allDishes;
+    QTest::newRow("its item left") << QJsonArray{section({item("2", "Pending")})} << "" << QStringList{}
+                                   << QStringList{"Pending"} << "Pending" << QStringList{"Dal 2 1", "Dal 3 1"};
+    QTest::newRow("the ticket left") << QJsonArray() << "" << QStringList{} << QStringList{} << "<none>"
+                                     << QStringList{"Dal 3 1"};
+}
+
+void TestKotActions::openSelectorFollowsARefresh()
+{
+    QFETCH(QJsonArray, refreshed);
+    QFETCH(QString, word);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, button);
+    QFETCH(QStringList, counts);
+    KitchenSettings::instance()->setAllDayCountsShown(true);
+    const QJsonObject other = ticket("dine in", {section({item("3", "Pending")})}, 2);
+    showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))}), other});
+    QPointer<StatusSelector> selector = BoardProbe::openSelector(board(), card(), 0);
+    QVERIFY(selector);
+
+    // The board's next fetch brings every ticket in new records.
+    fetchLive(refreshed.isEmpty() ? QJsonArray{other}
+                                  : QJsonArray{ticket("dine in", refreshed), other});
+    if (word.isEmpty()) {
+        QVERIFY(!board()->view()->liveEditor());
+    } else {
+        // Still open, over the item wherever the new record holds it.
+        QCOMPARE(board()->view()->liveEditor(), selector.data());
+        QCOMPARE(selector->geometry(), selectorOf("1"));
+        pick(selector, word);
+    }
+    QTRY_COMPARE(updates(), sent);
+    QCOMPARE(itemStatuses(), shown);
+    QCOMPARE(buttonText(), button);
+    QCOMPARE(m_tab->countsPanel()->lines(), counts);
+}
+
+void TestKotActions::choiceLandsOnTheRecordListedWhenItIsMade_data()
+{
+    QTest::addColumn<bool>("stillListed"); // in a new record; else taken off the board
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("in a new record") << true << QStringList{"1:2"};
+    QTest::newRow("off the board") << false << QStringList{};
+}
+
+void TestKotActions::choiceLandsOnTheRecordListedWhenItIsMade()
+{
+    QFETCH(bool, stillListed);
+    QFETCH(QStringList, sent);
+    showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))})});
+    const std::shared_ptr<OrderList> old = controller()->kotList().first();
+    QPointer<StatusSelector> selector = BoardProbe::openSelector(board(), card(), 0);
+    QVERIFY(selector);
+
+    // The choice is made; before it is carried out, the list changes under it.
+    pick(selector, "Ready");
+    const auto fresh = std::make_shared<OrderList>(*old);
+    QVERIFY(stillListed ? controller()->putBackOnKotList(fresh, old) : controller()->removeFromKotList(old));
+    QCoreApplication::processEvents();
+    QCOMPARE(old->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Pending");
+    if (stillListed) {
+        QCOMPARE(controller()->kotList(), TicketList{fresh});
+        QCOMPARE(fresh->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Ready");
+        QCOMPARE(itemStatuses(), (QStringList{"Ready", "Pending"}));
+        QCOMPARE(buttonText(), "Complete");
+    } else {
+        QVERIFY(controller()->kotList().isEmpty());
+        // Nothing waits to be sent, and nothing went.
+        QCOMPARE(controller()->outbox()->size(), 0);
+    }
+    QTRY_COMPARE(updates(), sent);
+}
+
+void TestKotActions::finishQuestionFollowsARefresh_data()
+{
+    QTest::addColumn<bool>("withKotId");
+    QTest::addColumn<bool>("stillListed"); // the next fetch brings it in a new record; else without it
+    QTest::addColumn<QString>("toast");    // none: the question stays until answered
+
+    QTest::newRow("in a new record") << true << true << "";
+    QTest::newRow("without a ticket id, in a new record") << false << true << "";
+    QTest::newRow("left the board") << true << false << "KOT-1 was finished elsewhere";
+    QTest::newRow("without a ticket id, left the board") << false << false
+                                                         << "The ticket of order 101 was finished elsewhere";
+}
+
+void TestKotActions::finishQuestionFollowsARefresh()
+{
+    QFETCH(bool, withKotId);
+    QFETCH(bool, stillListed);
+    QFETCH(QString, toast);
+    QJsonObject asked = ticket("dine in", {section(itemsWith({"Ready", "Pending"}))});
+    if (!withKotId)
+        asked.remove("kot_id");
+    const QJsonObject other = ticket("dine in", {section({item("3", "Ready")})}, 2);
+    showBoard({asked, other});
+    const auto askedCard = [this] {
+        for (int card = 0; card < BoardProbe::cardCount(board()); ++card) {
+            if (BoardProbe::ticketAt(board(), card)->orderId == QLatin1String("101"))
+                return card;
+        }
+        return -1;
+    };
+    QCOMPARE(BoardProbe::buttonText(board(), askedCard()), "Complete");
+    BoardProbe::tap(board(), askedCard());
+    QTRY_COMPARE(m_window->count(), 2);
+    auto *dialog = m_window->findChild<ConfirmDialog *>();
+    QVERIFY(dialog);
+
+    fetchLive(stillListed ? QJsonArray{asked, other} : QJsonArray{other});
+    const QString kotId = withKotId ? QStringLiteral("KOT-1") : QString();
+    if (!stillListed) {
+        // Withdrawn at once, with a word why; nothing is sent.
+        QCOMPARE(m_window->count(), 1);
+        QCOMPARE(toasts(), QStringList{toast});
+        QCoreApplication::processEvents();
+        QCOMPARE(controller()->outbox()->size(), 0);
+        QCOMPARE(updates(kotId), QStringList());
+        QCOMPARE(endTimes(), 0);
+        QCOMPARE(BoardProbe::buttonText(board(), card(2)), "Complete");
+        return;
+    }
+    QCOMPARE(m_window->count(), 2);
+    QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->count(), 1);
+    // The ticket the board holds now is finished: its card shows it, then leaves.
+    QCOMPARE(BoardProbe::buttonText(board(), askedCard()), "Finish");
+    QCOMPARE(BoardProbe::itemStatuses(board(), askedCard()), (QStringList{"Served", "Served"}));
+    QTRY_COMPARE(updates(kotId), (QStringList{"1:3", "2:3", ":3"}));
+    QTRY_COMPARE(askedCard(), -1);
+    QCOMPARE(controller()->kotList().size(), 1);
+    QCOMPARE(BoardProbe::buttonText(board(), card(2)), "Complete");
+    QCOMPARE(toasts(), QStringList());
 }
 
 QTEST_MAIN(TestKotActions)
