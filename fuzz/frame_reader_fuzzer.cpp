@@ -10,7 +10,9 @@
 //
 // Besides the sanitizers' checks it asserts what the store relies on: the readable
 // part never runs past the input, a damaged tail is reported exactly when input is
-// left over, and whatever was read is written back in a form that reads the same.
+// left over, and whatever was read is written back in a form that reads the same;
+// a replay that reads on past damage takes every frame a stopping one takes, and
+// steps over nothing but damage.
 #include "offline_store/frame_codec.h"
 #include "offline_store/frame_replay.h"
 
@@ -63,6 +65,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(result.goodLength <= file.size());
     require(result.damage.isEmpty() == (result.goodLength == file.size()));
     require(result.entries.size() <= result.frameCount);
+
+    const FrameReplay::Result readOn =
+        FrameReplay::replay(file, FrameCodec::loginReading(), FrameReplay::AtDamage::ReadOn);
+    if (result.damage.isEmpty()) {
+        require(readOn.skipped.isEmpty() && readOn.damage.isEmpty());
+        require(readOn.frameCount == result.frameCount && readOn.goodLength == result.goodLength);
+    } else if (readOn.error.isEmpty()) {
+        require(readOn.frameCount >= result.frameCount);
+        require(readOn.damage.isEmpty() == (readOn.goodLength == file.size()));
+        // The first stretch stepped over starts where the stopping replay stopped;
+        // the stretches lie apart, in order, before the end of the last frame taken.
+        qint64 end = result.goodLength;
+        for (const FrameReplay::Skipped &gap : readOn.skipped) {
+            require(gap.position >= end && gap.length > 0);
+            require(gap.position > end || end == result.goodLength);
+            end = gap.position + gap.length;
+        }
+        require(readOn.skipped.isEmpty() || readOn.skipped.first().position == result.goodLength);
+        require(end <= readOn.goodLength);
+    }
 
     // What was read, written back one frame per key, reads the same and nothing else.
     QByteArray rewritten;

@@ -61,7 +61,10 @@ void OutboxStore::open(Opened opened)
             // Whatever can't be read is kept, never refused: a later version's change
             // or a bad field must not cost the changes around it.
             const FrameCodec::Reading reading{OutboxRecordAdapter::storedTypeByte, true};
-            StoreOpening::Result opening = StoreOpening::open(paths, kTitle, reading);
+            // Nor must a damaged frame cost the changes after it: each is one cook's
+            // word that no other copy holds.
+            StoreOpening::Result opening =
+                StoreOpening::open(paths, kTitle, reading, FrameReplay::AtDamage::ReadOn);
             if (!opening.error.isEmpty()) {
                 outcome.contents.error = opening.error;
                 return outcome;

@@ -57,9 +57,10 @@ public:
 
     const StorePaths &paths() const { return m_paths; }
 
-    // Opens (creating when missing) the files on the write thread. A damaged tail is
-    // cut off with one console line, its bytes kept aside; `opened` runs on this
-    // thread with what the file holds.
+    // Opens (creating when missing) the files on the write thread. A damaged frame
+    // costs only its own bytes: reading goes on at the next whole frame, and each
+    // damaged stretch (a tail too) is taken out of the file with one console line,
+    // its bytes kept aside; `opened` runs on this thread with what the file holds.
     void open(Opened opened);
     bool isOpen() const { return m_open; }
 

@@ -49,10 +49,35 @@ void keepAside(const QString &dataPath, QByteArrayView bytes)
     }
 }
 
+// Puts `bytes` in place of the data file: written to the compaction file, synced and
+// renamed over it, so that a crash leaves either the old file or the new one whole.
+// On success `data` is the new file.
+QString replaceData(const StorePaths &paths, QByteArrayView bytes, FileHandle *data)
+{
+    QString error;
+    FileHandle copy = FileHandle::open(paths.compaction, O_RDWR | O_CREAT | O_TRUNC, &error);
+    if (copy.isOpen()) {
+        error = copy.writeAt(0, bytes);
+        if (error.isEmpty())
+            error = copy.syncData();
+        if (error.isEmpty()
+            && std::rename(QFile::encodeName(paths.compaction).constData(), QFile::encodeName(paths.data).constData())
+                != 0)
+            error = FileHandle::reason(errno);
+    }
+    if (!error.isEmpty()) {
+        ::unlink(QFile::encodeName(paths.compaction).constData());
+        return error;
+    }
+    FileHandle::syncFolder(paths.folder);
+    *data = std::move(copy);
+    return {};
+}
+
 } // namespace
 
 StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &title,
-                                        const FrameCodec::Reading &reading)
+                                        const FrameCodec::Reading &reading, FrameReplay::AtDamage atDamage)
 {
     Result result;
     if (!QDir().mkpath(paths.folder)) {
@@ -94,7 +119,7 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &
             error = result.data.readAt(0, size, &bytes);
         if (!error.isEmpty())
             return fail(source, error);
-        result.replay = FrameReplay::replay(bytes, reading);
+        result.replay = FrameReplay::replay(bytes, reading, atDamage);
         if (!result.replay.error.isEmpty())
             return fail(source, result.replay.error);
     }
@@ -120,6 +145,16 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &
         FileHandle::syncFolder(paths.folder);
     }
 
+    const QList<FrameReplay::Skipped> skipped = result.replay.skipped;
+    for (const FrameReplay::Skipped &gap : skipped) {
+        Console::line(QStringLiteral("Recovered the %1 %2: %3 at offset %4; took out the %5 bytes up to the next "
+                                     "whole frame at offset %6")
+                          .arg(title, paths.data, gap.problem)
+                          .arg(gap.position)
+                          .arg(gap.length)
+                          .arg(gap.position + gap.length));
+        keepAside(paths.data, QByteArrayView(bytes).sliced(gap.position, gap.length));
+    }
     if (result.replay.goodLength < size) {
         Console::line(QStringLiteral("Recovered the %1 %2: %3 at offset %4; kept %5 frames and "
                                      "cut the %6 bytes from there on")
@@ -128,11 +163,27 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &
                           .arg(result.replay.frameCount)
                           .arg(size - result.replay.goodLength));
         keepAside(paths.data, QByteArrayView(bytes).sliced(result.replay.goodLength));
-        QString error = result.data.truncate(result.replay.goodLength);
-        if (error.isEmpty())
-            error = result.data.syncData();
-        if (!error.isEmpty())
-            return fail(paths.data, error);
+        if (skipped.isEmpty()) {
+            QString error = result.data.truncate(result.replay.goodLength);
+            if (error.isEmpty())
+                error = result.data.syncData();
+            if (!error.isEmpty())
+                return fail(paths.data, error);
+        }
+    }
+    if (!skipped.isEmpty()) {
+        // The whole frames alone, in their order, make the file that the next
+        // opening reads without a word; their positions are read from it afresh.
+        QByteArray whole;
+        qint64 from = 0;
+        for (const FrameReplay::Skipped &gap : skipped) {
+            whole += QByteArrayView(bytes).sliced(from, gap.position - from);
+            from = gap.position + gap.length;
+        }
+        whole += QByteArrayView(bytes).sliced(from, result.replay.goodLength - from);
+        if (const QString error = replaceData(paths, whole, &result.data); !error.isEmpty())
+            return fail(paths.compaction, error);
+        result.replay = FrameReplay::replay(whole, reading, atDamage);
     }
     return result;
 }

@@ -14,7 +14,9 @@
 // only when all of that went through changes anything on disk: removes a leftover
 // compaction file, restores a lone one, creates an empty data file, cuts a damaged
 // tail (after copying it to "<data file>.damaged", or ".damaged.N" when that exists).
-// A failed opening leaves the folder as it found it.
+// A store that reads on past damage also takes each damaged stretch before a whole
+// frame out of the file (each kept aside the same way), rewriting it through the
+// compaction file. A failed opening leaves the folder as it found it.
 class StoreOpening
 {
 public:
@@ -30,5 +32,6 @@ public:
 
     // `title` names the store in console lines and errors ("remembered-login store").
     static Result open(const StorePaths &paths, const QString &title,
-                       const FrameCodec::Reading &reading = FrameCodec::loginReading());
+                       const FrameCodec::Reading &reading = FrameCodec::loginReading(),
+                       FrameReplay::AtDamage atDamage = FrameReplay::AtDamage::Stop);
 };

@@ -505,12 +505,14 @@ void TestHomeController::catchUpsAreSpaced()
     QSignalSpy done(&controller, &HomeController::operationSettled);
     const auto requestsInFlight = [&controller] { return controller.findChildren<ApiService *>().size(); };
 
-    // Nothing fetched yet: the link coming up fetches at once.
+    // Nothing fetched yet: the link coming up fetches at once. The controller counts
+    // its second from the moment the fetch goes out, and so does this clock: started
+    // any later, it would miss whatever the answer took.
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     controller.catchUpLiveList();
     QCOMPARE(requestsInFlight(), 1);
     QTRY_COMPARE(settled(done, Operation::LiveFetch), 1);
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
     QTRY_COMPARE(requestsInFlight(), 0);
 
     // Within the second, the board's return needs nothing newer, while the link coming
@@ -520,6 +522,7 @@ void TestHomeController::catchUpsAreSpaced()
     controller.catchUpLiveList();
     controller.catchUpLiveList();
     QCOMPARE(requestsInFlight(), 0);
+    QVERIFY(controller.catchUpPending());
     QTRY_COMPARE(settled(done, Operation::LiveFetch), 2);
     QVERIFY2(sinceFirst.elapsed() >= 900, qPrintable(QString::number(sinceFirst.elapsed())));
     QCOMPARE(m_backOffice->requests().size(), 2);

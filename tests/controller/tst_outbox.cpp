@@ -51,6 +51,7 @@ private Q_SLOTS:
     void restartSendsWhatWasLeft();
     void restartSendsHeldChangesAtOnce();
     void unknownKindsAreKeptAndNeverSent();
+    void damagedChangeCostsNoLaterOne();
 
 private:
     using Answer = RecordingHttpServer::Answer;
@@ -679,6 +680,42 @@ void TestOutbox::unknownKindsAreKeptAndNeverSent()
     QFile file(dataPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith(unknownKind));
+}
+
+void TestOutbox::damagedChangeCostsNoLaterOne()
+{
+    const QByteArray before = FrameCodec::encodeValue(StoreKey::integer(0), update("KOT-1", "1", "Ready"));
+    QByteArray damaged = FrameCodec::encodeValue(StoreKey::integer(1), update("KOT-2", "1", "Ready"));
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
+    const QByteArray after = FrameCodec::encodeValue(StoreKey::integer(2), update("KOT-3", "1", "Ready"));
+    {
+        QFile file(dataPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before + damaged + after);
+    }
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Recovered the outbox %1: checksum mismatch at offset %2; took out "
+                                                   "the %3 bytes up to the next whole frame at offset %4")
+                                        .arg(dataPath())
+                                        .arg(before.size())
+                                        .arg(damaged.size())
+                                        .arg(before.size() + damaged.size())));
+    Outbox outbox(store(), timing());
+    waitForLoad(outbox);
+    QCOMPARE(outbox.size(), 2);
+    QTRY_COMPARE(outbox.size(), 0);
+    // Two tickets: neither waits for the other, so they may arrive in either order.
+    const QList<QByteArray> targets = updateTargets();
+    QCOMPARE(targets.size(), 2);
+    for (const QByteArray kotId : {"kot_id=KOT-1&", "kot_id=KOT-3&"})
+        QVERIFY2(targets.at(0).contains(kotId) || targets.at(1).contains(kotId), kotId.constData());
+    QTRY_COMPARE(m_notify->requests().size(), 2);
+
+    // What could not be read is kept as it was, beside the file.
+    QFile aside(dataPath() + QStringLiteral(".damaged"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), damaged);
 }
 
 QTEST_GUILESS_MAIN(TestOutbox)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
@@ -32,6 +33,39 @@ T waitFor(QFuture<T> future, int timeout = 10000)
             qFatal("a store operation did not finish in time");
     }
     return future.result();
+}
+
+// How a second process ended.
+struct HelperRun
+{
+    // -1 unless the process ended by itself in time.
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs `program` and waits for it. One that does not end within 30 s is killed, and
+// one that crashes has no exit code: both report -1, with the reason in `err`, so
+// that a hung or crashed helper never passes for one that answered 0.
+inline HelperRun runHelper(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    HelperRun run;
+    const bool finished = process.waitForFinished(30000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    if (!finished)
+        run.err.prepend(QStringLiteral("%1 did not finish (%2); it said: ").arg(program, process.errorString()));
+    else if (process.exitStatus() != QProcess::NormalExit)
+        run.err.prepend(QStringLiteral("%1 crashed; it said: ").arg(program));
+    else
+        run.exitCode = process.exitCode();
+    return run;
 }
 
 inline QByteArray fileBytes(const QString &path)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void refusesFrames_data();
     void refusesFrames();
     void replayCountsAndStops();
+    void replayAtDamage_data();
+    void replayAtDamage();
 };
 
 namespace {
@@ -280,6 +282,99 @@ void TestFrameCodec::replayCountsAndStops()
                                    .arg(a0.size()));
 
     QCOMPARE(FrameReplay::replay(QByteArray()).highestIntegerKey, -1);
+}
+
+void TestFrameCodec::replayAtDamage_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("readOn"); // else: stop at the damage, as the remembered-login store does
+    QTest::addColumn<QStringList>("kept"); // the e-mails of the accounts taken
+    QTest::addColumn<QString>("skipped"); // "offset+length" of each stretch stepped over
+    QTest::addColumn<qint64>("goodLength");
+    QTest::addColumn<QString>("damage");
+
+    const QByteArray a = accountFrame(0, QStringLiteral("a@x.com"));
+    const QByteArray b = accountFrame(1, QStringLiteral("b@x.com"));
+    const QByteArray c = accountFrame(2, QStringLiteral("c@x.com"));
+    const QByteArray d = accountFrame(3, QStringLiteral("d@x.com"));
+    QByteArray badB = b;
+    badB[12] = 'X';
+    QByteArray longB = b;
+    longB[2] = 0x7f; // a length far past the end of the file
+    QByteArray badD = d;
+    badD[d.size() - 1] = char(badD[d.size() - 1] ^ 0x01);
+    const QByteArray zeros(b.size(), '\0');
+    const qint64 ab = a.size() + b.size();
+    const QString checksum = QStringLiteral("checksum mismatch");
+    const auto span = [](qint64 position, qint64 length) { return QStringLiteral("%1+%2").arg(position).arg(length); };
+
+    QTest::newRow("stop: a middle frame's checksum") << a + badB + c << false << QStringList{"a@x.com"} << QString()
+                                                     << qint64(a.size()) << checksum;
+    QTest::newRow("stop: zeros in place of a middle frame")
+        << a + zeros + c << false << QStringList{"a@x.com"} << QString() << qint64(a.size())
+        << "frame length 0 is below 8";
+    QTest::newRow("stop: a damaged first frame") << badB + c << false << QStringList() << QString() << qint64(0)
+                                                 << checksum;
+
+    QTest::newRow("read on: a middle frame's checksum")
+        << a + badB + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
+        << qint64(ab + c.size()) << QString();
+    QTest::newRow("read on: a middle frame's length")
+        << a + longB + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
+        << qint64(ab + c.size()) << QString();
+    QTest::newRow("read on: zeros in place of a middle frame")
+        << a + zeros + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
+        << qint64(ab + c.size()) << QString();
+    QTest::newRow("read on: half a frame, then whole ones")
+        << a + b.first(9) + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), 9)
+        << qint64(a.size() + 9 + c.size()) << QString();
+    QTest::newRow("read on: a damaged first frame")
+        << badB + c << true << QStringList{"c@x.com"} << span(0, b.size()) << qint64(b.size() + c.size()) << QString();
+    QTest::newRow("read on: two damaged frames")
+        << a + badB + c + badD + a << true << QStringList{"a@x.com", "c@x.com"}
+        << span(a.size(), b.size()) + QLatin1Char(' ') + span(ab + c.size(), d.size())
+        << qint64(ab + c.size() + d.size() + a.size()) << QString();
+    QTest::newRow("read on: a deletion after the damage still deletes")
+        << a + badB + FrameCodec::encodeDeletion(StoreKey::integer(0)) + c << true << QStringList{"c@x.com"}
+        << span(a.size(), b.size()) << qint64(ab + 13 + c.size()) << QString();
+    QTest::newRow("read on: damage to the end is a tail")
+        << a + badB << true << QStringList{"a@x.com"} << QString() << qint64(a.size()) << checksum;
+    QTest::newRow("read on: middle damage and a torn tail")
+        << a + badB + c + d.first(5) << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
+        << qint64(ab + c.size()) << QStringLiteral("a frame of %1 bytes runs past the end of the file (5 bytes left)")
+                                        .arg(d.size());
+}
+
+void TestFrameCodec::replayAtDamage()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readOn);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, skipped);
+    QFETCH(qint64, goodLength);
+    QFETCH(QString, damage);
+
+    const FrameReplay::Result result = FrameReplay::replay(
+        file, FrameCodec::loginReading(), readOn ? FrameReplay::AtDamage::ReadOn : FrameReplay::AtDamage::Stop);
+    QCOMPARE(result.error, QString());
+    QStringList emails;
+    for (const FrameReplay::Entry &entry : result.entries)
+        emails.append(std::get<AccountFields>(entry.value).email);
+    QCOMPARE(emails, kept);
+    QStringList spans;
+    for (const FrameReplay::Skipped &gap : result.skipped) {
+        spans.append(QStringLiteral("%1+%2").arg(gap.position).arg(gap.length));
+        QVERIFY(!gap.problem.isEmpty());
+    }
+    QCOMPARE(spans.join(QLatin1Char(' ')), skipped);
+    QCOMPARE(result.goodLength, goodLength);
+    QCOMPARE(result.damage, damage);
+    // Every entry points at its own frame in the file.
+    for (auto it = result.entries.cbegin(); it != result.entries.cend(); ++it) {
+        const FrameCodec::Decoded decoded = FrameCodec::decode(QByteArrayView(file).sliced(it->position, it->length));
+        QCOMPARE(decoded.status, FrameCodec::Decoded::Status::Complete);
+        QCOMPARE(decoded.frame.key, it.key());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFrameCodec)

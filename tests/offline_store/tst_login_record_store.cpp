@@ -6,7 +6,6 @@
 #include "temp_home.h"
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -455,10 +454,8 @@ void TestLoginRecordStore::secondProcessCannotOpenAHeldStore()
     TempHome home;
     const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
     auto run = [] {
-        QProcess helper;
-        helper.start(QStringLiteral(STORE_HELPER), {QStringLiteral("startup")});
-        helper.waitForFinished(30000);
-        return std::pair(helper.exitCode(), QString::fromLocal8Bit(helper.readAllStandardError()));
+        const HelperRun helper = runHelper(QStringLiteral(STORE_HELPER), {QStringLiteral("startup")});
+        return std::pair(helper.exitCode, helper.err);
     };
 
     LoginRecordStore::OpenResult held = LoginRecordStore::open(dataFolder, Boxes::adminLoginDataName);

@@ -3,7 +3,6 @@
 #include "offline_store/login_record_store.h"
 #include "store_test_support.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,12 +111,9 @@ void TestLoginSecrets::deletingAnAccountRemovesItsPassword()
 
 void TestLoginSecrets::nextProcessGetsAccountsAndPasswords()
 {
-    auto helper = [this](const QStringList &arguments) {
-        QProcess process;
-        process.start(QStringLiteral(STORE_HELPER), arguments);
-        process.waitForFinished(30000);
-        return std::tuple(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                          QString::fromLocal8Bit(process.readAllStandardError()));
+    auto helper = [](const QStringList &arguments) {
+        const HelperRun run = runHelper(QStringLiteral(STORE_HELPER), arguments);
+        return std::tuple(run.exitCode, run.out, run.err);
     };
 
     const auto [rememberCode, rememberOut, rememberErr] =

@@ -5,6 +5,7 @@
 #include "store_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +13,8 @@
 #include <optional>
 
 // The outbox's file on a real disk: what is written comes back after a reopen, in
-// the order it was made; a damaged tail is cut with its bytes kept aside; records
+// the order it was made; a damaged tail is cut with its bytes kept aside, and a
+// damaged frame before whole ones costs only its own bytes, kept aside too; records
 // this program can't read stay in the file, through compactions, untouched.
 class TestOutboxStore : public QObject
 {
@@ -23,6 +25,8 @@ private Q_SLOTS:
 
     void recordsComeBackInOrder();
     void damagedTailIsCutAndKept();
+    void damagedMiddleCostsOnlyItsOwnBytes_data();
+    void damagedMiddleCostsOnlyItsOwnBytes();
     void unreadRecordsStayInTheFile_data();
     void unreadRecordsStayInTheFile();
     void secondOpeningIsRefused();
@@ -161,6 +165,99 @@ void TestOutboxStore::damagedTailIsCutAndKept()
     store = open(&contents);
     QCOMPARE(contents.records.size(), 2);
     QCOMPARE(contents.records.at(1).second.kotId, QStringLiteral("KOT-3"));
+}
+
+void TestOutboxStore::damagedMiddleCostsOnlyItsOwnBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("kotIds"); // of the records read back, in key order
+    QTest::addColumn<QList<QByteArray>>("keptAside"); // .damaged, .damaged.1 …
+    QTest::addColumn<QStringList>("lines"); // patterns of the console lines; <file>: the data file
+    QTest::addColumn<quint32>("nextKey");
+
+    const QByteArray first = changeFrame(0, change("KOT-1", "Ready"));
+    const QByteArray second = changeFrame(1, change("KOT-2", "Ready"));
+    const QByteArray third = changeFrame(2, change("KOT-3", "Served"));
+    const QByteArray fourth = changeFrame(3, change("KOT-4", "Ready"));
+    QByteArray flipped = second;
+    flipped[second.size() / 2] = char(flipped[second.size() / 2] ^ 0x20);
+    const QByteArray zeros(512, '\0');
+    const QString file = QStringLiteral("<file>");
+    const auto middle = [&file](const QString &problem, qint64 at, qint64 bytes) {
+        return QStringLiteral("^Recovered the outbox %1: %2 at offset %3; took out the %4 bytes up to the next whole "
+                              "frame at offset %5$")
+            .arg(file, QRegularExpression::escape(problem))
+            .arg(at)
+            .arg(bytes)
+            .arg(at + bytes);
+    };
+
+    QTest::newRow("a bit flipped in a middle frame")
+        << first + flipped + third << QStringList{"KOT-1", "KOT-3"} << QList<QByteArray>{flipped}
+        << QStringList{middle("checksum mismatch", first.size(), second.size())} << quint32(3);
+    QTest::newRow("a zeroed block over the end of one frame and the start of the next")
+        << first + second.first(20) + zeros + third.sliced(30) + fourth << QStringList{"KOT-1", "KOT-4"}
+        << QList<QByteArray>{second.first(20) + zeros + third.sliced(30)}
+        << QStringList{middle("checksum mismatch", first.size(), 20 + zeros.size() + third.size() - 30)} << quint32(4);
+    QTest::newRow("the first frame damaged")
+        << flipped + third << QStringList{"KOT-3"} << QList<QByteArray>{flipped}
+        << QStringList{middle("checksum mismatch", 0, flipped.size())} << quint32(3);
+    QTest::newRow("two damaged frames and a torn tail")
+        << first + flipped + third + zeros.first(16) + fourth + second.first(7)
+        << QStringList{"KOT-1", "KOT-3", "KOT-4"} << QList<QByteArray>{flipped, zeros.first(16), second.first(7)}
+        << QStringList{middle("checksum mismatch", first.size(), flipped.size()),
+                       middle("frame length 0 is below 8", first.size() + flipped.size() + third.size(), 16),
+                       QStringLiteral("^Recovered the outbox %1: a frame of %2 bytes runs past the end of the file "
+                                      "\\(7 bytes left\\) at offset %3; kept 3 frames and cut the 7 bytes from "
+                                      "there on$")
+                           .arg(file)
+                           .arg(second.size())
+                           .arg(first.size() + flipped.size() + third.size() + 16 + fourth.size())}
+        << quint32(4);
+}
+
+void TestOutboxStore::damagedMiddleCostsOnlyItsOwnBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, kotIds);
+    QFETCH(QList<QByteArray>, keptAside);
+    QFETCH(QStringList, lines);
+    QFETCH(quint32, nextKey);
+    QVERIFY(writeBytes(dataPath(), file));
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    for (QString line : std::as_const(lines))
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(line.replace(QStringLiteral("<file>"),
+                                                             QRegularExpression::escape(dataPath()))));
+    OutboxStore::Contents contents;
+    std::unique_ptr<OutboxStore> store = open(&contents);
+    QCOMPARE(contents.error, QString());
+    QStringList read;
+    for (const auto &[key, record] : std::as_const(contents.records)) {
+        read.append(record.kotId);
+        QCOMPARE(record, change(record.kotId, record.word));
+    }
+    QCOMPARE(read, kotIds);
+    for (qsizetype copy = 0; copy < keptAside.size(); ++copy) {
+        const QString suffix = copy == 0 ? QStringLiteral(".damaged") : QStringLiteral(".damaged.%1").arg(copy);
+        QCOMPARE(fileBytes(dataPath() + suffix), keptAside.at(copy));
+    }
+    QVERIFY(!QFile::exists(dataPath() + QStringLiteral(".damaged.%1").arg(keptAside.size())));
+    QVERIFY(!QFile::exists(m_folder->path() + QStringLiteral("/outbox.compact")));
+    // New keys go above every key read, those after the damage included.
+    QCOMPARE(store->nextKey(), StoreKey::integer(nextKey));
+
+    // The file now holds the whole frames alone: appends go on after them, and the
+    // next opening reads everything without a word.
+    bool written = false;
+    store->put(StoreKey::integer(nextKey), change("KOT-9", "Ready"), [&written](const QString &) { written = true; });
+    waitUntil(written);
+    store.reset();
+    store = open(&contents);
+    QCOMPARE(contents.error, QString());
+    QCOMPARE(contents.records.size(), kotIds.size() + 1);
+    QCOMPARE(contents.records.last().second.kotId, QStringLiteral("KOT-9"));
 }
 
 void TestOutboxStore::unreadRecordsStayInTheFile_data()

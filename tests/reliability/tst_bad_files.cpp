@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QtEndian>
 #include <memory>
-#include <unistd.h>
 #include <zlib.h>
 
 // What the program does with settings and files it can't use: service addresses
@@ -164,8 +163,8 @@ void TestBadFiles::unusablePreferenceFileIsKeptUntilSignIn_data()
 
     QTest::newRow("garbage") << QByteArray("[General\nisLogin=true\n\x01\x02\xff\xfe shopId 42\n") << false
                              << "%1 is not a valid preference file";
-    QTest::newRow("unreadable") << QByteArray("[General]\nisLogin=true\nshopId=42\n") << true
-                                << "cannot read %1: permission denied";
+    // The file's bytes don't matter: nobody, root included, may read it.
+    QTest::newRow("unreadable") << QByteArray() << true << "cannot read %1: permission denied";
 }
 
 void TestBadFiles::unusablePreferenceFileIsKeptUntilSignIn()
@@ -173,14 +172,14 @@ void TestBadFiles::unusablePreferenceFileIsKeptUntilSignIn()
     QFETCH(QByteArray, file);
     QFETCH(bool, unreadable);
     QFETCH(QString, reason);
-    if (unreadable && ::geteuid() == 0)
-        QSKIP("root reads every file");
 
     TempHome home;
     const QString path = home.configPath(kPreferences);
-    QVERIFY(writeTextFile(path, file));
     if (unreadable)
-        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        QVERIFY(linkUnreadableFile(path));
+    else
+        QVERIFY(writeTextFile(path, file));
+    const QString linkTarget = QFileInfo(path).symLinkTarget();
     setCurrentShopId(QString());
     ServiceAddresses::setCurrent(m_demo->addresses());
     QVERIFY(m_demo->reset());
@@ -212,8 +211,8 @@ void TestBadFiles::unusablePreferenceFileIsKeptUntilSignIn()
     QTRY_VERIFY(!login->isLoading());
     QCOMPARE(window->pageStack()->count(), 1);
     if (unreadable) {
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QCOMPARE(bytesOf(path), file);
+        // Still the file it was, not replaced by one the program wrote.
+        QCOMPARE(QFileInfo(path).symLinkTarget(), linkTarget);
         return;
     }
     QCOMPARE(bytesOf(path), file);

@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // The kitchen boards, fed through a real board controller by a scripted back office.
 class TestTicketBoards : public QObject
@@ -80,6 +81,11 @@ private:
     // Shows the board of `statusId` (0 live, 1 pending, 3/4/5 finished) with these tickets.
     QWidget *boardFor(int statusId, const QJsonArray &tickets);
     HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    // The live list's one-second tick, held so that only tick() moves it: a real
+    // second would advance counts at whatever moment the test happens to reach.
+    void holdTick() const;
+    // One tick of the live list, handled before it returns.
+    void tick() const;
     TicketBoard *grid() const { return m_board->findChild<TicketBoard *>(); }
 
     std::unique_ptr<TempHome> m_home;
@@ -256,6 +262,24 @@ void TestTicketBoards::fetchLive(const QJsonArray &tickets)
     QSignalSpy changed(controller(), &HomeController::kotListChanged);
     controller()->getSocketData();
     QVERIFY(changed.wait());
+    // The fetch started the tick; the test moves it by hand.
+    holdTick();
+}
+
+void TestTicketBoards::holdTick() const
+{
+    // The controller has no clock to hand in; its timer is stopped instead. A fetch
+    // starts it again, so every fetch holds it again.
+    if (const QTimer *timer = controller()->kotTimer())
+        const_cast<QTimer *>(timer)->stop();
+}
+
+void TestTicketBoards::tick() const
+{
+    QVERIFY(controller()->kotTimer());
+    holdTick();
+    QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer *>(controller()->kotTimer()), "timeout",
+                                      Qt::DirectConnection));
 }
 
 void TestTicketBoards::fetchPending(const QJsonArray &tickets)
@@ -712,8 +736,11 @@ void TestTicketBoards::absentStartCountsUpWithTheTick()
     BoardModel &model = gridOf(board)->view()->model();
     QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:00"));
     QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
-    QVERIFY(ticked.wait());
+    tick();
+    QCOMPARE(ticked.size(), 1);
     QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:01"));
+    tick();
+    QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:02"));
 }
 
 
@@ -730,7 +757,8 @@ void TestTicketBoards::tickRepaintsStripsOnly()
     PaintRecorder recorder(view->viewport());
     QSignalSpy listChanged(controller(), &HomeController::kotListChanged);
     QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
-    QVERIFY(ticked.wait());
+    tick();
+    QCOMPARE(ticked.size(), 1);
     QTRY_VERIFY(!recorder.painted.isEmpty()); // the strip without a start time advanced
     QCOMPARE(listChanged.size(), 0);
     QCOMPARE(view->model().layoutsComputed(), layouts);

@@ -44,7 +44,8 @@ private Q_SLOTS:
 private:
     HomeScreen *openHome();
     bool hasConnections(int count) const { return m_demo->waitForLiveConnections(kShop, count, count); }
-    // How many refreshes one "new-order" starts.
+    // How many refreshes one "new-order" starts; -1 when the event could not be sent,
+    // -2 when the request that fences off late copies never came.
     int refreshesForOneNewOrder();
     // Creates an order that no live connection hears of; returns its id.
     QString createUnheardOrder();
@@ -139,7 +140,11 @@ int TestHomeScreenLive::refreshesForOneNewOrder()
     // A second subscription would have asked in the same turn as the first; a later
     // request of another kind is the fence after which every such copy has arrived.
     controller->getTabBarLength(QStringLiteral("3"));
-    m_demo->waitForRequests({{QStringLiteral("path"), QStringLiteral("/api/MenuMaster/GetPoskotOrderByStatus")}}, 1);
+    // Without the fence no count can be trusted: a copy may still be on its way.
+    if (m_demo->waitForRequests({{QStringLiteral("path"), QStringLiteral("/api/MenuMaster/GetPoskotOrderByStatus")}}, 1)
+            .size()
+        != 1)
+        return -2;
     return int(m_demo->requests({{QStringLiteral("path"), kLivePath}}).size());
 }
 

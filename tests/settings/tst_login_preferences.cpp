@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QTest>
-#include <unistd.h>
 
 // The preference file is INI, which keeps no types: these cases pin down how its
 // hand-written text is read.
@@ -20,6 +19,7 @@ private Q_SLOTS:
     void writtenTextComesBackExactly_data();
     void writtenTextComesBackExactly();
     void removeAllLeavesServiceAddresses();
+    void unreadableFileIsAnError_data();
     void unreadableFileIsAnError();
 };
 
@@ -131,14 +131,31 @@ void TestLoginPreferences::removeAllLeavesServiceAddresses()
     QCOMPARE(file.readAll(), QByteArray("backoffice=http://10.1.1.1:8080\n"));
 }
 
+void TestLoginPreferences::unreadableFileIsAnError_data()
+{
+    QTest::addColumn<bool>("folder"); // else: a file nobody may read
+    QTest::addColumn<QString>("reason"); // %1: the file's path
+
+    QTest::newRow("no read permission") << false << "cannot read %1: permission denied";
+    QTest::newRow("a folder in its place") << true << "cannot read %1";
+}
+
 void TestLoginPreferences::unreadableFileIsAnError()
 {
-    if (geteuid() == 0)
-        QSKIP("root reads every file");
+    QFETCH(bool, folder);
+    QFETCH(QString, reason);
     TempHome home;
-    QVERIFY(writeTextFile(preferencesPath(home), "[General]\nisLogin=true\n"));
-    QFile::setPermissions(preferencesPath(home), QFileDevice::WriteOwner);
-    QVERIFY_THROWS_EXCEPTION(PreferenceError, LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    const QString path = preferencesPath(home);
+    if (folder)
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(linkUnreadableFile(path));
+    try {
+        LoginPreferences::readBool(LoginPreferences::isLoginKey);
+        QFAIL("an unreadable file read as an empty one");
+    } catch (const PreferenceError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), reason.arg(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLoginPreferences)

@@ -51,8 +51,14 @@ private Q_SLOTS:
 
 private:
     // The home screen in the window, then the page opened from its header; waits
-    // until the page's own fetches of the served and the live list are in.
+    // until every fetch of the served list so far (the home screen's and the page's
+    // own) and the page's fetch of the live list are in, so that none is left on its
+    // way to overtake a later one.
     StatsPage *openPage();
+    // Serves `tickets` as the served list from now on, asks for it, and waits until
+    // the controller holds that very list: not the first change, which may be an
+    // earlier answer's.
+    bool refetchServed(const QJsonArray &tickets);
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
@@ -142,30 +148,53 @@ void TestStatsPage::cleanup()
 StatsPage *TestStatsPage::openPage()
 {
     auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    // From before the home screen, whose start asks for the served list too.
+    QSignalSpy settled(controller, &HomeController::operationSettled);
     m_window = std::make_unique<MainWindow>(new HomeScreen);
     m_window->resize(1600, 900);
     m_window->show();
     auto *button = m_window->findChild<QAbstractButton *>(QStringLiteral("statsButton"));
     if (!button)
         return nullptr;
-    QSignalSpy settled(controller, &HomeController::operationSettled);
     QTest::mouseClick(button, Qt::LeftButton);
     auto *page = qobject_cast<StatsPage *>(m_window->pageStack()->currentPage());
     if (!page)
         return nullptr;
-    // The page's two fetches: the served list and the live list.
+    // The served list twice (home screen and page), the live list at least twice.
     const bool fetched = QTest::qWaitFor(
         [&] {
-            bool served = false, live = false;
+            int served = 0, live = 0;
             for (const QList<QVariant> &arguments : std::as_const(settled)) {
                 const auto operation = arguments.at(0).value<HomeController::Operation>();
-                served = served || (operation == HomeController::Operation::CountFetch && arguments.at(1) == "3");
-                live = live || operation == HomeController::Operation::LiveFetch;
+                served += operation == HomeController::Operation::CountFetch && arguments.at(1) == "3";
+                live += operation == HomeController::Operation::LiveFetch;
             }
-            return served && live;
+            return served == 2 && live >= 2;
         },
         10000);
     return fetched ? page : nullptr;
+}
+
+bool TestStatsPage::refetchServed(const QJsonArray &tickets)
+{
+    m_answers[kServed] = answerOf(tickets);
+    QStringList expected;
+    for (const QJsonValue &ticket : tickets)
+        expected.append(ticket[QStringLiteral("kot_id")].toString());
+    expected.sort();
+    HomeController *controller = ControllerRegistry::find<HomeController>();
+    controller->getTabBarLength(QStringLiteral("3"));
+    return QTest::qWaitFor(
+        [&] {
+            QStringList held;
+            if (const TicketList *list = controller->servedKotModel().tickets()) {
+                for (const auto &ticket : *list)
+                    held.append(ticket->kotId.value_or(QString()));
+            }
+            held.sort();
+            return held == expected;
+        },
+        10000);
 }
 
 void TestStatsPage::opensAboveTheBoardAndGoesBack()
@@ -245,29 +274,21 @@ void TestStatsPage::movesBetweenDaysAndFollowsTheList()
     QVERIFY(page->nextDayButton()->isEnabled());
 
     // A fresh list keeps the day on show; the figures follow it.
-    HomeController *controller = ControllerRegistry::find<HomeController>();
     QJsonArray more = kTwoDays;
     more.append(ticket("K-7", "3", "Dine In", "12/13/2026 20:00:00", "12/13/2026 20:10:00"));
-    m_answers[kServed] = answerOf(more);
-    QSignalSpy changed(controller, &HomeController::servedKotModelChanged);
-    controller->getTabBarLength(QStringLiteral("3"));
-    QVERIFY(changed.wait());
+    QVERIFY(refetchServed(more));
     QCOMPARE(page->shownDay(), std::optional(QDate(2026, 12, 13)));
     QCOMPARE(page->finishedTile()->value(), QStringLiteral("2"));
 
     // A list of one day: no day to move to, and no buttons.
-    m_answers[kServed] = answerOf(QJsonArray{kTwoDays.at(0)});
-    controller->getTabBarLength(QStringLiteral("3"));
-    QVERIFY(changed.wait());
+    QVERIFY(refetchServed(QJsonArray{kTwoDays.at(0)}));
     QCOMPARE(page->shownDay(), std::optional(QDate(2026, 12, 14)));
     QCOMPARE(page->finishedTile()->value(), QStringLiteral("1"));
     QVERIFY(!page->previousDayButton()->isVisible());
     QVERIFY(!page->nextDayButton()->isVisible());
 
     // No finished ticket at all: nothing to show or export.
-    m_answers[kServed] = answerOf(QJsonArray());
-    controller->getTabBarLength(QStringLiteral("3"));
-    QVERIFY(changed.wait());
+    QVERIFY(refetchServed(QJsonArray()));
     QCOMPARE(page->shownDay(), std::nullopt);
     QCOMPARE(page->dayLabel()->text(), QStringLiteral("No finished tickets yet"));
     QCOMPARE(page->finishedTile()->value(), QStringLiteral("0"));

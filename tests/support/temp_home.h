@@ -65,3 +65,15 @@ inline bool writeTextFile(const QString &path, const QByteArray &text)
         return false;
     return file.write(text) == text.size();
 }
+
+// Puts at `path` (creating its folder) a file that nobody can read, root included: a
+// link to a kernel setting that only takes writes, which the kernel refuses to read
+// even for root. A file without read permission would not do: root reads it all the
+// same, and the tests run as root. Nothing is ever written through the link.
+inline bool linkUnreadableFile(const QString &path)
+{
+    static const QString kWriteOnly = QStringLiteral("/proc/sys/vm/drop_caches");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QFileInfo link(path);
+    return QFile::link(kWriteOnly, path) && link.exists() && !link.isReadable();
+}
