@@ -92,13 +92,14 @@ OutboxRecord updateRecord(const QString &kind, const QString &url, const QString
 
 HomeController::HomeController(QObject *parent, Clock &clock)
     : QObject(parent)
+    , m_clock(clock)
+    , m_catchUpTimer(clock)
     , m_recentDeliveries(clock)
     , m_liveRetry(clock)
     , m_liveRefresh(clock)
 {
     m_readers.setMaxThreadCount(1);
-    m_catchUpTimer.setSingleShot(true);
-    connect(&m_catchUpTimer, &QTimer::timeout, this, &HomeController::getSocketData);
+    connect(&m_catchUpTimer, &ClockTimer::timeout, this, &HomeController::getSocketData);
     // Both share the pacing of catch-ups: never more than one live fetch a second.
     connect(&m_liveRetry, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
     connect(&m_liveRefresh, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
@@ -216,7 +217,7 @@ void HomeController::getSocketData()
 {
     // This fetch starts after every moment that asked for a catch-up so far.
     m_catchUpTimer.stop();
-    m_sinceLiveFetch.start();
+    m_lastLiveFetchMs = m_clock.steadyMs();
     scheduleLiveRefresh();
     const quint64 request = ++m_liveRequestsSent;
     QString categories;
@@ -359,7 +360,7 @@ void HomeController::catchUpLiveList()
     // The last fetch may have been answered before the moment that asks now; one more
     // fetch follows once its second is over, for however many moments ask meanwhile.
     if (!m_catchUpTimer.isActive())
-        m_catchUpTimer.start(int(kCatchUpSpacingMs - m_sinceLiveFetch.elapsed()));
+        m_catchUpTimer.startAt(*m_lastLiveFetchMs + kCatchUpSpacingMs);
 }
 
 void HomeController::refreshStaleLiveList()
@@ -370,7 +371,7 @@ void HomeController::refreshStaleLiveList()
 
 bool HomeController::liveFetchSentLately() const
 {
-    return m_sinceLiveFetch.isValid() && m_sinceLiveFetch.elapsed() < kCatchUpSpacingMs;
+    return m_lastLiveFetchMs && m_clock.steadyMs() - *m_lastLiveFetchMs < kCatchUpSpacingMs;
 }
 
 void HomeController::startTimer()

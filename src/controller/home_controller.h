@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ApiService;
 class FinishUndo;
@@ -240,9 +241,10 @@ private:
     quint64 m_boardRequestApplied = 0;
     quint64 m_liveRequestsSent = 0;
     quint64 m_liveRequestApplied = 0;
-    // Since the last live fetch went out; invalid before the first.
-    QElapsedTimer m_sinceLiveFetch;
-    QTimer m_catchUpTimer;
+    Clock &m_clock;
+    // When the last live fetch went out (steady clock); none before the first.
+    std::optional<qint64> m_lastLiveFetchMs;
+    ClockTimer m_catchUpTimer;
     QPointer<Outbox> m_outbox;
     // The outbox of a run without a registered one; it keeps the changes in memory only.
     Outbox *m_ownOutbox = nullptr;

@@ -185,6 +185,7 @@ void Outbox::takeLateContents(const OutboxStore::Contents &contents)
         if (change.unsaved)
             store(id);
     }
+    Q_EMIT loaded();
     Q_EMIT changed();
     scheduleSending();
     scheduleStuckCheck();

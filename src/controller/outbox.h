@@ -165,7 +165,8 @@ public:
 Q_SIGNALS:
     // A change came, went, or its attempts, its stuck or saved state changed.
     void changed();
-    // The file's changes are in (or it is known the file can't be opened for now).
+    // The file's changes are in (or it is known the file can't be opened for now);
+    // again when a file that could not be opened at first hands its changes over.
     void loaded();
     // The service answered 200–299; the change has left.
     void delivered(const OutboxRecord &record);

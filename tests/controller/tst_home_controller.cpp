@@ -4,6 +4,7 @@
 #include "controller/outbox.h"
 #include "network/api_service.h"
 #include "fake_clock.h"
+#include "offline_store/outbox_store.h"
 #include "recording_http_server.h"
 #include "short_request_timeout.h"
 #include "silent_listener.h"
@@ -21,7 +22,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <sys/file.h>
 
 using Operation = HomeController::Operation;
 using Outcome = HomeController::Outcome;
@@ -57,6 +60,11 @@ private Q_SLOTS:
     void refusedUpdateSendsNoNotification();
     void endTimeHasNoNotification();
     void waitingChangesKeepTheCooksWord();
+    void finishedTicketStaysOffForAListAskedBeforeItArrived_data();
+    void finishedTicketStaysOffForAListAskedBeforeItArrived();
+    void outboxThatLoadsLateKeepsTheCooksWord();
+    void failedLiveFetchIsTriedAgain();
+    void safetyRefreshFetchesWithoutEvents();
     void registryKeepsTheFirstInstance();
 
 private:
@@ -79,6 +87,7 @@ namespace {
 const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop?&shop_id=42";
 const QByteArray kCancelled = "/api/MenuMaster/GetCancelledPosKot?shop_id=42";
 const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
+const QByteArray kLivePath = "/api/MenuMaster/GetPoskotForShop";
 
 QByteArray statusTarget(const char *statusId)
 {
@@ -847,6 +856,232 @@ void TestHomeController::endTimeHasNoNotification()
     controller.stopTimerForKot("1041", "KOT-7", "42");
     QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Failed), 1);
     QCOMPARE(m_notify->requests().size(), 0);
+}
+
+void TestHomeController::finishedTicketStaysOffForAListAskedBeforeItArrived_data()
+{
+    QTest::addColumn<bool>("backOfficeCatchesUp"); // the next list leaves the finished ticket out
+
+    QTest::newRow("the next list leaves it out") << true;
+    QTest::newRow("the back office is slow to leave it out") << false;
+}
+
+void TestHomeController::finishedTicketStaysOffForAListAskedBeforeItArrived()
+{
+    QFETCH(bool, backOfficeCatchesUp);
+    const QJsonArray both{ticket("K-2", "B"), ticket("K-1", "A")};
+    answerTickets(kLive, both);
+    bool holdLive = false;
+    m_backOffice->setScript([this, &holdLive](const RecordingHttpServer::Request &request) {
+        Answer answer = m_answers.value(request.target, Answer());
+        answer.hold = holdLive && request.target == kLive;
+        return answer;
+    });
+    FakeClock clock;
+    HomeController controller(nullptr, clock);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    auto refresh = [&] {
+        const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
+        controller.getSocketData();
+        QTRY_VERIFY(settled(done, Operation::LiveFetch, Outcome::Applied) > before);
+    };
+    refresh();
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
+
+    // A fetch goes out, and the back office is slow to answer it; meanwhile the cook
+    // finishes K-1 and the back office has the finish.
+    holdLive = true;
+    controller.getSocketData();
+    QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
+    QSignalSpy delivered(controller.outbox(), &Outbox::delivered);
+    controller.updateKotStatus("K-1", "Finish", "42", "A");
+    QTRY_COMPARE(delivered.size(), 2); // the finish and its notification
+    QCOMPARE(controller.outbox()->size(), 0);
+
+    // The answer, from before the finish, comes after it: K-1 does not come back.
+    Answer before;
+    before.body = envelope(both);
+    m_backOffice->answerHeld(m_backOffice->heldRequests().first(), before);
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 2);
+    QCOMPARE(kotIds(controller.kotList()), QStringList{"K-2"});
+    holdLive = false;
+
+    if (backOfficeCatchesUp) {
+        // A list asked for after the finish leaves it out: the finish is done with, and
+        // from then on the back office's word stands, should it list the ticket again.
+        answerTickets(kLive, {ticket("K-2", "B")});
+        refresh();
+        QCOMPARE(kotIds(controller.kotList()), QStringList{"K-2"});
+        answerTickets(kLive, both);
+        refresh();
+        QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
+    } else {
+        // Lists asked for after the finish still list it: kept off for a few minutes.
+        refresh();
+        QCOMPARE(kotIds(controller.kotList()), QStringList{"K-2"});
+        clock.advance(RecentDeliveries::keepMs - 1);
+        refresh();
+        QCOMPARE(kotIds(controller.kotList()), QStringList{"K-2"});
+        clock.advance(1);
+        refresh();
+        QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
+    }
+}
+
+void TestHomeController::outboxThatLoadsLateKeepsTheCooksWord()
+{
+    // The last run left K-1's finish in the outbox file.
+    QTemporaryDir folder;
+    FakeClock clock;
+    const Outbox::Timing timing{&clock, [] { return 0.0; }};
+    {
+        ControllerRegistry::clear();
+        auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()),
+                                                                        timing));
+        outbox->setSending(false);
+        QTRY_VERIFY(outbox->isLoaded());
+        HomeController writer(nullptr, clock);
+        QCOMPARE(writer.outbox(), outbox);
+        writer.updateKotStatus("K-1", "Finish", "42", "A");
+        ControllerRegistry::clear();
+    }
+
+    // Started again while the file can't be opened yet (another program holds its
+    // lock): the first list comes before the outbox knows of the finish.
+    QFile lock(folder.path() + QStringLiteral("/outbox.lock"));
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Changes are sent from memory")));
+    auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()),
+                                                                    timing));
+    outbox->setSending(false);
+    QTRY_VERIFY(outbox->isLoaded());
+    answerTickets(kLive, {ticket("K-2", "B"), ticket("K-1", "A")});
+    HomeController controller(nullptr, clock);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    QSignalSpy changed(&controller, &HomeController::kotListChanged);
+    controller.getSocketData();
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
+
+    // The file opens on the next try: the finish in it counts for the list on show.
+    lock.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is open again: 1 changes from before")));
+    clock.advance(1000);
+    QTRY_COMPARE(changed.size(), 2);
+    QCOMPARE(kotIds(controller.kotList()), QStringList{"K-2"});
+    QCOMPARE(outbox->size(), 1);
+
+    // And it goes to the back office.
+    outbox->setSending(true);
+    QTRY_COMPARE(outbox->size(), 0);
+    QCOMPARE(m_backOffice->requestsTo(kUpdatePath).size(), 1);
+    ControllerRegistry::clear();
+}
+
+void TestHomeController::failedLiveFetchIsTriedAgain()
+{
+    int failures = 3;
+    m_backOffice->setScript([this, &failures](const RecordingHttpServer::Request &request) {
+        if (request.target == kLive && failures-- > 0) {
+            Answer failed;
+            failed.status = 503;
+            return failed;
+        }
+        return m_answers.value(request.target, Answer());
+    });
+    answerTickets(kLive, {ticket("K-1", "A")});
+    FakeClock clock;
+    HomeController controller(nullptr, clock);
+    controller.setLiveRefreshSeconds(0);
+    QObject board;
+    controller.setLiveListWanted(&board, true);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    const auto liveRequests = [this] { return m_backOffice->requestsTo(kLivePath).size(); };
+
+    // After 1, 2 and 4 s, each counted from a failure, until the list is there.
+    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: the server answered with status 503");
+    controller.getSocketData();
+    int failed = 0;
+    for (const qint64 wait : {1000, 2000, 4000}) {
+        ++failed;
+        QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Failed), failed);
+        QVERIFY(controller.liveRetryPending());
+        const int before = liveRequests();
+        clock.advance(wait - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(liveRequests(), before);
+        if (failed < 3)
+            QTest::ignoreMessage(QtWarningMsg, "getSocketData error: the server answered with status 503");
+        clock.advance(1);
+        QTRY_COMPARE(liveRequests(), before + 1);
+    }
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
+    QVERIFY(!controller.liveRetryPending());
+    QCOMPARE(kotIds(controller.kotList()), QStringList{"K-1"});
+
+    // With no board on show nothing is tried again, until one comes back.
+    controller.setLiveListWanted(&board, false);
+    failures = 1;
+    QTest::ignoreMessage(QtWarningMsg, "getSocketData error: the server answered with status 503");
+    controller.getSocketData();
+    QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Failed), 4);
+    QVERIFY(!controller.liveRetryPending());
+    controller.setLiveListWanted(&board, true);
+    QVERIFY(controller.liveRetryPending());
+}
+
+void TestHomeController::safetyRefreshFetchesWithoutEvents()
+{
+    answerTickets(kLive, {ticket("K-1", "A")});
+    FakeClock clock;
+    HomeController controller(nullptr, clock);
+    controller.setLiveRefreshSeconds(30);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    QSignalSpy changed(&controller, &HomeController::kotListChanged);
+    const auto liveRequests = [this] { return m_backOffice->requestsTo(kLivePath).size(); };
+    const auto applied = [&] { return settled(done, Operation::LiveFetch, Outcome::Applied); };
+    QObject board;
+    controller.setLiveListWanted(&board, true);
+    controller.getSocketData();
+    QTRY_COMPARE(applied(), 1);
+    QCOMPARE(changed.size(), 1);
+
+    // Nothing came for 30 s: the list is fetched all the same, and, being the same,
+    // changes nothing on show.
+    clock.advance(29999);
+    QCoreApplication::processEvents();
+    QCOMPARE(liveRequests(), 1);
+    clock.advance(1);
+    QTRY_COMPARE(applied(), 2);
+    QCOMPARE(changed.size(), 1);
+
+    // An order the live server never announced shows at the next refresh.
+    answerTickets(kLive, {ticket("K-2", "B"), ticket("K-1", "A")});
+    clock.advance(30000);
+    QTRY_COMPARE(changed.size(), 2);
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
+
+    // A fetch for an event starts the count again.
+    clock.advance(20000);
+    controller.getSocketData();
+    QTRY_COMPARE(applied(), 4);
+    clock.advance(29999);
+    QCoreApplication::processEvents();
+    QCOMPARE(liveRequests(), 4);
+    clock.advance(1);
+    QTRY_COMPARE(liveRequests(), 5);
+
+    // No board that wants the list, or the refresh off: no fetch.
+    controller.setLiveListWanted(&board, false);
+    clock.advance(120000);
+    QCoreApplication::processEvents();
+    QCOMPARE(liveRequests(), 5);
+    controller.setLiveRefreshSeconds(0);
+    controller.setLiveListWanted(&board, true);
+    clock.advance(120000);
+    QCoreApplication::processEvents();
+    QCOMPARE(liveRequests(), 5);
 }
 
 void TestHomeController::registryKeepsTheFirstInstance()
