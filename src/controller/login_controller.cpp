@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/login_controller.h"
 
+#include "network/answer_reader.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "network/discarding_cookie_jar.h"
@@ -8,7 +9,6 @@
 #include "offline_store/boxes.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
-#include "settings/request_timeout.h"
 #include "utils/console.h"
 
 #include <QJsonDocument>
@@ -107,7 +107,7 @@ void LoginController::login(const ScreenSteps &screen, const QString &email, con
                             bool rememberMe, std::function<void()> finished)
 {
     // A fresh service for every attempt, so nothing of an earlier one is reused.
-    auto *api = new ApiService(this);
+    auto *api = new ApiService(limits(), this);
     QPointer<LoginController> self(this);
     api->loginUser(email, password, [self, api, screen, email, password, rememberMe,
                                      finished = std::move(finished)](const ApiResult &result) {
@@ -200,15 +200,16 @@ void LoginController::getTerminalList(TerminalListDone done)
             this, [done] { done({std::nullopt, kUnreadableTerminalList}); }, Qt::QueuedConnection);
         return;
     }
-    const std::chrono::milliseconds timeout = RequestTimeout::duration();
+    const RequestLimits limits = this->limits();
     QNetworkReply *reply = m_network->get(OutgoingRequest::make(
-        QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), timeout));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, timeout, done = std::move(done)] {
+        QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), limits.transferTimeout));
+    auto *reader = new AnswerReader(reply, limits, true);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, reader, done = std::move(done)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         try {
-            if (!status.isValid()) {
-                Console::line(QStringLiteral("Error: ") + OutgoingRequest::failureText(reply, timeout));
+            if (!status.isValid() || reader->failure() == AnswerReader::Failure::TooSlow) {
+                Console::line(QStringLiteral("Error: ") + reader->failureText());
                 done({std::nullopt, noAnswerText, false});
                 return;
             }
@@ -219,7 +220,9 @@ void LoginController::getTerminalList(TerminalListDone done)
                                         .arg(status.toInt())});
                 return;
             }
-            const QString text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+            if (reply->error() != QNetworkReply::NoError)
+                throw std::runtime_error(reader->failureText().toStdString());
+            const QString text = decodeBody(reader->takeBody(), reply->rawHeader("Content-Type"));
             QJsonParseError parseError;
             const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
             if (parseError.error != QJsonParseError::NoError)
