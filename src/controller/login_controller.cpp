@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <cmath>
 #include <stdexcept>
 #include <unicode/ucnv.h>
 
@@ -32,15 +33,22 @@ public:
     }
 };
 
-// A number gives its decimal digits (42, not 42.0); text stays as it is.
+// A number gives its decimal digits (42, not 42.0); text stays as it is. A number
+// beyond what a 64-bit id holds (1e300) is no shop id: refused, not converted.
 QString shopIdText(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
     if (value.isDouble()) {
         const double number = value.toDouble();
-        const qint64 whole = qint64(number);
-        return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
+        // toInteger gives 0 for what is not a whole number within qint64's range.
+        const qint64 whole = value.toInteger();
+        if (whole != 0 || number == 0)
+            return QString::number(whole);
+        constexpr double kBeyondQint64 = 9223372036854775808.0; // 2^63
+        if (std::isfinite(number) && std::abs(number) < kBeyondQint64)
+            return QString::number(number, 'g', 17);
+        throw LoginFailure(QStringLiteral("\"shop_id\" is a number too large for a shop id"));
     }
     throw LoginFailure(QStringLiteral("\"shop_id\" is neither a number nor text"));
 }

@@ -2,6 +2,7 @@
 #include "controller/login_controller.h"
 #include "hostile_http_server.h"
 #include "network/api_service.h"
+#include "recording_http_server.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void signInAgainstHostileServer();
     void terminalListFromHostileServer_data();
     void terminalListFromHostileServer();
+    void shopIdNumbers_data();
+    void shopIdNumbers();
 
 private:
     std::optional<TempHome> m_home;
@@ -295,6 +298,51 @@ void TestHostileServers::terminalListFromHostileServer()
     QCOMPARE(answer->failure, failure);
     QCOMPARE(answer->answered, answered);
     QTRY_COMPARE(server.openConnections(), 0);
+}
+
+void TestHostileServers::shopIdNumbers_data()
+{
+    QTest::addColumn<QByteArray>("shopId"); // as JSON
+    QTest::addColumn<QString>("stored");   // empty: refused
+
+    QTest::newRow("whole") << QByteArray("42") << "42";
+    QTest::newRow("whole, written with a fraction") << QByteArray("42.0") << "42";
+    QTest::newRow("fraction") << QByteArray("42.5") << "42.5";
+    QTest::newRow("zero") << QByteArray("0") << "0";
+    QTest::newRow("negative") << QByteArray("-7") << "-7";
+    QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807") << "9223372036854775807";
+    QTest::newRow("beyond 64 bits") << QByteArray("1e19") << "";
+    QTest::newRow("1e300") << QByteArray("1e300") << "";
+    QTest::newRow("-1e300") << QByteArray("-1e300") << "";
+}
+
+void TestHostileServers::shopIdNumbers()
+{
+    QFETCH(QByteArray, shopId);
+    QFETCH(QString, stored);
+
+    RecordingHttpServer server;
+    RecordingHttpServer::Answer login;
+    login.body = R"({"success":true,"data":[{"shop_id":)" + shopId + "}]}";
+    server.setAnswer("/api/UserMaster/AdminUserPOSLogin", login);
+    ServiceAddresses addresses;
+    addresses.backOffice = server.baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    LoginController controller;
+
+    bool home = false;
+    bool finished = false;
+    LoginController::ScreenSteps screen;
+    screen.openHome = [&] { home = true; };
+    if (stored.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "login error : \"shop_id\" is a number too large for a shop id");
+    controller.login(screen, QStringLiteral("a@b.c"), QStringLiteral("pw"), false, [&] { finished = true; });
+    QTRY_VERIFY(finished);
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::shopIdKey), stored);
+    // A refused shop id goes no further: no terminal list, no home screen.
+    QCOMPARE(home, !stored.isEmpty());
+    QCOMPARE(server.requestsTo("/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop").size(),
+             stored.isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestHostileServers)
