@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/login_controller.h"
 
+#include "network/answer_reader.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "network/discarding_cookie_jar.h"
@@ -8,7 +9,6 @@
 #include "offline_store/boxes.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
-#include "settings/request_timeout.h"
 #include "utils/console.h"
 
 #include <QJsonDocument>
@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <cmath>
 #include <stdexcept>
 #include <unicode/ucnv.h>
 
@@ -32,15 +33,22 @@ public:
     }
 };
 
-// A number gives its decimal digits (42, not 42.0); text stays as it is.
+// A number gives its decimal digits (42, not 42.0); text stays as it is. A number
+// beyond what a 64-bit id holds (1e300) is no shop id: refused, not converted.
 QString shopIdText(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
     if (value.isDouble()) {
         const double number = value.toDouble();
-        const qint64 whole = qint64(number);
-        return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
+        // toInteger gives 0 for what is not a whole number within qint64's range.
+        const qint64 whole = value.toInteger();
+        if (whole != 0 || number == 0)
+            return QString::number(whole);
+        constexpr double kBeyondQint64 = 9223372036854775808.0; // 2^63
+        if (std::isfinite(number) && std::abs(number) < kBeyondQint64)
+            return QString::number(number, 'g', 17);
+        throw LoginFailure(QStringLiteral("\"shop_id\" is a number too large for a shop id"));
     }
     throw LoginFailure(QStringLiteral("\"shop_id\" is neither a number nor text"));
 }
@@ -107,7 +115,7 @@ void LoginController::login(const ScreenSteps &screen, const QString &email, con
                             bool rememberMe, std::function<void()> finished)
 {
     // A fresh service for every attempt, so nothing of an earlier one is reused.
-    auto *api = new ApiService(this);
+    auto *api = new ApiService(limits(), this);
     QPointer<LoginController> self(this);
     api->loginUser(email, password, [self, api, screen, email, password, rememberMe,
                                      finished = std::move(finished)](const ApiResult &result) {
@@ -200,15 +208,16 @@ void LoginController::getTerminalList(TerminalListDone done)
             this, [done] { done({std::nullopt, kUnreadableTerminalList}); }, Qt::QueuedConnection);
         return;
     }
-    const std::chrono::milliseconds timeout = RequestTimeout::duration();
+    const RequestLimits limits = this->limits();
     QNetworkReply *reply = m_network->get(OutgoingRequest::make(
-        QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), timeout));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, timeout, done = std::move(done)] {
+        QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), limits.transferTimeout));
+    auto *reader = new AnswerReader(reply, limits, true);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, reader, done = std::move(done)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         try {
-            if (!status.isValid()) {
-                Console::line(QStringLiteral("Error: ") + OutgoingRequest::failureText(reply, timeout));
+            if (!status.isValid() || reader->failure() == AnswerReader::Failure::TooSlow) {
+                Console::line(QStringLiteral("Error: ") + reader->failureText());
                 done({std::nullopt, noAnswerText, false});
                 return;
             }
@@ -219,7 +228,9 @@ void LoginController::getTerminalList(TerminalListDone done)
                                         .arg(status.toInt())});
                 return;
             }
-            const QString text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+            if (reply->error() != QNetworkReply::NoError)
+                throw std::runtime_error(reader->failureText().toStdString());
+            const QString text = decodeBody(reader->takeBody(), reply->rawHeader("Content-Type"));
             QJsonParseError parseError;
             const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
             if (parseError.error != QJsonParseError::NoError)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "network/request_limits.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QObject>
@@ -44,6 +46,10 @@ public:
 
     explicit LoginController(QObject *parent = nullptr);
 
+    // The limits of this controller's requests; RequestLimits::current() at each
+    // request unless set.
+    void setRequestLimits(const RequestLimits &limits) { m_limits = limits; }
+
     // The terminal records of the last terminal-list request (JSON objects as received).
     QJsonArray terminalList() const { return m_terminalList; }
 
@@ -66,6 +72,9 @@ private:
     void continueAfterLogin(const ScreenSteps &screen, const QJsonValue &answer, const QString &email,
                             const QString &password, bool rememberMe, std::function<void()> finished);
 
+    RequestLimits limits() const { return m_limits.value_or(RequestLimits::current()); }
+
     QJsonArray m_terminalList;
     QNetworkAccessManager *m_network;
+    std::optional<RequestLimits> m_limits;
 };

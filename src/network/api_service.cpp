@@ -3,11 +3,11 @@
 
 #include "model/ordered_json_object.h"
 #include "network/answer_decoder.h"
+#include "network/answer_reader.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "network/discarding_cookie_jar.h"
 #include "network/outgoing_request.h"
-#include "settings/request_timeout.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -39,9 +39,14 @@ QString ApiService::redact(QString text, const Secret &secret)
 }
 
 ApiService::ApiService(QObject *parent)
+    : ApiService(RequestLimits::current(), parent)
+{
+}
+
+ApiService::ApiService(const RequestLimits &limits, QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_transferTimeout(RequestTimeout::duration())
+    , m_limits(limits)
 {
     m_network->setCookieJar(new DiscardingCookieJar(m_network));
 }
@@ -97,7 +102,7 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
         return;
     }
 
-    QNetworkRequest request = OutgoingRequest::make(address, m_transferTimeout);
+    QNetworkRequest request = OutgoingRequest::make(address, m_limits.transferTimeout);
     QNetworkReply *reply = nullptr;
     if (method == QLatin1String("POST")) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -105,9 +110,10 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
     } else {
         reply = m_network->get(request);
     }
-    connect(reply, &QNetworkReply::finished, this, [this, reply, service, use, secret, done = std::move(done)] {
+    auto *reader = new AnswerReader(reply, m_limits, use != AnswerUse::Ignore);
+    connect(reply, &QNetworkReply::finished, this, [reply, reader, service, use, secret, done = std::move(done)] {
         reply->deleteLater();
-        ApiResult result = finish(reply, use);
+        ApiResult result = finish(reply, *reader, use);
         result.error = redact(result.error, secret);
         if (result.ok)
             SuccessFeed::instance()->report(service);
@@ -115,25 +121,26 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
     });
 }
 
-ApiResult ApiService::finish(QNetworkReply *reply, AnswerUse use) const
+ApiResult ApiService::finish(QNetworkReply *reply, AnswerReader &reader, AnswerUse use)
 {
     ApiResult result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        result.error = OutgoingRequest::failureText(reply, m_transferTimeout);
+    // Past the deadline the answer counts as never come, even when its status had.
+    if (!status.isValid() || reader.failure() == AnswerReader::Failure::TooSlow) {
+        result.error = reader.failureText();
         return result;
     }
     result.status = status.toInt();
-    const QByteArray body = reply->readAll();
     if (result.status < 200 || result.status > 299) {
         result.error = QStringLiteral("the server answered with status %1").arg(result.status);
         return result;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        // A 2xx answer that broke off half-way.
-        result.error = OutgoingRequest::failureText(reply, m_transferTimeout);
+        // A 2xx answer that broke off half-way, or grew past the cap.
+        result.error = reader.failureText();
         return result;
     }
+    const QByteArray body = reader.takeBody();
     if (use == AnswerUse::Decode) {
         const QByteArray contentType = reply->rawHeader("Content-Type");
         if (!AnswerDecoder::decode(contentType, body, result.body, result.error))

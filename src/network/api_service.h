@@ -2,6 +2,7 @@
 #pragma once
 
 #include "network/api_result.h"
+#include "network/request_limits.h"
 #include "network/success_feed.h"
 
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 
+class AnswerReader;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -18,9 +20,11 @@ class QNetworkReply;
 // Every request behaves as if sent on a fresh client: the service has its own
 // network access manager with a cookie jar that keeps nothing, no answer cache and
 // no reuse of credentials. There are no retries, and redirects are not followed: any
-// status outside 200–299 is a failure. Every request has the transfer time-out the
-// service was made with (see RequestTimeout): one that moves no data for that long
-// fails like one that could not connect, with status 0 and an error that says so.
+// status outside 200–299 is a failure. Every request has the limits the service was
+// made with (see RequestLimits): one that moves no data for the transfer time-out, or
+// is not over by its deadline, fails like one that could not connect, with status 0
+// and an error that says so; an answer larger than the cap fails with its status and
+// an error that names the cap, and is given up as soon as it passes the cap.
 //
 // URLs are sent exactly as given (see BackOfficeUrls): the text is taken with
 // QUrl::fromEncoded in strict mode and not normalised on the way out.
@@ -35,11 +39,13 @@ class ApiService : public QObject
 public:
     using Completion = std::function<void(const ApiResult &result)>;
 
+    // With the limits in force when it is made (RequestLimits::current()).
     explicit ApiService(QObject *parent = nullptr);
+    explicit ApiService(const RequestLimits &limits, QObject *parent = nullptr);
 
-    // The transfer time-out of every request sent from here; RequestTimeout's value
-    // when the service was made.
-    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
+    const RequestLimits &limits() const { return m_limits; }
+    // The transfer time-out of every request sent from here.
+    std::chrono::milliseconds transferTimeout() const { return m_limits.transferTimeout; }
 
     // GET `url`; the result holds the decoded answer.
     void getData(const QString &url, Completion done);
@@ -73,8 +79,8 @@ private:
 
     void send(SuccessFeed::Service service, const QString &method, const QString &url, const QByteArray &body,
               AnswerUse use, const Secret &secret, Completion done);
-    ApiResult finish(QNetworkReply *reply, AnswerUse use) const;
+    static ApiResult finish(QNetworkReply *reply, AnswerReader &reader, AnswerUse use);
 
     QNetworkAccessManager *m_network;
-    std::chrono::milliseconds m_transferTimeout;
+    RequestLimits m_limits;
 };

@@ -38,7 +38,8 @@ FileHandle FileHandle::open(const QString &path, int flags, QString *error)
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC, 0644);
+        // What the stores hold (e-mail addresses, the kitchen's changes) is the user's alone.
+        fd = ::open(name.constData(), flags | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && error)
         *error = reason(errno);

@@ -2,8 +2,8 @@
 #include "offline_store/store_opening.h"
 
 #include "utils/console.h"
+#include "utils/private_folder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -80,8 +80,8 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &
                                         const FrameCodec::Reading &reading, FrameReplay::AtDamage atDamage)
 {
     Result result;
-    if (!QDir().mkpath(paths.folder)) {
-        result.error = failure(title, paths.folder, QStringLiteral("the folder can't be created"));
+    if (const QString reason = PrivateFolder::make(paths.folder); !reason.isEmpty()) {
+        result.error = failure(title, paths.folder, QStringLiteral("the folder can't be created: ") + reason);
         return result;
     }
 

@@ -15,8 +15,14 @@ public:
     // inside what the network layer takes in milliseconds.
     static constexpr int maxSeconds = 3600;
 
+    // However its data trickles in, a whole request must be over within this many
+    // time-outs: a server that sends a byte now and then never trips the time-out
+    // itself, and would otherwise hold a request (and whoever waits on it) for ever.
+    static constexpr int deadlineFactor = 4;
+
     static int seconds();
     static std::chrono::milliseconds duration() { return std::chrono::seconds(seconds()); }
+    static std::chrono::milliseconds deadline() { return duration() * deadlineFactor; }
     // `seconds` from 1 to maxSeconds; ServiceSettings checks it before it gets here.
     static void setSeconds(int seconds);
 };

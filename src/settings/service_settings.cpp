@@ -82,11 +82,43 @@ private:
     const QMap<QString, QString> &m_options;
 };
 
+// Where the user name and password of "scheme://user:password@host" stand in `text`
+// (from after "//" up to the last "@" before the path), or an empty range. Found in
+// the text itself, so that an address which is not valid in other ways is caught too.
+std::pair<qsizetype, qsizetype> userInfoRange(const QString &text)
+{
+    const qsizetype slashes = text.indexOf(QStringLiteral("//"));
+    if (slashes < 0)
+        return {0, 0};
+    const qsizetype start = slashes + 2;
+    qsizetype end = start;
+    while (end < text.size() && !QStringLiteral("/?#").contains(text.at(end)))
+        ++end;
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'), end - 1);
+    return at >= start ? std::pair{start, at} : std::pair{qsizetype(0), qsizetype(0)};
+}
+
+bool hasUserInfo(const QString &text)
+{
+    return userInfoRange(text).second > 0;
+}
+
+// The address as an error line may show it: user name and password hidden. The
+// line goes to a terminal and a journal, where a password must never land.
+QString shownAddress(const QString &text)
+{
+    const auto [start, at] = userInfoRange(text);
+    if (at == 0)
+        return text;
+    return text.left(start) + QStringLiteral("<user and password hidden>") + text.mid(at);
+}
+
 bool isValidServiceAddress(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-           && !url.host().isEmpty() && url.query().isEmpty() && url.fragment().isEmpty();
+           && !url.host().isEmpty() && url.query().isEmpty() && url.fragment().isEmpty()
+           && url.userInfo().isEmpty() && !hasUserInfo(text);
 }
 
 // Plain decimal digits only: "15", not "+15", "15.0" or "1e1".
@@ -135,9 +167,14 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
         const Given given = sources.find(setting.names)
                                 .value_or(Given{result.addresses.*setting.field, QStringLiteral("the default")});
         if (!isValidServiceAddress(given.value)) {
-            result.error = invalidLine(setting.names, given,
-                                       QStringLiteral("http:// or https:// followed by a host, for example "
-                                                      "http://127.0.0.1:8080"));
+            // A password in an address would be sent with every request and written
+            // into the outbox with every change: refused, and not shown either.
+            const QString expected = hasUserInfo(given.value)
+                                         ? QStringLiteral("an address without a user name or password, for example "
+                                                          "http://127.0.0.1:8080")
+                                         : QStringLiteral("http:// or https:// followed by a host, for example "
+                                                          "http://127.0.0.1:8080");
+            result.error = invalidLine(setting.names, Given{shownAddress(given.value), given.source}, expected);
             return result;
         }
         result.addresses.*setting.field = withoutTrailingSlash(given.value);

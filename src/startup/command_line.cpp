@@ -62,7 +62,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption requestTimeout(
         QStringLiteral("request-timeout-seconds"),
         QStringLiteral("Give up a request to the back office or the notification service after this many "
-                       "seconds without an answer (1 to 3600, default 15)."),
+                       "seconds without an answer (1 to 3600, default 15), or when it is not over within four "
+                       "times that long (60 s by default)."),
         QStringLiteral("seconds"));
     const QCommandLineOption fullScreen(
         QStringLiteral("fullscreen"),

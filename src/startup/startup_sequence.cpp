@@ -8,18 +8,16 @@
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
+#include "utils/private_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <exception>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
 namespace {
 
@@ -85,14 +83,11 @@ StartupSequence::Outcome StartupSequence::run()
 
 QString StartupSequence::prepareDataFolder(const QString &path)
 {
-    std::error_code error;
-    const std::filesystem::path folder(QFile::encodeName(path).toStdString());
-    std::filesystem::create_directories(folder, error);
-    if (!error && std::filesystem::is_directory(folder, error)) {
+    const QString reason = PrivateFolder::make(path);
+    if (reason.isEmpty()) {
         Console::line(QStringLiteral("Data folder: %1").arg(path));
         return {};
     }
-    const QString reason = error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("not a folder");
     return QStringLiteral("Cannot create the data folder %1: %2").arg(path, reason);
 }
 

@@ -34,7 +34,10 @@ public:
     };
     // Writes `text` to <dataFolder>/exports/served-YYYY-MM-DD.csv, or, when that
     // file exists, to the first free one of served-YYYY-MM-DD-2.csv, -3 …; an
-    // existing file is never replaced. A failed write leaves no file behind.
+    // existing file is never replaced. The file appears whole or not at all: a
+    // failed write leaves no file behind, a crash at most a hidden passing file
+    // (on file systems that need one) that the next export removes. The folder is
+    // 0700, the file 0600.
     static Written write(const QString &dataFolder, const QDate &day, const QByteArray &text);
     // `copy` 1 is the plain name, 2 and on carry their number.
     static QString fileName(const QDate &day, int copy);

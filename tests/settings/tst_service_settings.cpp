@@ -13,6 +13,8 @@ private Q_SLOTS:
     void precedence();
     void malformedAddress_data();
     void malformedAddress();
+    void addressWithUserOrPassword_data();
+    void addressWithUserOrPassword();
     void requestTimeout_data();
     void requestTimeout();
 };
@@ -68,6 +70,9 @@ void TestServiceSettings::precedence_data()
     QTest::newRow("base path kept, trailing slash dropped")
         << QByteArray() << QStringList{"KDS_LIVE_URL=http://host:1/kds//"} << Options() << "http://127.0.0.1:8080"
         << "http://127.0.0.1:50000" << "http://host:1/kds";
+    QTest::newRow("an @ in the path names no user")
+        << QByteArray() << QStringList{"KDS_LIVE_URL=http://host:1/kds@2"} << Options() << "http://127.0.0.1:8080"
+        << "http://127.0.0.1:50000" << "http://host:1/kds@2";
 }
 
 void TestServiceSettings::precedence()
@@ -116,6 +121,59 @@ void TestServiceSettings::malformedAddress()
     QVERIFY(!result.ok());
     QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
     QVERIFY(!result.error.contains(QLatin1Char('\n')));
+}
+
+void TestServiceSettings::addressWithUserOrPassword_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("expectedLine"); // %1: the services file
+
+    const QString expected = QStringLiteral(": expected an address without a user name or password, for example "
+                                            "http://127.0.0.1:8080");
+    QTest::newRow("user and password in option")
+        << QByteArray() << QStringList() << Options{{"backoffice-url", "http://kds:S3cret@127.0.0.1:8080"}}
+        << "Invalid back office address \"http://<user and password hidden>@127.0.0.1:8080\" from option "
+           "--backoffice-url"
+               + expected;
+    QTest::newRow("token as user in environment")
+        << QByteArray() << QStringList{"KDS_NOTIFY_URL=https://S3cret@notify.example/v1"} << Options()
+        << "Invalid order notification address \"https://<user and password hidden>@notify.example/v1\" from "
+           "environment variable KDS_NOTIFY_URL"
+               + expected;
+    QTest::newRow("password with an @ in file")
+        << QByteArray("live=\"http://kds:S3c@ret@10.0.0.5:50001/a@b\"\n") << QStringList() << Options()
+        << "Invalid live updates address \"http://<user and password hidden>@10.0.0.5:50001/a@b\" from key "
+           "\"live\" of %1"
+               + expected;
+    QTest::newRow("empty user and password")
+        << QByteArray() << QStringList() << Options{{"live-url", "http://:@127.0.0.1:1"}}
+        << "Invalid live updates address \"http://<user and password hidden>@127.0.0.1:1\" from option --live-url"
+               + expected;
+    QTest::newRow("other scheme with a password")
+        << QByteArray() << QStringList() << Options{{"backoffice-url", "ftp://kds:S3cret@host"}}
+        << "Invalid back office address \"ftp://<user and password hidden>@host\" from option --backoffice-url"
+               + expected;
+}
+
+void TestServiceSettings::addressWithUserOrPassword()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(QString, expectedLine);
+
+    TempHome home;
+    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
+    if (!file.isEmpty())
+        QVERIFY(writeTextFile(path, file));
+    const ServiceSettings::Result result = ServiceSettings::resolve(path, environmentOf(environment), options);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error, expectedLine.contains(QLatin1String("%1")) ? expectedLine.arg(path) : expectedLine);
+    // The line is for a terminal and a journal: neither the secret nor the user in it.
+    for (const char *secret : {"S3cret", "ret@", "kds:"})
+        QVERIFY2(!result.error.contains(QLatin1String(secret)), secret);
 }
 
 void TestServiceSettings::requestTimeout_data()

@@ -88,6 +88,12 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << ExitCode::badSettings
         << "Invalid live updates address \"ws://127.0.0.1:50001\" from environment variable KDS_LIVE_URL: expected "
            "http:// or https:// followed by a host, for example http://127.0.0.1:8080\n";
+    // Refused before anything is sent or stored, and not repeated on the console.
+    QTest::newRow("user and password in an address")
+        << QStringList{"--notify-url", "http://kds:S3cret@127.0.0.1:50000"}
+        << QStringList{"QT_QPA_PLATFORM=offscreen"} << ExitCode::badSettings
+        << "Invalid order notification address \"http://<user and password hidden>@127.0.0.1:50000\" from option "
+           "--notify-url: expected an address without a user name or password, for example http://127.0.0.1:8080\n";
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
                                     << ExitCode::badSettings
                                     << "Unknown option 'colour'.\nTry --help.\n";

@@ -4,13 +4,18 @@
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "startup/startup_sequence.h"
+#include "stats/served_csv.h"
 #include "temp_home.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 // Each case starts the program's start-up steps in a fresh temporary HOME, with a
 // hand-written preference file, and checks the folder, the shop id and the root page.
@@ -26,6 +31,8 @@ private Q_SLOTS:
     void dataFolderThatCannotBeCreatedIsFatal();
     void storeThatCannotBeOpenedIsFatal_data();
     void storeThatCannotBeOpenedIsFatal();
+    void createdFilesAreTheUsersOnly_data();
+    void createdFilesAreTheUsersOnly();
 };
 
 void TestStartupSequence::cleanup()
@@ -155,6 +162,98 @@ void TestStartupSequence::storeThatCannotBeOpenedIsFatal()
     QVERIFY(!outcome.isLogin);
     QVERIFY(!Boxes::getAdminLoginData());
     QCOMPARE(folderListing(), before);
+}
+
+void TestStartupSequence::createdFilesAreTheUsersOnly_data()
+{
+    QTest::addColumn<bool>("olderFolder"); // else a first start
+
+    QTest::newRow("first start") << false;
+    // An older version made the folder 0755 and its stores 0644; their cut tails are
+    // copied aside by this one.
+    QTest::newRow("folder of an older version, stores damaged") << true;
+}
+
+void TestStartupSequence::createdFilesAreTheUsersOnly()
+{
+    QFETCH(bool, olderFolder);
+
+    TempHome home;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"); // no secret store
+    // The modes must come from the program, not from a strict umask.
+    const mode_t savedMask = ::umask(0);
+    const auto restoreMask = qScopeGuard([savedMask] { ::umask(savedMask); });
+    const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
+    QStringList planted;
+    if (olderFolder) {
+        QVERIFY(QDir().mkpath(dataFolder));
+        QVERIFY(QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                      | QFile::ExeOther));
+        for (const char *store : {"offlinesaveadminlogindata.store", "outbox.store"}) {
+            planted << dataFolder + QLatin1Char('/') + QLatin1String(store);
+            QVERIFY(writeTextFile(planted.last(), "not a frame"));
+        }
+    }
+
+    const StartupSequence::Outcome outcome = StartupSequence::run();
+    QCOMPARE(outcome.fatalError, QString());
+    // Enough accounts for a compaction: the data file is then the one the compaction wrote.
+    LoginRecordStore *store = Boxes::getAdminLoginData();
+    QVERIFY(store);
+    QSignalSpy compactions(store, &LoginRecordStore::compactionFinished);
+    QFuture<WriteResult> last;
+    for (int i = 0; i < 61; ++i)
+        last = store->rememberAccount(QStringLiteral("cook%1@a.com").arg(i), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(last.isFinished(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(compactions.count(), 1, 20000);
+    QCOMPARE(compactions.at(0).at(0).toString(), QString());
+    const ServedCsv::Written csv = ServedCsv::write(outcome.dataFolder, QDate(2026, 12, 14), "kot_id\r\n");
+    QVERIFY2(csv.ok(), qPrintable(csv.error));
+
+    QStringList expected = {QStringLiteral("exports"),
+                            QStringLiteral("exports/served-2026-12-14.csv"),
+                            QStringLiteral("offlinesaveadminlogindata.lock"),
+                            QStringLiteral("offlinesaveadminlogindata.store"),
+                            QStringLiteral("outbox.lock"),
+                            QStringLiteral("outbox.store")};
+    if (olderFolder)
+        expected << QStringLiteral("offlinesaveadminlogindata.store.damaged") << QStringLiteral("outbox.store.damaged");
+    expected.sort();
+    const auto listing = [&dataFolder] {
+        QStringList names;
+        QDirIterator it(dataFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << QDir(dataFolder).relativeFilePath(it.next());
+        names.sort();
+        return names;
+    };
+    // The outbox opens on its own thread.
+    QTRY_COMPARE(listing(), expected);
+
+    QStringList modes;
+    const auto modeOf = [&modes](const QString &path, const QString &name) {
+        struct stat status;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        modes << QStringLiteral("%1 %2").arg(name).arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    };
+    QStringList expectedModes = {QStringLiteral(". 0700")};
+    modeOf(dataFolder, QStringLiteral("."));
+    QDirIterator it(dataFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(dataFolder).relativeFilePath(path);
+        // What an older version left stays as it was; the folder around it keeps it.
+        if (planted.contains(path) && name != QStringLiteral("offlinesaveadminlogindata.store"))
+            continue;
+        modeOf(path, name);
+        expectedModes << QStringLiteral("%1 %2").arg(name, it.fileInfo().isDir() ? "0700" : "0600");
+    }
+    modes.sort();
+    expectedModes.sort();
+    QCOMPARE(modes, expectedModes);
 }
 
 QTEST_MAIN(TestStartupSequence)

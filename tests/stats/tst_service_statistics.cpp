@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // Figures of fixed lists of finished tickets, each worked out by hand below. Every
 // time counts as the served board shows it: whole seconds from start to end, plus 2.
@@ -23,6 +27,8 @@ private Q_SLOTS:
     void csvOfADay();
     void exportNeverReplacesAFile();
     void failedExportLeavesNothing();
+    void fullDiskLeavesNoFile();
+    void crashWhileWritingLeavesNoHalfFile();
 };
 
 namespace {
@@ -340,6 +346,72 @@ void TestServiceStatistics::failedExportLeavesNothing()
     QVERIFY(result.path.isEmpty());
     QVERIFY2(result.error.contains(blocked), qPrintable(result.error));
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"not-a-folder"});
+}
+
+namespace {
+QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+void TestServiceStatistics::fullDiskLeavesNoFile()
+{
+    QTemporaryDir dataFolder;
+    const QString exports = dataFolder.filePath(QStringLiteral("exports"));
+    // A file size limit fails writes the way a full disk does, also for root.
+    rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    });
+    const rlimit small{4096, saved.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ServedCsv::Written result = ServedCsv::write(dataFolder.path(), kDec14, QByteArray(64 * 1024, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(!result.ok());
+    QVERIFY(result.path.isEmpty());
+    const QString expected = QStringLiteral("cannot write %1/served-2026-12-14.csv: ").arg(exports);
+    QVERIFY2(result.error.startsWith(expected), qPrintable(result.error));
+    // Neither the export nor its passing file.
+    QCOMPARE(everythingIn(exports), QStringList());
+}
+
+void TestServiceStatistics::crashWhileWritingLeavesNoHalfFile()
+{
+    QTemporaryDir dataFolder;
+    const QString exports = dataFolder.filePath(QStringLiteral("exports"));
+    QProcess helper;
+    helper.start(QStringLiteral(CSV_EXPORT_HELPER), {dataFolder.path(), QStringLiteral("65536"), QStringLiteral("4096")});
+    QVERIFY(helper.waitForFinished(30000));
+    // Killed in the middle of its write, with nothing under an export's name. Where
+    // the file system can make a file without a name, nothing is left at all;
+    // elsewhere at most a hidden passing file.
+    QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+    for (const QString &name : everythingIn(exports)) {
+        QVERIFY2(name.startsWith(QStringLiteral(".served-")) && name.endsWith(QStringLiteral(".partial")),
+                 qPrintable(name));
+    }
+    // Such a passing file, as a crash elsewhere leaves it.
+    QVERIFY(writeFile(exports + QStringLiteral("/.served-AbC123.partial"), QByteArray(4096, 'x')));
+
+    // The next export is whole under the plain name, and the leftover goes.
+    const ServedCsv::Written next = ServedCsv::write(dataFolder.path(), kDec14, "kot_id\r\n");
+    QVERIFY2(next.ok(), qPrintable(next.error));
+    QCOMPARE(next.path, exports + QStringLiteral("/served-2026-12-14.csv"));
+    QCOMPARE(everythingIn(exports), QStringList{QStringLiteral("served-2026-12-14.csv")});
+    QFile file(next.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kot_id\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestServiceStatistics)

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settings/request_timeout.h"
+
+#include <QtGlobal>
+#include <chrono>
+
+// How much a request to the back office or the notification service may take: the
+// transfer time-out (no data moving), the deadline for the whole request, and the
+// largest answer body read. A server that is broken or hostile can then hold neither
+// a request nor the memory of the kitchen PC for longer or more than that.
+struct RequestLimits
+{
+    // Far more than any list the back office sends, and little enough for any PC.
+    static constexpr qint64 defaultMaxAnswerBytes = qint64(64) * 1024 * 1024;
+
+    std::chrono::milliseconds transferTimeout = RequestTimeout::duration();
+    std::chrono::milliseconds deadline = RequestTimeout::deadline();
+    qint64 maxAnswerBytes = defaultMaxAnswerBytes;
+
+    // The limits in force: the time-out and deadline of the settings, the default cap.
+    static RequestLimits current() { return {}; }
+};
