@@ -10,6 +10,8 @@ APT_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev qt6-charts-dev
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
+  # xwininfo and xprop: the full-screen test reads window places from the X server.
+  x11-utils
   dbus gnome-keyring libsecret-tools
   # The new-order chime: Qt's sound effects, and for its tests a private sound server
   # with a null sink, its recorder, and sox (which also makes the chime's sound file).

@@ -11,6 +11,8 @@
 #include "screen/select_terminal_page.h"
 #include "screen/sign_in_layout.h"
 #include "custom_widgets/app_utils.h"
+#include "settings/service_addresses.h"
+#include "settings/unencrypted_address.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -81,6 +83,7 @@ QScrollArea *LoginScreen::loginBody()
     column->addWidget(rememberMeRow(), 0, Qt::AlignHCenter);
     column->addWidget(verticalBox(24));
     column->addWidget(loginButtonArea(), 0, Qt::AlignHCenter);
+    column->addWidget(unencryptedNoteLine(), 0, Qt::AlignHCenter);
     column->addStretch(1);
     m_scroll = SignInLayout::scrolling(form, QStringLiteral("loginScroll"));
     return m_scroll;
@@ -141,6 +144,18 @@ QWidget *LoginScreen::passwordInput()
     m_password->setTextMargins(0, 0, 36, 0);
     m_password->installEventFilter(this);
     connect(m_password, &QLineEdit::textChanged, this, &LoginScreen::onTextChanged);
+    // An empty field holds nothing from the secret store, whoever emptied it.
+    connect(m_password, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            releaseStoredPassword();
+    });
+    connect(m_password, &QLineEdit::textEdited, this, &LoginScreen::onPasswordEdited);
+    // An edit reports its text before its selection, so this still holds the
+    // selection the edit replaced when onPasswordEdited runs.
+    connect(m_password, &QLineEdit::selectionChanged, this, [this] {
+        m_wholePasswordSelected =
+            m_password->hasSelectedText() && m_password->selectionLength() == m_password->text().size();
+    });
 
     m_eye = new QToolButton(m_password);
     m_eye->setObjectName(QStringLiteral("eyeButton"));
@@ -180,6 +195,18 @@ QWidget *LoginScreen::loginButtonArea()
     return m_loginButton;
 }
 
+QWidget *LoginScreen::unencryptedNoteLine()
+{
+    // Said once, quietly: the kitchen may well run its back office on a trusted
+    // network, but whoever set it up should know what travels over it.
+    m_unencryptedNote = textLabel(QStringLiteral("Plain http: the password will be sent unencrypted."),
+                                  QStringLiteral("unencryptedNote"),
+                                  normalTextStyle({.color = kCaptionGrey, .fontSize = 12}));
+    m_unencryptedNote->setContentsMargins(0, 12, 0, 0);
+    m_unencryptedNote->setVisible(UnencryptedAddress::leavesThisMachine(ServiceAddresses::current().backOffice));
+    return m_unencryptedNote;
+}
+
 void LoginScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -210,16 +237,47 @@ bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
 
 void LoginScreen::showPasswordText()
 {
+    if (m_passwordFromStore)
+        return;
     m_obscurePassword = !m_obscurePassword;
+    if (!m_obscurePassword) {
+        // Shown text has the field's whole undo history, which may still hold a
+        // remembered password that was cleared away: start it afresh.
+        const int cursor = m_password->cursorPosition();
+        m_password->setText(m_password->text());
+        m_password->setCursorPosition(cursor);
+    }
     updateEye();
 }
 
 void LoginScreen::updateEye()
 {
-    m_password->setEchoMode(m_obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setIcon(m_obscurePassword ? EyeIcon::crossedOut(AppColors::buttonDisableColour)
-                                     : EyeIcon::open(AppColors::primaryColor));
-    m_eye->setAccessibleName(m_obscurePassword ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+    const bool hidden = m_obscurePassword || m_passwordFromStore;
+    m_password->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    m_eye->setEnabled(!m_passwordFromStore);
+    m_eye->setIcon(hidden ? EyeIcon::crossedOut(AppColors::buttonDisableColour) : EyeIcon::open(AppColors::primaryColor));
+    if (m_passwordFromStore) {
+        m_eye->setAccessibleName(QStringLiteral("A remembered password is never shown"));
+        m_eye->setToolTip(QStringLiteral("A remembered password is never shown. Clear the field to type one."));
+    } else {
+        m_eye->setAccessibleName(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+        m_eye->setToolTip(QString());
+    }
+}
+
+void LoginScreen::onPasswordEdited()
+{
+    // All of it replaced by one edit: what the field holds now was typed here.
+    if (m_wholePasswordSelected)
+        releaseStoredPassword();
+}
+
+void LoginScreen::releaseStoredPassword()
+{
+    if (!m_passwordFromStore)
+        return;
+    m_passwordFromStore = false;
+    updateEye();
 }
 
 void LoginScreen::onTextChanged()
@@ -281,5 +339,11 @@ void LoginScreen::openRememberedAccounts()
 void LoginScreen::fillFromAccount(const QString &email, const QString &password)
 {
     m_email->setText(email);
+    // Anyone at a shared screen could otherwise log out, pick the account and read
+    // the shop's back-office password: it is hidden before it is in the field.
+    m_passwordFromStore = !password.isEmpty();
+    m_obscurePassword = true;
+    m_wholePasswordSelected = false;
+    updateEye();
     m_password->setText(password);
 }

@@ -6,6 +6,7 @@
 
 class LoginController;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -15,7 +16,8 @@ class RememberedAccountsSheet;
 
 // The first screen when no login is stored: the left panel, and a form with the
 // e-mail and password fields, "Remember Me" and the Login button. Tapping the e-mail
-// field offers the remembered accounts.
+// field offers the remembered accounts. A password filled in from the secret store
+// is never shown: the eye stays off until the field is cleared and typed anew.
 class LoginScreen : public QWidget
 {
     Q_OBJECT
@@ -29,11 +31,17 @@ public:
     QCheckBox *rememberMeBox() const { return m_rememberMeBox; }
     SubmitButton *loginButton() const { return m_loginButton; }
     QToolButton *eyeButton() const { return m_eye; }
+    // The quiet line under the form, shown while the back office is reached over
+    // plain http on another machine.
+    QLabel *unencryptedNote() const { return m_unencryptedNote; }
     bool rememberMe() const { return m_rememberMe; }
     bool obscurePassword() const { return m_obscurePassword; }
+    // The password field holds (what is left of) a password from the secret store.
+    bool passwordFromStore() const { return m_passwordFromStore; }
     bool isLoading() const { return m_isLoading; }
 
-    // Flips between hidden and shown password text.
+    // Flips between hidden and shown password text; does nothing while the field
+    // holds a password from the secret store.
     void showPasswordText();
 
 protected:
@@ -48,8 +56,11 @@ private:
     QWidget *passwordInput();
     QWidget *rememberMeRow();
     QWidget *loginButtonArea();
+    QWidget *unencryptedNoteLine();
 
     void onTextChanged();
+    void onPasswordEdited();
+    void releaseStoredPassword();
     void updateLoginButton();
     void updateEye();
     void login();
@@ -60,12 +71,16 @@ private:
     LoginController *m_controller;
     bool m_rememberMe = false;
     bool m_obscurePassword = true;
+    bool m_passwordFromStore = false;
+    // The whole password is selected, so the next edit replaces all of it.
+    bool m_wholePasswordSelected = false;
     bool m_isLoading = false;
 
     QScrollArea *m_scroll = nullptr;
     QLineEdit *m_email = nullptr;
     QLineEdit *m_password = nullptr;
     QToolButton *m_eye = nullptr;
+    QLabel *m_unencryptedNote = nullptr;
     QCheckBox *m_rememberMeBox = nullptr;
     SubmitButton *m_loginButton = nullptr;
     ProgressSpinner *m_spinner = nullptr;

@@ -42,7 +42,7 @@ MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
 void MainWindow::open(bool fullScreen)
 {
     if (fullScreen)
-        showFullScreen();
+        showFullScreenOnScreen();
     else
         showMaximizedOnScreen();
 }
@@ -57,6 +57,20 @@ void MainWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         m_pointerHider->setEnabled(isFullScreen());
+}
+
+void MainWindow::showFullScreenOnScreen()
+{
+    // Full screen is a request to the window manager; a kiosk that starts the program
+    // straight on an X server has none, and the window would keep its small size in
+    // a corner. So the window covers the screen itself first: with a window manager
+    // the request then only takes the frame away, without one it is all there is.
+    if (!isFullScreen()) {
+        const QRect whole = screen()->geometry();
+        setMinimumSize(minimumWindowSize.boundedTo(whole.size()));
+        setGeometry(whole);
+    }
+    showFullScreen();
 }
 
 void MainWindow::showMaximizedOnScreen()

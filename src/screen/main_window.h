@@ -22,8 +22,9 @@ public:
     PageStack *pageStack() const { return m_pageStack; }
     PointerHider *pointerHider() const { return m_pointerHider; }
 
-    // Shows the window full screen, or maximised within the screen's available area
-    // (never larger than that, whatever the desktop does).
+    // Shows the window full screen (covering the whole screen, with or without a
+    // window manager), or maximised within the screen's available area (never
+    // larger than that, whatever the desktop does).
     void open(bool fullScreen);
     void toggleFullScreen();
 
@@ -31,6 +32,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void showFullScreenOnScreen();
     void showMaximizedOnScreen();
 
     PageStack *m_pageStack;

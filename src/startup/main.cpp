@@ -11,6 +11,7 @@
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
 #include "startup/startup_sequence.h"
+#include "startup/stop_signals.h"
 #include "utils/console.h"
 
 #include <QApplication>
@@ -52,6 +53,11 @@ int main(int argc, char **argv)
 
     StartupSequence::setApplicationIdentity();
     QApplication application(argc, argv);
+    // A service stop or a shutdown ends the program as closing its window does, so
+    // the stores' queued writes are on the disk before it goes.
+    StopSignals stopSignals;
+    if (!stopSignals.error().isEmpty())
+        Console::line(stopSignals.error());
     if (!commandLine.hasToolkitOption(QStringLiteral("style")))
         QApplication::setStyle(QStringLiteral("Fusion"));
 

@@ -15,6 +15,7 @@
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "settings/unencrypted_address.h"
 #include "short_request_timeout.h"
 #include "silent_listener.h"
 #include "temp_home.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -63,6 +65,10 @@ private Q_SLOTS:
     void terminalPageTakesTheKeyboard();
     void rememberMeKeepsOneAccountPerEmail();
     void rememberedAccountsSheet();
+    void rememberedPasswordIsNeverShown_data();
+    void rememberedPasswordIsNeverShown();
+    void unencryptedNote_data();
+    void unencryptedNote();
     void specialCharactersReachTheBackOffice();
     void formFitsEveryWindowSize_data();
     void formFitsEveryWindowSize();
@@ -71,6 +77,7 @@ private:
     LoginScreen *loginScreen() const;
     PageStack *stack() const { return m_window->pageStack(); }
     void typeAndLogin(const QString &email, const QString &password, bool remember = false);
+    void pickRememberedAccount(int position);
     QStringList toastTexts() const;
 
     std::unique_ptr<DemoBackOffice> m_demo;
@@ -539,6 +546,146 @@ void TestSignIn::rememberedAccountsSheet()
     QTRY_COMPARE(stack()->count(), 1);
     QCOMPARE(store->accounts().size(), 1);
     QCOMPARE(store->accounts().first()->email(), QStringLiteral("a@kitchen.test"));
+}
+
+void TestSignIn::pickRememberedAccount(int position)
+{
+    QTest::mouseClick(loginScreen()->emailField(), Qt::LeftButton);
+    auto *sheet = stack()->findChild<RememberedAccountsSheet *>();
+    QVERIFY(sheet);
+    QWidget *card = sheet->findChild<QWidget *>(QStringLiteral("accountCard%1").arg(position));
+    QVERIFY(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_COMPARE(stack()->count(), 1);
+}
+
+void TestSignIn::rememberedPasswordIsNeverShown_data()
+{
+    // What the cook does to the password field after picking a remembered account:
+    // a selection ("all", "all but the first character", or none), then Backspace
+    // pressed `backspaces` times, then `typed` typed.
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("eyeWorks");
+
+    QTest::newRow("untouched") << "" << 0 << "" << false;
+    QTest::newRow("last character deleted") << "" << 1 << "" << false;
+    QTest::newRow("characters added") << "" << 0 << "xy" << false;
+    QTest::newRow("all but the first replaced") << "all but first" << 0 << "typed" << false;
+    QTest::newRow("cleared with Backspace") << "" << 40 << "" << true;
+    QTest::newRow("cleared and typed anew") << "" << 40 << "typed" << true;
+    QTest::newRow("selected and deleted") << "all" << 1 << "" << true;
+    QTest::newRow("selected and typed over") << "all" << 0 << "typed" << true;
+}
+
+void TestSignIn::rememberedPasswordIsNeverShown()
+{
+    QFETCH(QString, selection);
+    QFETCH(int, backspaces);
+    QFETCH(QString, typed);
+    QFETCH(bool, eyeWorks);
+
+    const QString stored = QStringLiteral("Back-Office#Secret");
+    QFuture<WriteResult> remembered = Boxes::getAdminLoginData()->rememberAccount(QStringLiteral("a@kitchen.test"), stored);
+    QTRY_VERIFY(remembered.isFinished());
+    QVERIFY(remembered.result().ok());
+
+    // The eye was already open for something typed before: picking the account hides it.
+    LoginScreen *screen = loginScreen();
+    QLineEdit *field = screen->passwordField();
+    QTest::keyClicks(field, QStringLiteral("earlier"));
+    QTest::mouseClick(screen->eyeButton(), Qt::LeftButton);
+    QCOMPARE(field->echoMode(), QLineEdit::Normal);
+
+    pickRememberedAccount(0);
+    QCOMPARE(field->text(), stored);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    // Neither a tap nor a direct call shows it.
+    QTest::mouseClick(screen->eyeButton(), Qt::LeftButton);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    screen->showPasswordText();
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QVERIFY(!screen->eyeButton()->isEnabled());
+    QVERIFY(screen->passwordFromStore());
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    if (selection == QLatin1String("all")) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    } else if (selection == QLatin1String("all but first")) {
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    }
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, typed);
+
+    QCOMPARE(screen->eyeButton()->isEnabled(), eyeWorks);
+    QCOMPARE(screen->passwordFromStore(), !eyeWorks);
+    QTest::mouseClick(screen->eyeButton(), Qt::LeftButton);
+    QCOMPARE(field->echoMode(), eyeWorks ? QLineEdit::Normal : QLineEdit::Password);
+    if (!eyeWorks)
+        return;
+    QCOMPARE(field->text(), typed);
+    // Undo and redo in the shown field never bring the remembered password back.
+    for (int i = 0; i < 45; ++i) {
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(!field->text().contains(stored.left(3)), qPrintable(field->text()));
+    }
+    for (int i = 0; i < 45; ++i) {
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(!field->text().contains(stored.left(3)), qPrintable(field->text()));
+    }
+    QCOMPARE(field->echoMode(), QLineEdit::Normal);
+}
+
+void TestSignIn::unencryptedNote_data()
+{
+    QTest::addColumn<QString>("backOffice");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("IPv4 loopback") << "http://127.0.0.1:8080" << false;
+    QTest::newRow("elsewhere in 127/8") << "http://127.40.3.9:8080" << false;
+    QTest::newRow("localhost") << "http://localhost:8080" << false;
+    QTest::newRow("localhost in capitals") << "http://LocalHost:8080" << false;
+    QTest::newRow("IPv6 loopback") << "http://[::1]:8080" << false;
+    QTest::newRow("https on the network") << "https://192.168.1.20:8080" << false;
+    QTest::newRow("https by name") << "https://backoffice.example" << false;
+    QTest::newRow("http on the network") << "http://192.168.1.20:8080" << true;
+    QTest::newRow("http by name") << "http://backoffice.example:8080/api" << true;
+    QTest::newRow("just past 127/8") << "http://128.0.0.1" << true;
+    QTest::newRow("a name that only starts with localhost") << "http://localhost.example" << true;
+    QTest::newRow("IPv6 on the network") << "http://[2001:db8::20]:8080" << true;
+    QTest::newRow("all addresses") << "http://0.0.0.0:8080" << true;
+}
+
+void TestSignIn::unencryptedNote()
+{
+    QFETCH(QString, backOffice);
+    QFETCH(bool, shown);
+    QCOMPARE(UnencryptedAddress::leavesThisMachine(backOffice), shown);
+
+    ServiceAddresses addresses = m_demo->addresses();
+    addresses.backOffice = backOffice;
+    ServiceAddresses::setCurrent(addresses);
+    // The smallest kitchen panel, where the form has the least room.
+    MainWindow window(new LoginScreen);
+    window.resize(MainWindow::minimumWindowSize);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *screen = qobject_cast<LoginScreen *>(window.pageStack()->rootPage());
+    QLabel *note = screen->unencryptedNote();
+    QCOMPARE(note->isVisible(), shown);
+    if (!shown)
+        return;
+    QCOMPARE(note->text(), QStringLiteral("Plain http: the password will be sent unencrypted."));
+    // One whole line, under the Login button.
+    QTRY_VERIFY(note->mapTo(screen, QPoint(0, 0)).y()
+                >= screen->loginButton()->mapTo(screen, QPoint(0, screen->loginButton()->height())).y());
+    QVERIFY2(note->width() >= note->sizeHint().width(), qPrintable(QString::number(note->width())));
+    QVERIFY(note->height() < 2 * note->fontMetrics().height());
 }
 
 void TestSignIn::specialCharactersReachTheBackOffice()
