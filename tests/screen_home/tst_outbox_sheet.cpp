@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "constants/app_colors.h"
+#include "controller/outbox.h"
+#include "custom_widgets/confirm_dialog.h"
+#include "custom_widgets/page_stack.h"
+#include "custom_widgets/submit_button.h"
+#include "fake_clock.h"
+#include "network/back_office_urls.h"
+#include "recording_http_server.h"
+#include "screen/outbox_badge.h"
+#include "screen/outbox_sheet.h"
+#include "settings/service_addresses.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+// A change the back office keeps failing, as the header and the list of waiting
+// changes show it once it is stuck: red, with "Try again" and "Discard", and
+// "Discard" asks first.
+class TestOutboxSheet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void stuckChangeIsRedAndCanBeDiscarded();
+
+private:
+    static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    FakeClock m_clock;
+    std::unique_ptr<RecordingHttpServer> m_backOffice;
+};
+
+namespace {
+
+const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
+
+OutboxRecord update(const QString &kotId, const QString &itemId)
+{
+    OutboxRecord record;
+    record.kind = Outbox::itemKind;
+    record.method = QStringLiteral("POST");
+    record.orderId = QStringLiteral("101");
+    record.url = BackOfficeUrls::updateOrder(kotId, record.orderId, itemId, 2, QStringLiteral("42"));
+    record.body = QStringLiteral("{}");
+    record.kotId = kotId;
+    record.itemId = itemId;
+    record.shopId = QStringLiteral("42");
+    record.word = QStringLiteral("Ready");
+    record.label = QStringLiteral("Burger");
+    return record;
+}
+
+} // namespace
+
+void TestOutboxSheet::init()
+{
+    m_backOffice = std::make_unique<RecordingHttpServer>();
+    m_backOffice->setScript([](const RecordingHttpServer::Request &) {
+        RecordingHttpServer::Answer answer;
+        answer.status = 502;
+        return answer;
+    });
+    ServiceAddresses addresses;
+    addresses.backOffice = m_backOffice->baseUrl();
+    addresses.notify = m_backOffice->baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+}
+
+void TestOutboxSheet::cleanup()
+{
+    m_backOffice.reset();
+}
+
+void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
+{
+    Outbox outbox(nullptr, Outbox::Timing{&m_clock, [] { return 0.0; }});
+    outbox.setStuckAfterMs(10 * 60 * 1000);
+    auto *page = new QWidget;
+    PageStack stack(page);
+    stack.resize(1280, 800);
+    stack.show();
+    auto *badge = new OutboxBadge(&outbox, page);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
+    outbox.add(update("KOT-7", "1"));
+    QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
+    QCOMPARE(badge->text(), OutboxBadge::caption(1));
+    QVERIFY(!badge->isAlarming());
+
+    auto *sheet = new OutboxSheet(&outbox);
+    stack.push(sheet);
+    QTableWidget *table = sheet->table();
+    QTRY_COMPARE(table->rowCount(), 1);
+    QVERIFY(!sheet->discardButton(0));
+
+    // Failing for ten minutes: stuck, in red, with its two actions; the header's count red.
+    m_clock.advance(10 * 60 * 1000);
+    QTRY_VERIFY(sheet->discardButton(0));
+    QVERIFY(badge->isAlarming());
+    QCOMPARE(badge->text(), OutboxBadge::caption(1));
+    QVERIFY(table->item(0, 2)->text().contains(QStringLiteral("stuck")));
+    QCOMPARE(table->item(0, 1)->foreground().color(), AppColors::red);
+    QVERIFY(sheet->tryAgainButton(0)->isVisible());
+
+    // "Try again" sends it at once.
+    QTRY_VERIFY(!outbox.entries().first().sending);
+    const int sent = m_backOffice->requestsTo(kUpdatePath).size();
+    tap(sheet->tryAgainButton(0));
+    QTRY_COMPARE(m_backOffice->requestsTo(kUpdatePath).size(), sent + 1);
+    QTRY_VERIFY(!outbox.entries().first().sending);
+
+    // "Discard" asks first: "No" keeps it.
+    const int pages = stack.count();
+    tap(sheet->discardButton(0));
+    QTRY_COMPARE(stack.count(), pages + 1);
+    auto *question = stack.widgetAt(stack.count() - 1)->findChild<ConfirmDialog *>();
+    QVERIFY(question);
+    QVERIFY(question->questionLabel()->text().contains(QStringLiteral("KOT-7 Burger → Ready")));
+    tap(question->noButton());
+    QTRY_COMPARE(stack.count(), pages);
+    QCOMPARE(outbox.size(), 1);
+
+    // "Yes" forgets it: the back office never gets it, and the header clears.
+    tap(sheet->discardButton(0));
+    QTRY_COMPARE(stack.count(), pages + 1);
+    question = stack.widgetAt(stack.count() - 1)->findChild<ConfirmDialog *>();
+    QVERIFY(question);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was discarded by hand")));
+    tap(question->yesButton());
+    QTRY_COMPARE(stack.count(), pages);
+    QCOMPARE(outbox.size(), 0);
+    QVERIFY(badge->isHidden());
+    QTRY_COMPARE(table->rowCount(), 0);
+}
+
+QTEST_MAIN(TestOutboxSheet)
+#include "tst_outbox_sheet.moc"
