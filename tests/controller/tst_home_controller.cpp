@@ -510,31 +510,37 @@ void TestHomeController::boardAnswersAreNumbered()
 void TestHomeController::catchUpsAreSpaced()
 {
     answerTickets(kLive, {ticket("K-1", "A")});
-    HomeController controller;
+    FakeClock clock;
+    HomeController controller(nullptr, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     const auto requestsInFlight = [&controller] { return controller.findChildren<ApiService *>().size(); };
 
-    // Nothing fetched yet: the link coming up fetches at once. The controller counts
-    // its second from the moment the fetch goes out, and so does this clock: started
-    // any later, it would miss whatever the answer took.
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
+    // Nothing fetched yet: the link coming up fetches at once.
     controller.catchUpLiveList();
     QCOMPARE(requestsInFlight(), 1);
     QTRY_COMPARE(settled(done, Operation::LiveFetch), 1);
     QTRY_COMPARE(requestsInFlight(), 0);
 
     // Within the second, the board's return needs nothing newer, while the link coming
-    // up (three times here) must be followed by a fetch: one, once the second is over.
+    // up (three times here) must be followed by a fetch: one, once the second is over,
+    // counted from the moment the first fetch went out.
+    clock.advance(400);
     controller.refreshStaleLiveList();
     controller.catchUpLiveList();
     controller.catchUpLiveList();
     controller.catchUpLiveList();
     QCOMPARE(requestsInFlight(), 0);
     QVERIFY(controller.catchUpPending());
+    clock.advance(599);
+    QCOMPARE(requestsInFlight(), 0);
+    clock.advance(1);
+    QCOMPARE(requestsInFlight(), 1);
     QTRY_COMPARE(settled(done, Operation::LiveFetch), 2);
-    QVERIFY2(sinceFirst.elapsed() >= 900, qPrintable(QString::number(sinceFirst.elapsed())));
     QCOMPARE(m_backOffice->requests().size(), 2);
+    // A second later the board's return fetches again.
+    clock.advance(1000);
+    controller.refreshStaleLiveList();
+    QCOMPARE(requestsInFlight(), 1);
 }
 
 void TestHomeController::silentBackOfficeLeavesNothingBehind()
