@@ -61,6 +61,31 @@ bool DataFile::compactionDue() const
     return m_index.isEmpty() || double(m_deletedEntries) / double(m_index.size()) > kCompactionRatio;
 }
 
+QString DataFile::replaceWhole(const StorePaths &paths, QByteArrayView bytes, FileHandle *replaced,
+                               QString *folderWarning)
+{
+    QString error;
+    FileHandle copy = FileHandle::open(paths.compaction, O_RDWR | O_CREAT | O_TRUNC, &error);
+    if (copy.isOpen()) {
+        error = copy.writeAt(0, bytes);
+        if (error.isEmpty())
+            error = copy.syncData();
+        if (error.isEmpty()
+            && std::rename(QFile::encodeName(paths.compaction).constData(), QFile::encodeName(paths.data).constData())
+                != 0)
+            error = FileHandle::reason(errno);
+    }
+    if (!error.isEmpty()) {
+        ::unlink(QFile::encodeName(paths.compaction).constData());
+        return error;
+    }
+    const QString warning = FileHandle::syncFolder(paths.folder);
+    if (folderWarning)
+        *folderWarning = warning;
+    *replaced = std::move(copy);
+    return {};
+}
+
 DataFile::CompactionOutcome DataFile::compact()
 {
     CompactionOutcome outcome;
@@ -83,23 +108,11 @@ DataFile::CompactionOutcome DataFile::compact()
         copy.append(frame);
     }
 
-    QString error;
-    FileHandle compacted = FileHandle::open(m_paths.compaction, O_RDWR | O_CREAT | O_TRUNC, &error);
-    if (compacted.isOpen()) {
-        error = compacted.writeAt(0, copy);
-        if (error.isEmpty())
-            error = compacted.syncData();
-        if (error.isEmpty() && std::rename(QFile::encodeName(m_paths.compaction).constData(),
-                                           QFile::encodeName(m_paths.data).constData())
-                != 0)
-            error = FileHandle::reason(errno);
-    }
-    if (!error.isEmpty()) {
-        ::unlink(QFile::encodeName(m_paths.compaction).constData());
+    FileHandle compacted;
+    if (const QString error = replaceWhole(m_paths, copy, &compacted, &outcome.warning); !error.isEmpty()) {
         outcome.error = QStringLiteral("%1: %2").arg(m_paths.compaction, error);
         return outcome;
     }
-    outcome.warning = FileHandle::syncFolder(m_paths.folder);
 
     // The compacted file now carries the data file's name; its descriptor is the new
     // data file, and the old one refers to the replaced file.

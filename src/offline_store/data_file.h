@@ -52,6 +52,14 @@ public:
     // compaction file, syncs it, renames it over the data file and syncs the folder.
     CompactionOutcome compact();
 
+    // Puts `bytes` in place of the data file: written to the compaction file, synced and
+    // renamed over it, so that a crash leaves either the old file or the new one whole.
+    // Returns the reason on failure (the compaction file is then gone); on success
+    // `*replaced` is the new data file and `*folderWarning` says whether the folder
+    // could not be synced.
+    static QString replaceWhole(const StorePaths &paths, QByteArrayView bytes, FileHandle *replaced,
+                                QString *folderWarning = nullptr);
+
     qint64 end() const { return m_end; }
     qint64 deletedEntries() const { return m_deletedEntries; }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_store/store_opening.h"
 
+#include "offline_store/data_file.h"
 #include "utils/console.h"
 #include "utils/private_folder.h"
 
@@ -49,30 +50,6 @@ void keepAside(const QString &dataPath, QByteArrayView bytes)
     }
 }
 
-// Puts `bytes` in place of the data file: written to the compaction file, synced and
-// renamed over it, so that a crash leaves either the old file or the new one whole.
-// On success `data` is the new file.
-QString replaceData(const StorePaths &paths, QByteArrayView bytes, FileHandle *data)
-{
-    QString error;
-    FileHandle copy = FileHandle::open(paths.compaction, O_RDWR | O_CREAT | O_TRUNC, &error);
-    if (copy.isOpen()) {
-        error = copy.writeAt(0, bytes);
-        if (error.isEmpty())
-            error = copy.syncData();
-        if (error.isEmpty()
-            && std::rename(QFile::encodeName(paths.compaction).constData(), QFile::encodeName(paths.data).constData())
-                != 0)
-            error = FileHandle::reason(errno);
-    }
-    if (!error.isEmpty()) {
-        ::unlink(QFile::encodeName(paths.compaction).constData());
-        return error;
-    }
-    FileHandle::syncFolder(paths.folder);
-    *data = std::move(copy);
-    return {};
-}
 
 } // namespace
 
@@ -181,7 +158,7 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &
             from = gap.position + gap.length;
         }
         whole += QByteArrayView(bytes).sliced(from, result.replay.goodLength - from);
-        if (const QString error = replaceData(paths, whole, &result.data); !error.isEmpty())
+        if (const QString error = DataFile::replaceWhole(paths, whole, &result.data); !error.isEmpty())
             return fail(paths.compaction, error);
         result.replay = FrameReplay::replay(whole, reading, atDamage);
     }

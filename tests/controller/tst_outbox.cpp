@@ -7,6 +7,7 @@
 #include "model/ticket_key.h"
 #include "offline_store/outbox_store.h"
 #include "fake_clock.h"
+#include "outbox_records.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
 
@@ -80,23 +81,6 @@ private:
 namespace {
 
 const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
-
-OutboxRecord update(const QString &kotId, const QString &itemId, const QString &word)
-{
-    OutboxRecord record;
-    record.kind = Outbox::itemKind;
-    record.method = QStringLiteral("POST");
-    record.url = BackOfficeUrls::updateOrder(kotId, QStringLiteral("10") + kotId.right(1), itemId, 2,
-                                             QStringLiteral("42"));
-    record.body = QStringLiteral("{}");
-    record.kotId = kotId;
-    record.orderId = QStringLiteral("10") + kotId.right(1);
-    record.itemId = itemId;
-    record.shopId = QStringLiteral("42");
-    record.word = word;
-    record.label = QStringLiteral("Burger");
-    return record;
-}
 
 RecordingHttpServer::Answer withStatus(int status, bool hold = false)
 {
@@ -209,7 +193,7 @@ void TestOutbox::failedChangeWaitsForItsRetry()
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     QTest::ignoreMessage(QtWarningMsg, "\"KOT-1\": \"Burger\" → Ready waits for the back office (the server "
                                        "answered with status 503); it is sent again until it arrives");
-    outbox.add(update("KOT-1", "77", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "77", "Ready"));
     QCOMPARE(outbox.size(), 1);
     QCOMPARE(outbox.entries().first().record.madeAtMs, m_clock->wall);
 
@@ -245,7 +229,7 @@ void TestOutbox::successElsewhereBringsRetriesForward()
     Outbox outbox(nullptr, timing());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-1\": \"Burger\" → Ready waits for "
                                                                          "the back office")));
-    outbox.add(update("KOT-1", "77", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "77", "Ready"));
     for (const qint64 wait : {1000, 2000}) {
         QTRY_COMPARE(outbox.entries().first().retryInMs, wait);
         m_clock->steady += wait;
@@ -281,9 +265,9 @@ void TestOutbox::ticketsKeepTheirOrderAndDontWaitForEachOther()
         return withStatus(200, request.target.contains("kot_id=KOT-1&") && request.target.contains("item_id=1&"));
     });
     Outbox outbox(nullptr, timing());
-    outbox.add(update("KOT-1", "1", "Ready"));
-    outbox.add(update("KOT-1", "2", "Ready"));
-    outbox.add(update("KOT-2", "3", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "2", "Ready"));
+    outbox.add(itemUpdate("KOT-2", "3", "Ready"));
 
     // KOT-1's first change is held by the back office; its second waits for it, and
     // KOT-2 goes its own way meanwhile, notification and all.
@@ -308,12 +292,12 @@ void TestOutbox::refusalDropsTheChange()
     Outbox outbox(nullptr, timing());
     QSignalSpy refused(&outbox, &Outbox::refused);
     QSignalSpy delivered(&outbox, &Outbox::delivered);
-    const OutboxRecord first = update("KOT-1", "1", "Ready");
+    const OutboxRecord first = itemUpdate("KOT-1", "1", "Ready");
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("\"KOT-1\": the back office refused the change "
                                                                  "(409), which is dropped: \"Burger\" → Ready, POST ")
                                                   + first.url));
     outbox.add(first);
-    outbox.add(update("KOT-1", "2", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "2", "Ready"));
 
     // The refusal is final; the ticket's next change goes on.
     QTRY_COMPARE(delivered.size(), 2);
@@ -333,8 +317,8 @@ void TestOutbox::notificationsGoInALineOfTheirOwn()
     Outbox outbox(nullptr, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     QTest::ignoreMessage(QtWarningMsg, "erroe : the server answered with status 500");
-    outbox.add(update("KOT-1", "1", "Ready"));
-    outbox.add(update("KOT-1", "2", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "2", "Ready"));
 
     // Both updates are stored although the first one's notification keeps failing;
     // the second notification waits behind the first.
@@ -365,8 +349,8 @@ void TestOutbox::heldChangesWaitUntilReleased()
 
     // Dropped within its hold: never sent. An unheld change goes meanwhile.
     const quint64 first = outbox.hold(5000);
-    outbox.add(update("KOT-1", "1", "Served"), first);
-    outbox.add(update("KOT-2", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "1", "Served"), first);
+    outbox.add(itemUpdate("KOT-2", "1", "Ready"));
     QTRY_COMPARE(delivered.size(), 2);
     QCOMPARE(outbox.size(), 1);
     QVERIFY(outbox.drop(first));
@@ -374,7 +358,7 @@ void TestOutbox::heldChangesWaitUntilReleased()
 
     // Released: sent now.
     const quint64 second = outbox.hold(5000);
-    outbox.add(update("KOT-3", "1", "Served"), second);
+    outbox.add(itemUpdate("KOT-3", "1", "Served"), second);
     outbox.sendDue();
     QVERIFY(!outbox.entries().first().sending);
     outbox.release(second);
@@ -384,7 +368,7 @@ void TestOutbox::heldChangesWaitUntilReleased()
 
     // Left alone: sent once its hold is over.
     const quint64 third = outbox.hold(5000);
-    outbox.add(update("KOT-4", "1", "Served"), third);
+    outbox.add(itemUpdate("KOT-4", "1", "Served"), third);
     m_clock->steady += 4999;
     outbox.sendDue();
     QVERIFY(!outbox.entries().last().sending);
@@ -402,11 +386,11 @@ void TestOutbox::holdsAreEachTheirOwn()
     Outbox outbox(nullptr, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     const quint64 earlier = outbox.hold(5000);
-    outbox.add(update("KOT-1", "1", "Served"), earlier);
+    outbox.add(itemUpdate("KOT-1", "1", "Served"), earlier);
     m_clock->steady += 2000;
     const quint64 later = outbox.hold(5000);
-    outbox.add(update("KOT-1", "2", "Served"), later);
-    outbox.add(update("KOT-1", "3", "Served"), later);
+    outbox.add(itemUpdate("KOT-1", "2", "Served"), later);
+    outbox.add(itemUpdate("KOT-1", "3", "Served"), later);
 
     outbox.release(earlier);
     QTRY_COMPARE(delivered.size(), 2); // the update and its notification
@@ -433,7 +417,7 @@ void TestOutbox::holdsRunOnTheSteadyClock()
 {
     QFETCH(qint64, wallStep);
     Outbox outbox(nullptr, timing());
-    outbox.add(update("KOT-1", "1", "Served"), outbox.hold(5000));
+    outbox.add(itemUpdate("KOT-1", "1", "Served"), outbox.hold(5000));
 
     // A step of the system time neither sends the held change early...
     m_clock->stepWall(wallStep);
@@ -458,8 +442,8 @@ void TestOutbox::droppingAHoldThatRanOutTakesNothingBack()
     });
     Outbox outbox(nullptr, timing());
     const quint64 hold = outbox.hold(5000);
-    outbox.add(update("KOT-1", "1", "Served"), hold);
-    outbox.add(update("KOT-1", "2", "Served"), hold);
+    outbox.add(itemUpdate("KOT-1", "1", "Served"), hold);
+    outbox.add(itemUpdate("KOT-1", "2", "Served"), hold);
     m_clock->steady += 5000;
     outbox.sendDue();
     QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
@@ -477,7 +461,7 @@ void TestOutbox::failingChangeBecomesStuck()
     Outbox outbox(nullptr, timing());
     outbox.setStuckAfterMs(10 * 60 * 1000);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
-    outbox.add(update("KOT-1", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "1", "Ready"));
     QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
     QCOMPARE(outbox.stuckCount(), 0);
 
@@ -507,9 +491,9 @@ void TestOutbox::stuckChangeCanBeDiscardedOrTriedAgain()
     Outbox outbox(nullptr, timing());
     outbox.setStuckAfterMs(60 * 1000);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
-    outbox.add(update("KOT-1", "1", "Ready"));
-    outbox.add(update("KOT-1", "2", "Ready"));
-    outbox.add(update("KOT-2", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "2", "Ready"));
+    outbox.add(itemUpdate("KOT-2", "1", "Ready"));
     QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
     m_clock->advance(60 * 1000);
     QCOMPARE(outbox.stuckCount(), 1);
@@ -543,8 +527,8 @@ void TestOutbox::ticketsAreKeptApartByOrder()
         return withStatus(200, request.target.contains("order_id=101&"));
     });
     Outbox outbox(nullptr, timing());
-    OutboxRecord first = update("KOT-1", "1", "Ready");
-    OutboxRecord second = update("KOT-1", "1", "Served");
+    OutboxRecord first = itemUpdate("KOT-1", "1", "Ready");
+    OutboxRecord second = itemUpdate("KOT-1", "1", "Served");
     second.orderId = QStringLiteral("201");
     second.url.replace(QStringLiteral("order_id=101"), QStringLiteral("order_id=201"));
     outbox.add(first);
@@ -563,7 +547,7 @@ void TestOutbox::pausedOutboxKeepsItsChanges()
 {
     Outbox outbox(nullptr, timing());
     outbox.setSending(false);
-    outbox.add(update("KOT-1", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-1", "1", "Ready"));
     QCoreApplication::processEvents();
     outbox.sendDue();
     QVERIFY(!outbox.entries().first().sending);
@@ -576,7 +560,7 @@ void TestOutbox::pausedOutboxKeepsItsChanges()
 
 void TestOutbox::changeIsOnDiskBeforeItIsSent()
 {
-    const OutboxRecord change = update("KOT-1", "1", "Ready");
+    const OutboxRecord change = itemUpdate("KOT-1", "1", "Ready");
     std::optional<bool> onDisk;
     m_backOffice->setScript([&](const RecordingHttpServer::Request &) {
         QFile file(dataPath());
@@ -596,8 +580,8 @@ void TestOutbox::restartSendsWhatWasLeft()
     {
         Outbox outbox(store(), timing());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-1\": \"Burger\" → Ready waits")));
-        outbox.add(update("KOT-1", "1", "Ready"));
-        outbox.add(update("KOT-1", "2", "Ready"));
+        outbox.add(itemUpdate("KOT-1", "1", "Ready"));
+        outbox.add(itemUpdate("KOT-1", "2", "Ready"));
         QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
     }
 
@@ -626,7 +610,7 @@ void TestOutbox::restartSendsWhatWasLeft()
 
 void TestOutbox::restartSendsHeldChangesAtOnce()
 {
-    const OutboxRecord held = update("KOT-1", "1", "Served");
+    const OutboxRecord held = itemUpdate("KOT-1", "1", "Served");
     {
         Outbox outbox(store(), timing());
         outbox.add(held, outbox.hold(5000));
@@ -653,10 +637,10 @@ void TestOutbox::restartSendsHeldChangesAtOnce()
 
 void TestOutbox::unknownKindsAreKeptAndNeverSent()
 {
-    OutboxRecord later = update("KOT-1", "1", "Ready");
+    OutboxRecord later = itemUpdate("KOT-1", "1", "Ready");
     later.kind = QStringLiteral("refund");
     const QByteArray unknownKind = FrameCodec::encodeValue(StoreKey::integer(0), later);
-    const QByteArray good = FrameCodec::encodeValue(StoreKey::integer(1), update("KOT-2", "1", "Ready"));
+    const QByteArray good = FrameCodec::encodeValue(StoreKey::integer(1), itemUpdate("KOT-2", "1", "Ready"));
     {
         QFile file(dataPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -684,10 +668,10 @@ void TestOutbox::unknownKindsAreKeptAndNeverSent()
 
 void TestOutbox::damagedChangeCostsNoLaterOne()
 {
-    const QByteArray before = FrameCodec::encodeValue(StoreKey::integer(0), update("KOT-1", "1", "Ready"));
-    QByteArray damaged = FrameCodec::encodeValue(StoreKey::integer(1), update("KOT-2", "1", "Ready"));
+    const QByteArray before = FrameCodec::encodeValue(StoreKey::integer(0), itemUpdate("KOT-1", "1", "Ready"));
+    QByteArray damaged = FrameCodec::encodeValue(StoreKey::integer(1), itemUpdate("KOT-2", "1", "Ready"));
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
-    const QByteArray after = FrameCodec::encodeValue(StoreKey::integer(2), update("KOT-3", "1", "Ready"));
+    const QByteArray after = FrameCodec::encodeValue(StoreKey::integer(2), itemUpdate("KOT-3", "1", "Ready"));
     {
         QFile file(dataPath());
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 #include "fake_clock.h"
 #include "network/back_office_urls.h"
 #include "offline_store/outbox_store.h"
+#include "outbox_records.h"
 #include "recording_http_server.h"
 #include "screen/outbox_badge.h"
 #include "settings/service_addresses.h"
@@ -41,23 +42,6 @@ private:
 namespace {
 
 const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
-
-OutboxRecord update(const QString &kotId, const QString &itemId, const QString &word)
-{
-    OutboxRecord record;
-    record.kind = Outbox::itemKind;
-    record.method = QStringLiteral("POST");
-    record.orderId = QStringLiteral("10") + kotId.right(1);
-    record.url = BackOfficeUrls::updateOrder(kotId, record.orderId, itemId, word == QLatin1String("Ready") ? 2 : 3,
-                                             QStringLiteral("42"));
-    record.body = QStringLiteral("{}");
-    record.kotId = kotId;
-    record.itemId = itemId;
-    record.shopId = QStringLiteral("42");
-    record.word = word;
-    record.label = QStringLiteral("Burger");
-    return record;
-}
 
 } // namespace
 
@@ -110,7 +94,7 @@ void TestOutboxDisk::fullDiskSaysSoAndWritesAgain()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                "^\"KOT-1\": \"Burger\" → Ready could not be kept on disk \\(.*No "
                                                "space left on device.*\\); it is sent from memory")));
-        outbox->add(update("KOT-1", "1", "Ready"));
+        outbox->add(itemUpdate("KOT-1", "1", "Ready"));
         QTRY_COMPARE(outbox->unsavedCount(), 1);
         QVERIFY(outbox->entries().first().unsaved);
         QCOMPARE(badge.text(), OutboxBadge::notSavedCaption);
@@ -145,8 +129,8 @@ void TestOutboxDisk::readOnlyDiskAtStartLoadsItsChangesLater()
         std::unique_ptr<Outbox> outbox = makeOutbox();
         waitForLoad(*outbox);
         outbox->setSending(false);
-        outbox->add(update("KOT-1", "1", "Ready"));
-        outbox->add(update("KOT-3", "1", "Ready"));
+        outbox->add(itemUpdate("KOT-1", "1", "Ready"));
+        outbox->add(itemUpdate("KOT-3", "1", "Ready"));
         QTest::qWait(0);
     }
     QVERIFY(m_disk->setReadOnly(true));
@@ -158,8 +142,8 @@ void TestOutboxDisk::readOnlyDiskAtStartLoadsItsChangesLater()
     outbox->setSending(false);
     OutboxBadge badge(outbox.get());
     // The cook changes the same item again, and another ticket.
-    outbox->add(update("KOT-1", "1", "Served"));
-    outbox->add(update("KOT-2", "1", "Ready"));
+    outbox->add(itemUpdate("KOT-1", "1", "Served"));
+    outbox->add(itemUpdate("KOT-2", "1", "Ready"));
     QCOMPARE(outbox->unsavedCount(), 2);
     QCOMPARE(badge.text(), OutboxBadge::notSavedCaption);
 

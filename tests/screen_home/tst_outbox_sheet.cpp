@@ -6,6 +6,7 @@
 #include "custom_widgets/submit_button.h"
 #include "fake_clock.h"
 #include "network/back_office_urls.h"
+#include "outbox_records.h"
 #include "recording_http_server.h"
 #include "screen/outbox_badge.h"
 #include "screen/outbox_sheet.h"
@@ -41,22 +42,6 @@ namespace {
 
 const QByteArray kUpdatePath = "/api/MenuMaster/updatePoskotOrder";
 
-OutboxRecord update(const QString &kotId, const QString &itemId)
-{
-    OutboxRecord record;
-    record.kind = Outbox::itemKind;
-    record.method = QStringLiteral("POST");
-    record.orderId = QStringLiteral("101");
-    record.url = BackOfficeUrls::updateOrder(kotId, record.orderId, itemId, 2, QStringLiteral("42"));
-    record.body = QStringLiteral("{}");
-    record.kotId = kotId;
-    record.itemId = itemId;
-    record.shopId = QStringLiteral("42");
-    record.word = QStringLiteral("Ready");
-    record.label = QStringLiteral("Burger");
-    return record;
-}
-
 } // namespace
 
 void TestOutboxSheet::init()
@@ -89,7 +74,7 @@ void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
     auto *badge = new OutboxBadge(&outbox, page);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
-    outbox.add(update("KOT-7", "1"));
+    outbox.add(itemUpdate("KOT-7", "1", "Ready"));
     QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
     QCOMPARE(badge->text(), OutboxBadge::caption(1));
     QVERIFY(!badge->isAlarming());
