@@ -75,6 +75,9 @@ private:
     // Keeps every request to the back office open until answerHeld().
     void holdEveryRequest();
     static int settled(const QSignalSpy &spy, Operation operation, std::optional<Outcome> outcome = {});
+    // Fetches the live list and waits until an answer is taken in (`done` follows
+    // the controller's operationSettled).
+    static void refreshLive(HomeController &controller, const QSignalSpy &done);
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
@@ -175,6 +178,13 @@ int TestHomeController::settled(const QSignalSpy &spy, Operation operation, std:
         }
     }
     return count;
+}
+
+void TestHomeController::refreshLive(HomeController &controller, const QSignalSpy &done)
+{
+    const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
+    controller.getSocketData();
+    QTRY_VERIFY_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Applied) > before, 10000);
 }
 
 void TestHomeController::checkOrderCategoryIds_data()
@@ -791,11 +801,7 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
     FakeClock clock;
     HomeController controller(nullptr, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
-    auto refresh = [&] {
-        const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
-        controller.getSocketData();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Applied) > before, 10000);
-    };
+    auto refresh = [&] { refreshLive(controller, done); };
     auto itemsOf = [&controller](const QString &kotId) {
         QStringList items;
         for (const auto &record : controller.kotList()) {
@@ -886,11 +892,7 @@ void TestHomeController::finishedTicketStaysOffForAListAskedBeforeItArrived()
     FakeClock clock;
     HomeController controller(nullptr, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
-    auto refresh = [&] {
-        const int before = settled(done, Operation::LiveFetch, Outcome::Applied);
-        controller.getSocketData();
-        QTRY_VERIFY(settled(done, Operation::LiveFetch, Outcome::Applied) > before);
-    };
+    auto refresh = [&] { refreshLive(controller, done); };
     refresh();
     QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
 
