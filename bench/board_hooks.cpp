@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_hooks.h"
 
-#include "screen/board_view.h"
-#include "screen/ticket_board.h"
+#include "screen/boards/board_view.h"
+#include "screen/boards/ticket_board.h"
 
 #include <QHash>
 #include <QScrollBar>

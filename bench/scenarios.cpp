@@ -18,13 +18,13 @@
 #include "offline_store/outbox_store.h"
 #include "old_design.h"
 #include "proc_stats.h"
-#include "screen/home_screen.h"
-#include "screen/kot_tab.h"
-#include "screen/served_page.h"
+#include "screen/home/home_screen.h"
+#include "screen/boards/kot_tab.h"
+#include "screen/boards/served_page.h"
 #include "screen/main_window.h"
-#include "screen/open_age_plot.h"
-#include "screen/stats_page.h"
-#include "screen/ticket_board.h"
+#include "screen/stats/open_age_plot.h"
+#include "screen/stats/stats_page.h"
+#include "screen/boards/ticket_board.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>

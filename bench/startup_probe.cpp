@@ -10,10 +10,10 @@
 //   prepare  stores a login for shop 42 and exits (run once before "board")
 #include "board_hooks.h"
 #include "custom_widgets/typeface.h"
-#include "screen/login_screen.h"
+#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
-#include "screen/ticket_board.h"
+#include "screen/boards/ticket_board.h"
 #include "settings/login_preferences.h"
 #include "settings/service_settings.h"
 #include "startup/command_line.h"

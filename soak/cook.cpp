@@ -8,11 +8,11 @@
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "model/order_list.h"
-#include "screen/home_screen.h"
-#include "screen/home_tab.h"
-#include "screen/kot_tab.h"
+#include "screen/home/home_screen.h"
+#include "screen/home/home_tab.h"
+#include "screen/boards/kot_tab.h"
 #include "screen/main_window.h"
-#include "screen/ticket_board.h"
+#include "screen/boards/ticket_board.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/page_factory.h"
 
-#include "screen/home_screen.h"
-#include "screen/login_screen.h"
+#include "screen/home/home_screen.h"
+#include "screen/sign_in/login_screen.h"
 
 QWidget *createLoginPage()
 {

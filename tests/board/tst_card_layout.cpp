@@ -10,7 +10,7 @@
 #include "custom_widgets/text_style.h"
 #include "custom_widgets/typeface.h"
 #include "model/order_list.h"
-#include "screen/status_selector.h"
+#include "screen/boards/status_selector.h"
 #include "utils/date_utility.h"
 
 #include <QFontMetrics>

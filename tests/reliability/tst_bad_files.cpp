@@ -6,7 +6,7 @@
 #include "demo_backoffice.h"
 #include "offline_store/boxes.h"
 #include "offline_store/frame_codec.h"
-#include "screen/login_screen.h"
+#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
 #include "settings/current_shop_id.h"

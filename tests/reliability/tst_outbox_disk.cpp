@@ -5,7 +5,7 @@
 #include "offline_store/outbox_store.h"
 #include "outbox_records.h"
 #include "recording_http_server.h"
-#include "screen/outbox_badge.h"
+#include "screen/outbox/outbox_badge.h"
 #include "settings/service_addresses.h"
 #include "small_mount.h"
 

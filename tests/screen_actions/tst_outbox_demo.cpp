@@ -7,7 +7,7 @@
 #include "model/order_list.h"
 #include "network/back_office_urls.h"
 #include "offline_store/outbox_store.h"
-#include "screen/kot_actions.h"
+#include "screen/boards/kot_actions.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"

@@ -8,8 +8,8 @@
 #include "network/back_office_urls.h"
 #include "outbox_records.h"
 #include "recording_http_server.h"
-#include "screen/outbox_badge.h"
-#include "screen/outbox_sheet.h"
+#include "screen/outbox/outbox_badge.h"
+#include "screen/outbox/outbox_sheet.h"
 #include "settings/service_addresses.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 
 #include "board/card_geometry.h"
 #include "model/order_list.h"
-#include "screen/board_view.h"
-#include "screen/status_selector.h"
-#include "screen/ticket_board.h"
+#include "screen/boards/board_view.h"
+#include "screen/boards/status_selector.h"
+#include "screen/boards/ticket_board.h"
 
 #include <QAbstractItemView>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "controller/home_controller.h"
 #include "live/live_channel.h"
 #include "network/api_service.h"
-#include "screen/kot_tab.h"
+#include "screen/boards/kot_tab.h"
 
 #include <QFutureWatcherBase>
 

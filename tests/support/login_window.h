@@ -2,7 +2,7 @@
 #pragma once
 
 #include "offline_store/boxes.h"
-#include "screen/login_screen.h"
+#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
 #include "temp_home.h"
 

@@ -1,0 +1,852 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "screen/boards/board_view.h"
+
+#include "board/status_choices.h"
+#include "constants/app_colors.h"
+#include "custom_widgets/text_style.h"
+#include "screen/boards/board_accessible.h"
+#include "screen/boards/status_selector.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+
+QFont cardFont(int weight, int textPercent)
+{
+    TextStyle style = normalTextStyle({.fontWeight = weight});
+    style.fontSize = style.fontSize * textPercent / 100;
+    return style.font();
+}
+
+// The card's measures at a text size; the size also names them, so that layouts made
+// at one size are never reused at another.
+CardMetrics metricsAt(int textPercent)
+{
+    CardMetrics::SelectorSizer selectorSize = &StatusSelector::sizeFor;
+    if (textPercent != 100) {
+        selectorSize = [textPercent](const QStringList &choices, const QString &shown) {
+            return StatusSelector::sizeFor(choices, shown) * textPercent / 100;
+        };
+    }
+    return CardMetrics(cardFont(400, textPercent), cardFont(700, textPercent), std::move(selectorSize),
+                       quint64(textPercent), textPercent);
+}
+
+CardPainter painterAt(int textPercent)
+{
+    return CardPainter(cardFont(400, textPercent), cardFont(700, textPercent), textPercent);
+}
+
+// What a selector offers, in its order.
+QStringList choicesOf(const QComboBox &selector)
+{
+    QStringList choices;
+    for (int index = 0; index < selector.count(); ++index)
+        choices.append(selector.itemText(index));
+    return choices;
+}
+
+// The run of an item's status selector, by the item's (section, item) indexes, or -1.
+int selectorRunOf(const CardGeometry &geometry, std::pair<int, int> item)
+{
+    for (int run = 0; run < geometry.runs.size(); ++run) {
+        const CardRun &candidate = geometry.runs.at(run);
+        if (candidate.part == CardPart::StatusSelector && candidate.section == item.first
+            && candidate.item == item.second)
+            return run;
+    }
+    return -1;
+}
+
+// The selection ring runs in the gap around its card, this far out at most, so that
+// the card itself is painted exactly as without it.
+constexpr int kRingWidth = 4;
+constexpr int kRingReach = kRingWidth + 2;
+
+// Cards placed ahead of the view, so that the next scroll step finds them placed.
+int overscan(int viewHeight)
+{
+    return viewHeight / 2;
+}
+
+} // namespace
+
+BoardView::BoardView(const CardLook &look, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_model(metricsAt(m_textPercent))
+    , m_painter(painterAt(m_textPercent))
+{
+    setObjectName(QStringLiteral("boardView"));
+    setAccessibleName(QStringLiteral("Tickets"));
+    BoardAccessible::install();
+    setViewport(new BoardViewport(this));
+    viewport()->setObjectName(QStringLiteral("boardViewport"));
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(20);
+    setFocusPolicy(Qt::StrongFocus);
+    m_model.setLook(look);
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &BoardView::placeSlice);
+}
+
+BoardView::~BoardView() = default;
+
+void BoardView::setLook(const CardLook &look)
+{
+    m_model.setLook(look);
+    relayout();
+}
+
+void BoardView::setFilter(const CategoryFilter &filter)
+{
+    m_model.setFilter(filter);
+    relayout();
+}
+
+void BoardView::setColumnCount(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    relayout();
+}
+
+void BoardView::setTextSizePercent(int percent)
+{
+    if (percent == m_textPercent)
+        return;
+    m_textPercent = percent;
+    m_model.setMetrics(metricsAt(percent));
+    m_painter = painterAt(percent);
+    relayout();
+}
+
+void BoardView::setTickets(const TicketList &tickets)
+{
+    QStringList oldKeys;
+    oldKeys.reserve(m_model.cardCount());
+    for (int card = 0; card < m_model.cardCount(); ++card)
+        oldKeys.append(m_model.keyAt(card));
+    m_model.setTickets(tickets);
+    showCards();
+    followSelection(oldKeys);
+}
+
+void BoardView::followSelection(const QStringList &oldKeys)
+{
+    if (!isSelectable() || m_model.cardCount() == 0) {
+        setSelection({}, -1);
+        return;
+    }
+    if (!m_selected.isEmpty() && m_model.indexOfKey(m_selected) >= 0) {
+        // The same card; its items may have changed.
+        const int items = int(selectableItems(m_model.indexOfKey(m_selected)).size());
+        setSelection(m_selected, qMin(m_selectedItem, items - 1));
+        return;
+    }
+    const qsizetype was = m_selected.isEmpty() ? -1 : oldKeys.indexOf(m_selected);
+    QString next;
+    if (was >= 0) {
+        // The ticket left: the card that followed it, else the one before it.
+        for (qsizetype index = was + 1; index < oldKeys.size() && next.isEmpty(); ++index) {
+            if (m_model.indexOfKey(oldKeys.at(index)) >= 0)
+                next = oldKeys.at(index);
+        }
+        for (qsizetype index = was - 1; index >= 0 && next.isEmpty(); --index) {
+            if (m_model.indexOfKey(oldKeys.at(index)) >= 0)
+                next = oldKeys.at(index);
+        }
+    }
+    setSelection(next.isEmpty() ? m_model.keyAt(0) : next, -1);
+}
+
+int BoardView::selectedCard() const
+{
+    return m_selected.isEmpty() ? -1 : m_model.indexOfKey(m_selected);
+}
+
+void BoardView::setSelection(const QString &key, int item)
+{
+    if (key == m_selected && item == m_selectedItem)
+        return;
+    const QString before = m_selected;
+    m_selected = key;
+    m_selectedItem = item;
+    repaintCard(before);
+    if (key != before)
+        repaintCard(key);
+    Q_EMIT selectionChanged();
+}
+
+void BoardView::repaintCard(const QString &key)
+{
+    const int card = key.isEmpty() ? -1 : m_model.indexOfKey(key);
+    if (card >= 0 && card < m_model.placedCount())
+        viewport()->update(cardRect(card).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach));
+}
+
+void BoardView::selectCard(int card)
+{
+    if (!isSelectable() || card < 0 || card >= m_model.cardCount())
+        return;
+    const QString key = m_model.keyAt(card);
+    ensureCardVisible(card);
+    setSelection(key, key == m_selected ? m_selectedItem : -1);
+}
+
+void BoardView::moveSelection(Step step)
+{
+    const int card = selectedCard();
+    if (card < 0) {
+        selectCard(0);
+        return;
+    }
+    switch (step) {
+    case Step::Previous:
+        selectCard(card - 1);
+        return;
+    case Step::Next:
+        selectCard(card + 1);
+        return;
+    case Step::Up:
+    case Step::Down:
+        break;
+    }
+    // The cards of a column are in list order: the nearest one with the same left edge.
+    m_model.placeUpTo(card);
+    const int left = m_model.cardRect(card).left();
+    if (step == Step::Up) {
+        for (int other = card - 1; other >= 0; --other) {
+            if (m_model.cardRect(other).left() == left) {
+                selectCard(other);
+                return;
+            }
+        }
+        return;
+    }
+    for (int other = card + 1; other < m_model.cardCount(); ++other) {
+        m_model.placeUpTo(other);
+        if (m_model.cardRect(other).left() == left) {
+            selectCard(other);
+            return;
+        }
+    }
+}
+
+void BoardView::selectInView(int n)
+{
+    const QList<int> cards = m_model.cardsIn(visibleContent());
+    if (n >= 1 && n <= cards.size())
+        selectCard(cards.at(n - 1));
+}
+
+void BoardView::scrollPages(int pages)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + pages * bar->pageStep());
+    const QRect visible = visibleContent();
+    const int card = selectedCard();
+    if (card >= 0 && card < m_model.placedCount() && m_model.cardRect(card).intersects(visible))
+        return;
+    const QList<int> cards = m_model.cardsIn(visible);
+    if (cards.isEmpty())
+        return;
+    // The first card that starts in view, else the one that fills it.
+    for (int candidate : cards) {
+        if (m_model.cardRect(candidate).top() >= visible.top()) {
+            setSelection(m_model.keyAt(candidate), -1);
+            return;
+        }
+    }
+    setSelection(m_model.keyAt(cards.first()), -1);
+}
+
+void BoardView::pressSelected()
+{
+    const int card = selectedCard();
+    if (card < 0)
+        return;
+    const auto geometry = m_model.geometryAt(card);
+    const CardRun *button = geometry->first(CardPart::TicketButton);
+    if (!button)
+        return;
+    ensureCardVisible(card);
+    activate(card, int(button - geometry->runs.constData()));
+}
+
+QList<std::pair<int, int>> BoardView::selectableItems(int card)
+{
+    QList<std::pair<int, int>> items;
+    if (card < 0)
+        return items;
+    const auto geometry = m_model.geometryAt(card);
+    for (const CardRun *run : geometry->all(CardPart::StatusSelector))
+        items.append({run->section, run->item});
+    return items;
+}
+
+void BoardView::moveItemSelection(int delta)
+{
+    const int card = selectedCard();
+    const int count = int(selectableItems(card).size());
+    if (count == 0)
+        return;
+    const int item = m_selectedItem < 0 ? (delta > 0 ? 0 : count - 1) : qBound(0, m_selectedItem + delta, count - 1);
+    ensureCardVisible(card);
+    setSelection(m_selected, item);
+}
+
+void BoardView::stepSelectedItem()
+{
+    const int card = selectedCard();
+    const QList<std::pair<int, int>> items = selectableItems(card);
+    if (items.isEmpty())
+        return;
+    if (m_selectedItem < 0 || m_selectedItem >= items.size()) {
+        moveItemSelection(1);
+        return;
+    }
+    const auto [section, item] = items.at(m_selectedItem);
+    const std::shared_ptr<OrderList> ticket = m_model.ticketAt(card);
+    if (!ticket->sectionData || section < 0 || section >= ticket->sectionData->size())
+        return;
+    const auto &lines = ticket->sectionData->at(section).itemList;
+    if (!lines || item < 0 || item >= lines->size())
+        return;
+    const QString status = lines->at(item).itemStatus.value_or(QStringLiteral("Pending"));
+    const QStringList choices = StatusChoices::forItem(status, ticket->orderType);
+    const qsizetype at = choices.indexOf(status);
+    // A status outside the choices starts them over, as the selector offers them.
+    const qsizetype next = at < 0 ? 0 : at + 1;
+    if (next >= choices.size())
+        return;
+    Q_EMIT itemStatusChosen(TicketIdentity(*ticket), ItemIdentity(*ticket, section, item), choices.at(next));
+}
+
+QRect BoardView::itemRect(const CardGeometry &geometry, int section, int item) const
+{
+    QRect rect;
+    for (const CardRun &run : geometry.runs) {
+        if (run.section != section || run.item != item)
+            continue;
+        switch (run.part) {
+        case CardPart::ItemQuantity:
+        case CardPart::ItemName:
+        case CardPart::CancelRemaining:
+        case CardPart::CancelledQuantity:
+        case CardPart::StatusSelector:
+        case CardPart::StatusBox:
+            rect |= run.rect;
+            break;
+        default:
+            break;
+        }
+    }
+    return rect;
+}
+
+void BoardView::paintSelection(QPainter &painter, int card, const CardGeometry &geometry) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(AppColors::primaryColor, kRingWidth));
+    const qreal out = kRingReach - kRingWidth / 2.0;
+    const QRectF outline = QRectF(0, 0, m_model.cardRect(card).width(), geometry.height).adjusted(-out, -out, out, out);
+    painter.drawRoundedRect(outline, 12, 12);
+    if (m_selectedItem >= 0) {
+        const auto selectors = geometry.all(CardPart::StatusSelector);
+        if (m_selectedItem < selectors.size()) {
+            const CardRun *selector = selectors.at(m_selectedItem);
+            const QRect row = itemRect(geometry, selector->section, selector->item).adjusted(-5, -3, 5, 3);
+            QColor tint = AppColors::primaryColor;
+            tint.setAlpha(40);
+            painter.setPen(QPen(AppColors::primaryColor, 3));
+            painter.setBrush(tint);
+            painter.drawRoundedRect(QRectF(row), 6, 6);
+        }
+    }
+    painter.restore();
+}
+
+void BoardView::relayout()
+{
+    m_model.setWidth(viewport()->width(), m_columns);
+    showCards();
+}
+
+void BoardView::showCards()
+{
+    m_placedAnnounced = false;
+    followEditor();
+    placeInView();
+    viewport()->update();
+    Q_EMIT cardsChanged();
+}
+
+int BoardView::contentTop() const
+{
+    return verticalScrollBar()->value();
+}
+
+QRect BoardView::visibleContent() const
+{
+    return {0, contentTop(), viewport()->width(), viewport()->height()};
+}
+
+void BoardView::placeInView()
+{
+    // Cards are laid out for the width they are shown at: nothing before the view has one.
+    if (!isVisible())
+        return;
+    m_model.placeThrough(visibleContent().bottom() + overscan(viewport()->height()));
+    updateScrollBar();
+    placeTheRest();
+}
+
+void BoardView::placeTheRest()
+{
+    if (!m_model.isPlaced()) {
+        m_slices.start();
+    } else if (!m_placedAnnounced) {
+        m_placedAnnounced = true;
+        Q_EMIT cardsPlaced();
+    }
+}
+
+void BoardView::updateScrollBar()
+{
+    if (m_inScrollUpdate)
+        return;
+    m_inScrollUpdate = true;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, qMax(0, m_model.contentHeight() - viewport()->height()));
+    m_inScrollUpdate = false;
+}
+
+void BoardView::placeSlice()
+{
+    const int before = m_model.placedCount();
+    m_model.placeSome(m_sliceBudget);
+    updateScrollBar();
+    // Cards that land in view (after a jump ahead of the placing) are painted.
+    const QRect visible = visibleContent();
+    for (int card = before; card < m_model.placedCount(); ++card) {
+        if (m_model.cardRect(card).intersects(visible))
+            viewport()->update(cardRect(card));
+    }
+    placeTheRest();
+}
+
+QRect BoardView::cardRect(int card) const
+{
+    if (card < 0 || card >= m_model.placedCount())
+        return {};
+    return m_model.cardRect(card).translated(0, -contentTop());
+}
+
+QRect BoardView::runRect(int card, const CardRun &run) const
+{
+    const QRect rect = cardRect(card);
+    return rect.isNull() ? QRect() : run.rect.translated(rect.topLeft());
+}
+
+void BoardView::ensureCardVisible(int card)
+{
+    if (card < 0 || card >= m_model.cardCount())
+        return;
+    m_model.placeUpTo(card);
+    updateScrollBar();
+    const QRect rect = m_model.cardRect(card);
+    const QRect visible = visibleContent();
+    constexpr int margin = 12;
+    if (rect.top() < visible.top() || rect.height() + 2 * margin > visible.height())
+        verticalScrollBar()->setValue(rect.top() - margin);
+    else if (rect.bottom() > visible.bottom())
+        verticalScrollBar()->setValue(rect.bottom() + margin - visible.height() + 1);
+}
+
+BoardView::Hit BoardView::hitTest(const QPoint &point)
+{
+    Hit hit;
+    const QPoint content = point + QPoint(0, contentTop());
+    const QList<int> cards = m_model.cardsIn(QRect(content, QSize(1, 1)));
+    if (cards.isEmpty())
+        return hit;
+    hit.card = cards.first();
+    hit.geometry = m_model.geometryAt(hit.card);
+    const CardRun *run = hit.geometry->runAt(content - m_model.cardRect(hit.card).topLeft(),
+                                             {CardPart::StatusSelector, CardPart::TicketButton, CardPart::StatusBox,
+                                              CardPart::SectionTab});
+    if (run)
+        hit.run = int(run - hit.geometry->runs.constData());
+    return hit;
+}
+
+void BoardView::activate(int card, int run)
+{
+    if (!m_model.look().interactive || card < 0 || card >= m_model.cardCount())
+        return;
+    const auto geometry = m_model.geometryAt(card);
+    if (run < 0 || run >= geometry->runs.size())
+        return;
+    switch (geometry->runs.at(run).part) {
+    case CardPart::TicketButton: {
+        // A copy: what the tap does may replace the board's list, and the record with it.
+        const std::shared_ptr<OrderList> ticket = m_model.ticketAt(card);
+        Q_EMIT ticketButtonTapped(ticket);
+        break;
+    }
+    case CardPart::StatusSelector:
+        openSelector(card, run);
+        break;
+    default:
+        break;
+    }
+}
+
+std::pair<int, int> BoardView::focusedControl()
+{
+    const int card = cardOfControl(m_focus);
+    return card < 0 ? std::pair(-1, -1) : std::pair(card, m_focus.run);
+}
+
+int BoardView::cardOfControl(const Control &control)
+{
+    if (control.key.isEmpty())
+        return -1;
+    const int card = m_model.indexOfKey(control.key);
+    // A card whose content changed may no longer have the run.
+    if (card < 0 || control.run < 0 || control.run >= m_model.geometryAt(card)->runs.size())
+        return -1;
+    return card;
+}
+
+void BoardView::openSelector(int card, int run)
+{
+    closeEditor();
+    ensureCardVisible(card);
+    const auto geometry = m_model.geometryAt(card);
+    const CardRun &target = geometry->runs.at(run);
+    const OrderList &ticket = *m_model.ticketAt(card);
+    auto *editor = new StatusSelector(target.text, StatusChoices::forItem(target.text, ticket.orderType), viewport());
+    editor->setGeometry(runRect(card, target));
+    editor->show();
+    // The real selector takes the painted one's place.
+    viewport()->update(editor->geometry());
+    m_editor = editor;
+    m_editorControl = {m_model.keyAt(card), run};
+    m_editorItem = ItemIdentity(ticket, target.section, target.item);
+    // The choice is told by identity: it may be carried out after a new list came in.
+    connect(editor, &QComboBox::activated, this,
+            [this, editor, chosenTicket = TicketIdentity(ticket), chosenItem = m_editorItem](int index) {
+                const QString status = editor->itemText(index);
+                // Queued: the choice redraws the board, which closes this selector.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, chosenTicket, chosenItem, status] {
+                        Q_EMIT itemStatusChosen(chosenTicket, chosenItem, status);
+                    },
+                    Qt::QueuedConnection);
+            });
+    connect(editor, &StatusSelector::popupHidden, this, &BoardView::closeEditor, Qt::QueuedConnection);
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->showPopup();
+}
+
+void BoardView::closeEditor()
+{
+    StatusSelector *editor = m_editor;
+    const Control covered = m_editorControl;
+    m_editor = nullptr;
+    m_editorControl = {};
+    if (!editor)
+        return;
+    repaintControl(covered);
+    editor->hide();
+    editor->deleteLater();
+}
+
+void BoardView::followEditor()
+{
+    if (!m_editor)
+        return;
+    // The list may hold the ticket in a new record and the item in another place:
+    // both are found again by their ids.
+    const int card = m_model.indexOfKey(m_editorControl.key);
+    const auto item = card < 0 ? std::nullopt : m_editorItem.findIn(*m_model.ticketAt(card));
+    const auto geometry = item ? m_model.geometryAt(card) : nullptr;
+    const int run = geometry ? selectorRunOf(*geometry, *item) : -1;
+    // The selector stays open while it offers what it did: a new status or order
+    // type would change its choices.
+    const bool offersTheSame =
+        run >= 0 && geometry->runs.at(run).text == m_editor->status()
+        && StatusChoices::forItem(m_editor->status(), m_model.ticketAt(card)->orderType) == choicesOf(*m_editor);
+    if (!offersTheSame) {
+        m_editor->hidePopup();
+        closeEditor();
+        return;
+    }
+    m_editorControl.run = run;
+    m_model.placeUpTo(card);
+    m_editor->setGeometry(runRect(card, geometry->runs.at(run)));
+}
+
+void BoardView::repaintControl(const Control &control)
+{
+    const int card = cardOfControl(control);
+    if (card >= 0 && card < m_model.placedCount())
+        viewport()->update(runRect(card, m_model.geometryAt(card)->runs.at(control.run)));
+}
+
+void BoardView::setStripThresholds(const StripThresholds &thresholds)
+{
+    if (thresholds == m_model.stripThresholds())
+        return;
+    m_model.setStripThresholds(thresholds);
+    if (m_model.look().timer == CardLook::Timer::None)
+        return;
+    for (int card : m_model.cardsIn(visibleContent()))
+        viewport()->update(runRect(card, m_model.geometryAt(card)->runs.first()));
+}
+
+void BoardView::refreshTimers(const QDateTime &nowUtc)
+{
+    if (m_model.look().timer == CardLook::Timer::None)
+        return;
+    for (int card : m_model.cardsIn(visibleContent())) {
+        const BoardModel::Strip strip = m_model.stripAt(card, nowUtc);
+        if (strip.text != m_model.shownStripText(card))
+            viewport()->update(runRect(card, m_model.geometryAt(card)->runs.first()));
+    }
+}
+
+void BoardView::paintEvent(QPaintEvent *event)
+{
+    const int top = contentTop();
+    // The region, not its bounding rectangle: a tick asks for a few small strips.
+    const QRegion exposed = event->region().translated(0, top);
+    m_model.placeThrough(exposed.boundingRect().bottom());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const bool focused = hasFocus();
+    QPainter painter(viewport());
+    m_painter.setBackground(viewport()->palette().color(QPalette::Window));
+    QList<int> painted;
+    QList<int> cards;
+    for (const QRect &rect : exposed) {
+        for (int card : m_model.cardsIn(rect)) {
+            if (!cards.contains(card))
+                cards.append(card);
+        }
+    }
+    for (int card : std::as_const(cards)) {
+        const QRect rect = m_model.cardRect(card);
+        const auto geometry = m_model.geometryAt(card);
+        const QRegion inCard = exposed.translated(-rect.topLeft());
+        CardPainter::State state;
+        const CardRun &strip = geometry->runs.first();
+        if (!strip.rect.isEmpty() && inCard.intersects(strip.rect)) {
+            const BoardModel::Strip reading = m_model.stripAt(card, now);
+            state.stripText = reading.text;
+            state.stripColor = reading.color;
+            m_model.shownStripText(card) = reading.text;
+        }
+        const QString &key = m_model.keyAt(card);
+        if (m_pressed.key == key)
+            state.pressedRun = m_pressed.run;
+        if (focused && m_focus.key == key)
+            state.focusRun = m_focus.run;
+        if (m_editor && m_editorControl.key == key)
+            state.hiddenRun = m_editorControl.run;
+        painter.save();
+        painter.translate(rect.left(), rect.top() - top);
+        m_painter.paint(painter, *geometry, inCard, state);
+        painter.restore();
+        painted.append(card);
+    }
+    // The selected card's ring reaches into the gap around it, beyond its card.
+    const int selected = selectedCard();
+    if (selected >= 0 && selected < m_model.placedCount()) {
+        const QRect rect = m_model.cardRect(selected);
+        if (exposed.intersects(rect.adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach))) {
+            painter.save();
+            painter.translate(rect.left(), rect.top() - top);
+            paintSelection(painter, selected, *m_model.geometryAt(selected));
+            painter.restore();
+        }
+    }
+    Q_EMIT cardsPainted(painted);
+}
+
+void BoardView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+}
+
+void BoardView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_model.width())
+        relayout();
+    else
+        placeInView();
+}
+
+void BoardView::scrollContentsBy(int dx, int dy)
+{
+    if (!m_inScrollUpdate) {
+        // Scrolling ahead of the placing places what comes into view at once.
+        m_model.placeThrough(visibleContent().bottom() + overscan(viewport()->height()));
+        updateScrollBar();
+    }
+    viewport()->scroll(dx, dy);
+}
+
+bool BoardView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const Hit hit = hitTest(help->pos());
+        if (const CardRun *run = hit.target(); run && run->part == CardPart::SectionTab)
+            QToolTip::showText(help->globalPos(), run->text, viewport(), runRect(hit.card, *run));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    case QEvent::Leave:
+        viewport()->unsetCursor();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void BoardView::mousePressEvent(QMouseEvent *event)
+{
+    const Hit hit = event->button() == Qt::LeftButton ? hitTest(event->position().toPoint()) : Hit();
+    const CardRun *run = hit.target();
+    if (!run || !run->isControl() || !m_model.look().interactive)
+        return QAbstractScrollArea::mousePressEvent(event);
+    event->accept();
+    m_focus = {m_model.keyAt(hit.card), hit.run};
+    if (run->part == CardPart::StatusSelector) {
+        // The press opens the list, as a selector's press does.
+        openSelector(hit.card, hit.run);
+        return;
+    }
+    m_pressed = m_focus;
+    repaintControl(m_pressed);
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressed.key.isEmpty())
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    const Control pressed = m_pressed;
+    m_pressed = {};
+    repaintControl(pressed);
+    const Hit hit = hitTest(event->position().toPoint());
+    if (hit.card >= 0 && Control{m_model.keyAt(hit.card), hit.run} == pressed)
+        activate(hit.card, hit.run);
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent *event)
+{
+    const Hit hit = hitTest(event->position().toPoint());
+    const CardRun *run = hit.target();
+    if (run && run->part == CardPart::TicketButton && m_model.look().interactive)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void BoardView::keyPressEvent(QKeyEvent *event)
+{
+    const auto [card, run] = focusedControl();
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+                       || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Select;
+    if (press && card >= 0) {
+        event->accept();
+        activate(card, run);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void BoardView::moveFocus(int card, int run)
+{
+    const Control before = m_focus;
+    m_focus = {m_model.keyAt(card), run};
+    repaintControl(before);
+    ensureCardVisible(card);
+    repaintControl(m_focus);
+    if (QAccessible::isActive()) {
+        if (QAccessibleInterface *part = BoardAccessible::controlInterface(this, card, run)) {
+            QAccessibleEvent focus(part, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+bool BoardView::focusNextPrevChild(bool next)
+{
+    if (!m_model.look().interactive || m_model.cardCount() == 0 || !hasFocus())
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    auto [card, run] = focusedControl();
+    if (card < 0) {
+        card = next ? 0 : m_model.cardCount() - 1;
+        run = next ? -1 : std::numeric_limits<int>::max();
+    }
+    // The next control after (card, run) in list order, looking card by card.
+    while (card >= 0 && card < m_model.cardCount()) {
+        const auto geometry = m_model.geometryAt(card);
+        const int count = int(geometry->runs.size());
+        for (int index = next ? run + 1 : qMin(run, count) - 1; index >= 0 && index < count;
+             index += next ? 1 : -1) {
+            if (geometry->runs.at(index).isControl()) {
+                moveFocus(card, index);
+                return true;
+            }
+        }
+        card += next ? 1 : -1;
+        run = next ? -1 : std::numeric_limits<int>::max();
+    }
+    // Past the last control: the focus leaves the board.
+    m_focus = {};
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void BoardView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (!m_model.look().interactive || m_model.cardCount() == 0 || focusedControl().first >= 0) {
+        repaintControl(m_focus);
+        return;
+    }
+    if (event->reason() == Qt::TabFocusReason)
+        focusNextPrevChild(true);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        focusNextPrevChild(false);
+}
+
+void BoardView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    repaintControl(m_focus);
+}

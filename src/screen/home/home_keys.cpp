@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "screen/home/home_keys.h"
+
+#include "controller/finish_undo.h"
+#include "controller/controller_registry.h"
+#include "controller/home_controller.h"
+#include "custom_widgets/page_stack.h"
+#include "screen/boards/board_view.h"
+#include "screen/home/home_screen.h"
+#include "screen/boards/kot_tab.h"
+#include "screen/boards/ticket_board.h"
+#include "settings/kitchen_settings.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+HomeKeys::HomeKeys(HomeScreen *home, KeyBindings bindings)
+    : QObject(home)
+    , m_home(home)
+    , m_bindings(std::move(bindings))
+{
+    // The whole window's keys, not only the focused widget's: a cook never has to
+    // put the focus anywhere first.
+    qApp->installEventFilter(this);
+}
+
+HomeKeys::~HomeKeys()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool HomeKeys::concerns(QObject *receiver) const
+{
+    if (!m_home || !receiver->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(receiver);
+    if (widget->window() != m_home->window() || !m_home->isVisible())
+        return false;
+    // Typing stays with text fields.
+    if (widget->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    // Only while nothing (a dialog, a sheet, another page) is above the home screen.
+    const PageStack *stack = PageStack::topLevel(m_home);
+    return !stack || stack->widgetAt(stack->count() - 1) == m_home;
+}
+
+bool HomeKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && concerns(watched))
+        return handle(*static_cast<QKeyEvent *>(event));
+    // Tab would also move the focus: the key is the board's here.
+    if (event->type() == QEvent::ShortcutOverride && concerns(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_bindings.actionFor(key->key(), key->modifiers()))
+            event->accept();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+BoardView *HomeKeys::liveBoard() const
+{
+    auto *live = m_home ? qobject_cast<KotTab *>(m_home->board()) : nullptr;
+    if (!live || live->board()->showsNoData())
+        return nullptr;
+    return live->board()->view();
+}
+
+bool HomeKeys::handle(const QKeyEvent &event)
+{
+    using A = KeyBindings::Action;
+    const std::optional<A> action = m_bindings.actionFor(event.key(), event.modifiers());
+    if (!action || !m_home)
+        return false;
+    // A held key repeats moves only: one press, one tap.
+    const bool move = *action == A::Previous || *action == A::Next || *action == A::Up || *action == A::Down
+                      || *action == A::PageUp || *action == A::PageDown || *action == A::NextItem
+                      || *action == A::PreviousItem;
+    if (event.isAutoRepeat() && !move)
+        return true;
+    switch (*action) {
+    case A::NextTab:
+        m_home->selectTab((m_home->selectedTab() + 1) % HomeScreen::tabCount);
+        return true;
+    case A::PreviousTab:
+        m_home->selectTab((m_home->selectedTab() + HomeScreen::tabCount - 1) % HomeScreen::tabCount);
+        return true;
+    case A::Undo:
+        if (auto *controller = ControllerRegistry::find<HomeController>())
+            controller->finishUndo()->undoLatest();
+        return true;
+    case A::AllDayCounts: {
+        KitchenSettings *settings = KitchenSettings::instance();
+        settings->setAllDayCountsShown(!settings->allDayCountsShown());
+        return true;
+    }
+    case A::ConfirmYes:
+    case A::ConfirmNo:
+        // Keys of the finish question; they mean nothing on the board.
+        return false;
+    default:
+        break;
+    }
+
+    BoardView *board = liveBoard();
+    if (!board)
+        return false;
+    switch (*action) {
+    case A::Previous: board->moveSelection(BoardView::Step::Previous); break;
+    case A::Next: board->moveSelection(BoardView::Step::Next); break;
+    case A::Up: board->moveSelection(BoardView::Step::Up); break;
+    case A::Down: board->moveSelection(BoardView::Step::Down); break;
+    case A::Card1: case A::Card2: case A::Card3: case A::Card4: case A::Card5:
+    case A::Card6: case A::Card7: case A::Card8: case A::Card9:
+        board->selectInView(int(*action) - int(A::Card1) + 1);
+        break;
+    case A::Press: board->pressSelected(); break;
+    case A::PageUp: board->scrollPages(-1); break;
+    case A::PageDown: board->scrollPages(1); break;
+    case A::NextItem: board->moveItemSelection(1); break;
+    case A::PreviousItem: board->moveItemSelection(-1); break;
+    case A::StepItem: board->stepSelectedItem(); break;
+    default: return false;
+    }
+    return true;
+}

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "screen/home/kitchen_settings_sheet.h"
+
+#include "controller/controller_registry.h"
+#include "custom_widgets/custom_widgets.h"
+#include "custom_widgets/stepper.h"
+#include "settings/kitchen_settings.h"
+#include "sound/chime.h"
+#include "custom_widgets/app_utils.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *textLabel(const QString &text, const TextStyle &style)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    style.applyTo(label);
+    return label;
+}
+
+// A titled group of rows.
+QWidget *section(const QString &objectName, const QString &title, const QList<QWidget *> &rows)
+{
+    auto *box = new QWidget;
+    box->setObjectName(objectName);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(textLabel(title, normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 700})));
+    for (QWidget *row : rows)
+        column->addWidget(row);
+    column->addStretch(1);
+    return box;
+}
+
+// A label on the left, its control on the right.
+QWidget *labelledRow(const QString &label, QWidget *control, QWidget *extra = nullptr)
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    QLabel *caption = textLabel(label, normalTextStyle());
+    caption->setMinimumWidth(120);
+    caption->setBuddy(control);
+    row->addWidget(caption, 1);
+    row->addWidget(control);
+    if (extra)
+        row->addWidget(extra);
+    return box;
+}
+
+QCheckBox *switchBox(const QString &objectName, const QString &text, bool checked)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(objectName);
+    box->setAccessibleName(text);
+    box->setFont(normalTextStyle().font());
+    box->setChecked(checked);
+    box->setCursor(Qt::PointingHandCursor);
+    // The tick takes the accent colour, as on the login form.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, AppColors::primaryColor);
+    palette.setColor(QPalette::Base, AppColors::white);
+    palette.setColor(QPalette::WindowText, AppColors::black);
+    box->setPalette(palette);
+    return box;
+}
+
+QString minutesText(int minutes)
+{
+    return QStringLiteral("%1 min").arg(minutes);
+}
+
+QString percentText(int percent)
+{
+    return QStringLiteral("%1 %").arg(percent);
+}
+
+// A stepper that starts at the setting's value and hands every change to `apply`.
+Stepper *settingStepper(const QString &objectName, const QString &name, int min, int max, int step,
+                        Stepper::Text text, int value, void (KitchenSettings::*apply)(int))
+{
+    auto *stepper = new Stepper(name, min, max, step, std::move(text));
+    stepper->setObjectName(objectName);
+    stepper->setValue(value);
+    QObject::connect(stepper, &Stepper::valueChanged, KitchenSettings::instance(), apply);
+    return stepper;
+}
+
+} // namespace
+
+KitchenSettingsSheet::KitchenSettingsSheet(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("kitchenSettingsSheet"));
+    setAccessibleName(QStringLiteral("Kitchen settings"));
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto *sections = new QGridLayout;
+    sections->setHorizontalSpacing(40);
+    sections->setVerticalSpacing(18);
+    sections->addWidget(chimeSection(), 0, 0);
+    sections->addWidget(screenSection(), 1, 0);
+    sections->addWidget(timersSection(), 0, 1, 2, 1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 18, 28, 18);
+    column->setSpacing(16);
+    column->addWidget(heading());
+    column->addLayout(sections);
+    column->addWidget(doneRow());
+}
+
+void KitchenSettingsSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
+    painter.fillPath(sheet, AppColors::white);
+}
+
+QWidget *KitchenSettingsSheet::heading()
+{
+    QLabel *title = textLabel(QStringLiteral("Kitchen settings"), normalTextStyle({.fontSize = 22, .fontWeight = 700}));
+    title->setObjectName(QStringLiteral("settingsTitle"));
+    return title;
+}
+
+QWidget *KitchenSettingsSheet::chimeSection()
+{
+    return section(QStringLiteral("chimeSection"), QStringLiteral("New-order chime"), {chimeRow(), volumeRow()});
+}
+
+QWidget *KitchenSettingsSheet::timersSection()
+{
+    return section(QStringLiteral("timersSection"), QStringLiteral("Ticket timers"),
+                   {warnAfterRow(), lateAfterRow(), timerNote()});
+}
+
+QWidget *KitchenSettingsSheet::screenSection()
+{
+    return section(QStringLiteral("screenSection"), QStringLiteral("Screen"), {textSizeRow(), fullScreenRow()});
+}
+
+QWidget *KitchenSettingsSheet::chimeRow()
+{
+    KitchenSettings *settings = KitchenSettings::instance();
+    m_chime = switchBox(QStringLiteral("chimeSwitch"), QStringLiteral("Chime when a new ticket arrives"),
+                        settings->chimeEnabled());
+    connect(m_chime, &QCheckBox::toggled, settings, &KitchenSettings::setChimeEnabled);
+    // The header's speaker button turns the same setting.
+    connect(settings, &KitchenSettings::chimeEnabledChanged, m_chime, &QCheckBox::setChecked);
+    return m_chime;
+}
+
+QWidget *KitchenSettingsSheet::volumeRow()
+{
+    m_volume = settingStepper(QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0,
+                              KitchenSettings::maxVolumePercent, 10, percentText,
+                              KitchenSettings::instance()->chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
+
+    m_play = submitButton(
+        8, AppColors::white,
+        [] {
+            if (Chime *chime = ControllerRegistry::find<Chime>())
+                chime->sample();
+        },
+        QStringLiteral("Play"),
+        {.borderColor = AppColors::primaryColor,
+         .height = 44,
+         .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
+         .width = 76});
+    m_play->setObjectName(QStringLiteral("playChimeButton"));
+    m_play->setAccessibleName(QStringLiteral("Play the chime"));
+    m_play->setToolTip(QStringLiteral("Play the chime at this volume"));
+    m_play->setCursor(Qt::PointingHandCursor);
+    return labelledRow(QStringLiteral("Volume"), m_volume, m_play);
+}
+
+QWidget *KitchenSettingsSheet::warnAfterRow()
+{
+    const auto text = [](int minutes) {
+        return minutes == KitchenSettings::warnAfterOff ? QStringLiteral("Off") : minutesText(minutes);
+    };
+    m_warnAfter = settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"),
+                                 KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes, 1, text,
+                                 KitchenSettings::instance()->warnAfterMinutes(), &KitchenSettings::setWarnAfterMinutes);
+    return labelledRow(QStringLiteral("Warn after"), m_warnAfter);
+}
+
+QWidget *KitchenSettingsSheet::lateAfterRow()
+{
+    m_lateAfter = settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"),
+                                 KitchenSettings::minMinutes, KitchenSettings::maxMinutes, 1, minutesText,
+                                 KitchenSettings::instance()->lateAfterMinutes(), &KitchenSettings::setLateAfterMinutes);
+    return labelledRow(QStringLiteral("Late after"), m_lateAfter);
+}
+
+QWidget *KitchenSettingsSheet::timerNote()
+{
+    QLabel *note = textLabel(QStringLiteral("A ticket's timer turns amber once it has been in the kitchen for "
+                                            "\u201CWarn after\u201D, and red at \u201CLate after\u201D."),
+                             normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
+    note->setObjectName(QStringLiteral("timerNote"));
+    note->setWordWrap(true);
+    note->setMaximumWidth(360);
+    return note;
+}
+
+QWidget *KitchenSettingsSheet::textSizeRow()
+{
+    m_textSize = settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
+                                KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10, percentText,
+                                KitchenSettings::instance()->textSizePercent(), &KitchenSettings::setTextSizePercent);
+    return labelledRow(QStringLiteral("Card text size"), m_textSize);
+}
+
+QWidget *KitchenSettingsSheet::fullScreenRow()
+{
+    KitchenSettings *settings = KitchenSettings::instance();
+    m_fullScreen = switchBox(QStringLiteral("fullScreenSwitch"), QStringLiteral("Full screen on start"),
+                             settings->fullScreen());
+    connect(m_fullScreen, &QCheckBox::toggled, settings, &KitchenSettings::setFullScreen);
+    return m_fullScreen;
+}
+
+QWidget *KitchenSettingsSheet::doneRow()
+{
+    m_done = submitButton(8, AppColors::primaryColor, [this] { AppUtils::goBack(this); }, QStringLiteral("Done"),
+                          {.borderColor = std::nullopt,
+                           .height = 44,
+                           .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
+                           .width = 140});
+    m_done->setObjectName(QStringLiteral("doneButton"));
+    m_done->setAccessibleName(QStringLiteral("Done"));
+    m_done->setCursor(Qt::PointingHandCursor);
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(m_done);
+    return box;
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "screen/outbox/outbox_badge.h"
+
+#include "constants/app_colors.h"
+#include "controller/outbox.h"
+#include "custom_widgets/text_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int kHeight = 36;
+constexpr int kPadding = 16;
+} // namespace
+
+OutboxBadge::OutboxBadge(Outbox *outbox, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_outbox(outbox)
+{
+    setObjectName(QStringLiteral("outboxBadge"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(normalTextStyle({.fontSize = 15, .fontWeight = 600}).font());
+    connect(outbox, &Outbox::changed, this, &OutboxBadge::refresh);
+    refresh();
+}
+
+QString OutboxBadge::caption(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 change waiting") : QStringLiteral("%1 changes waiting").arg(count);
+}
+
+void OutboxBadge::refresh()
+{
+    const qsizetype count = m_outbox ? m_outbox->size() : 0;
+    const bool unsaved = m_outbox && m_outbox->unsavedCount() > 0;
+    const bool stuck = m_outbox && m_outbox->stuckCount() > 0;
+    const QString text = unsaved ? notSavedCaption : caption(count);
+    if (text != this->text()) {
+        setText(text);
+        setAccessibleName(text);
+        updateGeometry();
+    }
+    setToolTip(unsaved ? QStringLiteral("The disk does not take the kitchen's changes: they are sent from memory, "
+                                        "and lost if the program stops first. Keep it running and call for help.")
+               : stuck ? QStringLiteral("A change has failed for a long time: open the list to try it again or "
+                                        "discard it")
+                       : QStringLiteral("Changes that have not reached the back office yet"));
+    if (m_alarming != (unsaved || stuck)) {
+        m_alarming = unsaved || stuck;
+        update();
+    }
+    setVisible(count > 0);
+}
+
+QSize OutboxBadge::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + 2 * kPadding, kHeight};
+}
+
+void OutboxBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const QColor fill = m_alarming ? AppColors::red : AppColors::amber;
+    painter.fillPath(pill, isDown() ? fill.darker(115) : fill);
+    painter.setPen(m_alarming ? AppColors::white : AppColors::black);
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
