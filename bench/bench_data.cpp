@@ -67,9 +67,8 @@ bool BenchData::fillTo(int count)
 
 QString BenchData::addOrder(bool notify)
 {
-    const QJsonObject answer = m_demo->createOrder(QJsonObject{{QStringLiteral("shop_id"), shop},
-                                                               {QStringLiteral("tickets"), 1},
-                                                               {QStringLiteral("notify"), notify}});
+    const QJsonObject answer = m_demo->createOrder(QJsonObject{
+        {QStringLiteral("shop_id"), shop}, {QStringLiteral("tickets"), 1}, {QStringLiteral("notify"), notify}});
     const QString kotId = answer.value(QStringLiteral("kot_ids")).toArray().at(0).toString();
     if (!kotId.isEmpty())
         ++m_loaded;

@@ -25,17 +25,17 @@ int main(int argc, char **argv)
     Typeface::load();
 
     const std::map<QString, std::function<void(BenchTable &)>> scenarios{
-        {QStringLiteral("read"), Scenarios::readAnswer},     {QStringLiteral("apply"), Scenarios::applyAnswer},
-        {QStringLiteral("tick"), Scenarios::timerTick},      {QStringLiteral("idle"), Scenarios::idleCost},
+        {QStringLiteral("read"), Scenarios::readAnswer},         {QStringLiteral("apply"), Scenarios::applyAnswer},
+        {QStringLiteral("tick"), Scenarios::timerTick},          {QStringLiteral("idle"), Scenarios::idleCost},
         {QStringLiteral("latency"), Scenarios::newOrderLatency}, {QStringLiteral("start"), Scenarios::coldStart},
-        {QStringLiteral("memory"), Scenarios::memory},     {QStringLiteral("scroll"), Scenarios::scrolling},
-        {QStringLiteral("bigmemory"), Scenarios::bigMemory}, {QStringLiteral("switch"), Scenarios::switchBoards},
-        {QStringLiteral("stats"), Scenarios::statsPage},   {QStringLiteral("outbox"), Scenarios::outbox},
+        {QStringLiteral("memory"), Scenarios::memory},           {QStringLiteral("scroll"), Scenarios::scrolling},
+        {QStringLiteral("bigmemory"), Scenarios::bigMemory},     {QStringLiteral("switch"), Scenarios::switchBoards},
+        {QStringLiteral("stats"), Scenarios::statsPage},         {QStringLiteral("outbox"), Scenarios::outbox},
     };
-    const QStringList order{QStringLiteral("read"),    QStringLiteral("apply"), QStringLiteral("tick"),
-                            QStringLiteral("idle"),    QStringLiteral("latency"), QStringLiteral("start"),
-                            QStringLiteral("memory"),  QStringLiteral("scroll"),  QStringLiteral("bigmemory"),
-                            QStringLiteral("switch"),  QStringLiteral("stats"),   QStringLiteral("outbox")};
+    const QStringList order{QStringLiteral("read"),   QStringLiteral("apply"),   QStringLiteral("tick"),
+                            QStringLiteral("idle"),   QStringLiteral("latency"), QStringLiteral("start"),
+                            QStringLiteral("memory"), QStringLiteral("scroll"),  QStringLiteral("bigmemory"),
+                            QStringLiteral("switch"), QStringLiteral("stats"),   QStringLiteral("outbox")};
     QStringList chosen = application.arguments().mid(1);
     if (chosen.isEmpty())
         chosen = order;

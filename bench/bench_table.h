@@ -9,10 +9,10 @@
 struct BenchRow
 {
     QString scenario;
-    QString budget;      // "≤ 15 ms", or empty for a figure given for information
+    QString budget; // "≤ 15 ms", or empty for a figure given for information
     QString measured;
-    QString baseline;    // empty when the scenario names none
-    QString ratio;       // measured / baseline, or a ratio the scenario defines
+    QString baseline;         // empty when the scenario names none
+    QString ratio;            // measured / baseline, or a ratio the scenario defines
     std::optional<bool> pass; // none for information lines
 };
 

@@ -33,12 +33,13 @@ void watchPaints(TicketBoard *board, std::function<void(const QStringList &kotId
     if (!painted)
         return;
     BoardView *view = board->view();
-    watches().insert(board, QObject::connect(view, &BoardView::cardsPainted, view, [view, painted](const QList<int> &cards) {
-        QStringList kotIds;
-        for (int card : cards)
-            kotIds << view->model().ticketAt(card)->kotId.value_or(QString());
-        painted(kotIds);
-    }));
+    watches().insert(board,
+                     QObject::connect(view, &BoardView::cardsPainted, view, [view, painted](const QList<int> &cards) {
+                         QStringList kotIds;
+                         for (int card : cards)
+                             kotIds << view->model().ticketAt(card)->kotId.value_or(QString());
+                         painted(kotIds);
+                     }));
 }
 
 QAbstractScrollArea *scrollArea(TicketBoard *board)

@@ -7,7 +7,10 @@
 #include <QThread>
 #include <QWidget>
 
-EventMeter::EventMeter(int &argc, char **argv) : QApplication(argc, argv) {}
+EventMeter::EventMeter(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
 
 void EventMeter::reset()
 {

@@ -10,21 +10,21 @@
 #include "controller/ticket_answer.h"
 #include "custom_widgets/page_stack.h"
 #include "event_meter.h"
-#include "live_board_settled.h"
 #include "live/live_channel.h"
+#include "live_board_settled.h"
 #include "model/kot_model.h"
 #include "model/order_list.h"
 #include "network/answer_decoder.h"
 #include "offline_store/outbox_store.h"
 #include "old_design.h"
 #include "proc_stats.h"
-#include "screen/home/home_screen.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/served_page.h"
+#include "screen/boards/ticket_board.h"
+#include "screen/home/home_screen.h"
 #include "screen/main_window.h"
 #include "screen/stats/open_age_plot.h"
 #include "screen/stats/stats_page.h"
-#include "screen/boards/ticket_board.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -160,9 +160,11 @@ public:
     // Waits until the board on show holds `count` cards, all in place.
     bool waitForCards(qsizetype count, int timeoutMs = 180000)
     {
-        return runUntil([this, count] { return board() && BoardHooks::cardCount(board()) == count
-                                               && BoardHooks::settled(board()); },
-                        timeoutMs);
+        return runUntil(
+            [this, count] {
+                return board() && BoardHooks::cardCount(board()) == count && BoardHooks::settled(board());
+            },
+            timeoutMs);
     }
 
 private:
@@ -244,7 +246,8 @@ QString ratio(double measured, double baseline)
 class PaintWatch
 {
 public:
-    explicit PaintWatch(TicketBoard *board) : m_board(board)
+    explicit PaintWatch(TicketBoard *board)
+        : m_board(board)
     {
         BoardHooks::watchPaints(board, [this](const QStringList &kotIds) {
             const qint64 now = ProcStats::monotonicNs();
@@ -313,10 +316,12 @@ void Scenarios::readAnswer(BenchTable &table)
         const double parseMs = BenchTable::median(parseCpu);
         const double megabytes = double(body.size()) / (1024.0 * 1024.0);
         BenchRow row;
-        row.scenario = QStringLiteral("1 · read a live answer of %1 tickets (%2 KB) on the reading thread: bytes → records")
-                           .arg(count)
-                           .arg(body.size() / 1024);
-        row.measured = QStringLiteral("%1 (wall %2)").arg(BenchTable::ms(readMs), BenchTable::ms(BenchTable::median(read)));
+        row.scenario =
+            QStringLiteral("1 · read a live answer of %1 tickets (%2 KB) on the reading thread: bytes → records")
+                .arg(count)
+                .arg(body.size() / 1024);
+        row.measured =
+            QStringLiteral("%1 (wall %2)").arg(BenchTable::ms(readMs), BenchTable::ms(BenchTable::median(read)));
         row.baseline = QStringLiteral("JSON parse alone %1 (%2 MB/s)")
                            .arg(BenchTable::ms(parseMs))
                            .arg(megabytes / (parseMs / 1000.0), 0, 'f', 0);
@@ -349,7 +354,9 @@ void Scenarios::readAnswer(BenchTable &table)
                QStringLiteral("≤ 2 ms"),
                QStringLiteral("%1 (%2)").arg(cpuAndWall(uiMs, BenchTable::median(busyWall)),
                                              BenchTable::ms(BenchTable::median(longest))),
-               oldFigure(QStringLiteral("1b")), {}, uiMs <= 2});
+               oldFigure(QStringLiteral("1b")),
+               {},
+               uiMs <= 2});
 }
 
 void Scenarios::applyAnswer(BenchTable &table)
@@ -392,11 +399,13 @@ void Scenarios::applyAnswer(BenchTable &table)
             firstAfterListMs = nsToMs(watch.anyPaint() - listAt);
         }
         if (!big) {
-            table.add({QStringLiteral("2a · empty board receives 300 tickets: longest UI stall; all cards in after"),
-                       QStringLiteral("≤ 16 ms"),
-                       QStringLiteral("%1; %2").arg(cpuAndWall(first.longestCpuMs, first.longestMs),
-                                                    BenchTable::ms(allInMs)),
-                       oldFigure(QStringLiteral("2a")), {}, first.longestCpuMs <= 16});
+            table.add(
+                {QStringLiteral("2a · empty board receives 300 tickets: longest UI stall; all cards in after"),
+                 QStringLiteral("≤ 16 ms"),
+                 QStringLiteral("%1; %2").arg(cpuAndWall(first.longestCpuMs, first.longestMs), BenchTable::ms(allInMs)),
+                 oldFigure(QStringLiteral("2a")),
+                 {},
+                 first.longestCpuMs <= 16});
         } else {
             // Every card can be reached at once: a jump to the end right after the first
             // screenful paints the last card.
@@ -411,11 +420,12 @@ void Scenarios::applyAnswer(BenchTable &table)
                     const qint64 jumpedAt = ProcStats::monotonicNs();
                     meter().reset();
                     bar->setValue(bar->maximum());
-                    if (runUntil([&] {
-                            bar->setValue(bar->maximum());
-                            return watch.painted(last);
-                        },
-                                 180000))
+                    if (runUntil(
+                            [&] {
+                                bar->setValue(bar->maximum());
+                                return watch.painted(last);
+                            },
+                            180000))
                         reach = QStringLiteral("%1 (longest stall %2)")
                                     .arg(BenchTable::ms(nsToMs(watch.firstPaint(last) - jumpedAt)),
                                          BenchTable::ms(Window::now().longestCpuMs));
@@ -428,7 +438,9 @@ void Scenarios::applyAnswer(BenchTable &table)
                        QStringLiteral("%1 (%2) / %3; %4; %5")
                            .arg(BenchTable::ms(firstAfterListMs), BenchTable::ms(firstScreenMs),
                                 cpuAndWall(first.longestCpuMs, first.longestMs), BenchTable::ms(allInMs), reach),
-                       oldFigure(QStringLiteral("8a")), {}, firstAfterListMs <= 100 && first.longestCpuMs <= 16});
+                       oldFigure(QStringLiteral("8a")),
+                       {},
+                       firstAfterListMs <= 100 && first.longestCpuMs <= 16});
         }
 
         // One new ticket on a full board.
@@ -451,10 +463,14 @@ void Scenarios::applyAnswer(BenchTable &table)
         }
         const double stall = BenchTable::median(stalls);
         const double budget = big ? 8 : 16;
-        table.add({big ? QStringLiteral("8b · one new ticket on a board of 1000: longest UI stall")
-                       : QStringLiteral("2 · new live answer on a board of 300 (1 new, 300 unchanged): longest UI stall"),
-                   QStringLiteral("≤ %1 ms").arg(budget), cpuAndWall(stall, BenchTable::median(stallsWall)),
-                   oldFigure(big ? QStringLiteral("8b") : QStringLiteral("2")), {}, stall <= budget});
+        table.add(
+            {big ? QStringLiteral("8b · one new ticket on a board of 1000: longest UI stall")
+                 : QStringLiteral("2 · new live answer on a board of 300 (1 new, 300 unchanged): longest UI stall"),
+             QStringLiteral("≤ %1 ms").arg(budget),
+             cpuAndWall(stall, BenchTable::median(stallsWall)),
+             oldFigure(big ? QStringLiteral("8b") : QStringLiteral("2")),
+             {},
+             stall <= budget});
     }
 }
 
@@ -476,7 +492,9 @@ void Scenarios::timerTick(BenchTable &table)
             ticks.wait(2000);
             runFor(400);
             QList<std::pair<QWidget *, QRegion>> paints;
-            meter().setPaintHook([&paints](QWidget *widget, const QRegion &region) { paints.append({widget, region}); });
+            meter().setPaintHook([&paints](QWidget *widget, const QRegion &region) {
+                paints.append({widget, region});
+            });
             meter().reset();
             if (!ticks.wait(2000))
                 fail("no tick");
@@ -494,7 +512,9 @@ void Scenarios::timerTick(BenchTable &table)
                        .arg(count),
                    QStringLiteral("≤ %1 ms, strips in view only").arg(budget),
                    QStringLiteral("%1; %2").arg(cpuAndWall(tick, BenchTable::median(busyWall)), what),
-                   oldFigure(big ? QStringLiteral("8e") : QStringLiteral("3")), {}, tick <= budget && stripsOnly});
+                   oldFigure(big ? QStringLiteral("8e") : QStringLiteral("3")),
+                   {},
+                   tick <= budget && stripsOnly});
     }
 }
 
@@ -520,9 +540,13 @@ void Scenarios::idleCost(BenchTable &table)
     if (!rig.load(data, 50))
         return;
     const double many = cpuShare();
-    table.add({QStringLiteral("4 · idle: 50 ticking tickets, 1920×1080, %1 s: CPU of one core (3 tickets)").arg(seconds),
-               QStringLiteral("≤ 2 %"), QStringLiteral("%1 % (%2 %)").arg(many, 0, 'f', 2).arg(few, 0, 'f', 2),
-               oldFigure(QStringLiteral("4")), {}, many <= 2});
+    table.add(
+        {QStringLiteral("4 · idle: 50 ticking tickets, 1920×1080, %1 s: CPU of one core (3 tickets)").arg(seconds),
+         QStringLiteral("≤ 2 %"),
+         QStringLiteral("%1 % (%2 %)").arg(many, 0, 'f', 2).arg(few, 0, 'f', 2),
+         oldFigure(QStringLiteral("4")),
+         {},
+         many <= 2});
 }
 
 void Scenarios::newOrderLatency(BenchTable &table)
@@ -575,7 +599,9 @@ void Scenarios::newOrderLatency(BenchTable &table)
                    QStringLiteral("%1 (list taken in after %2; the list alone takes %3 to fetch)")
                        .arg(BenchTable::ms(latency), BenchTable::ms(BenchTable::median(toList)),
                             BenchTable::ms(BenchTable::median(answers))),
-                   oldFigure(big ? QStringLiteral("8c") : QStringLiteral("5")), {}, latency <= budget});
+                   oldFigure(big ? QStringLiteral("8c") : QStringLiteral("5")),
+                   {},
+                   latency <= budget});
     }
 }
 
@@ -632,10 +658,18 @@ void Scenarios::coldStart(BenchTable &table)
     }
     const double loginMs = BenchTable::median(login);
     const double boardMs = BenchTable::median(board);
-    table.add({QStringLiteral("6a · process start → login screen painted"), QStringLiteral("≤ 300 ms"),
-               BenchTable::ms(loginMs), oldFigure(QStringLiteral("6a")), {}, loginMs > 0 && loginMs <= 300});
-    table.add({QStringLiteral("6b · process start → board of 100 painted (stored login)"), QStringLiteral("≤ 1000 ms"),
-               BenchTable::ms(boardMs), oldFigure(QStringLiteral("6b")), {}, boardMs > 0 && boardMs <= 1000});
+    table.add({QStringLiteral("6a · process start → login screen painted"),
+               QStringLiteral("≤ 300 ms"),
+               BenchTable::ms(loginMs),
+               oldFigure(QStringLiteral("6a")),
+               {},
+               loginMs > 0 && loginMs <= 300});
+    table.add({QStringLiteral("6b · process start → board of 100 painted (stored login)"),
+               QStringLiteral("≤ 1000 ms"),
+               BenchTable::ms(boardMs),
+               oldFigure(QStringLiteral("6b")),
+               {},
+               boardMs > 0 && boardMs <= 1000});
 }
 
 namespace {
@@ -675,8 +709,12 @@ void Scenarios::memory(BenchTable &table)
     if (!rig.load(data, 300))
         return;
     const qint64 loaded = ProcStats::residentKb();
-    table.add({QStringLiteral("7a · resident set (VmRSS), 300 tickets on the board"), QStringLiteral("≤ 100 MB"),
-               megabytes(loaded), oldFigure(QStringLiteral("7a")), {}, loaded <= 100 * 1024});
+    table.add({QStringLiteral("7a · resident set (VmRSS), 300 tickets on the board"),
+               QStringLiteral("≤ 100 MB"),
+               megabytes(loaded),
+               oldFigure(QStringLiteral("7a")),
+               {},
+               loaded <= 100 * 1024});
 
     // The controller's own tick, driven directly.
     auto *timer = const_cast<QTimer *>(rig.controller()->kotTimer());
@@ -699,7 +737,9 @@ void Scenarios::memory(BenchTable &table)
                QStringLiteral("%1 MB (after the ticks %2 MB)")
                    .arg(growth, 0, 'f', 2)
                    .arg(double(ticked - loaded) / 1024, 0, 'f', 2),
-               oldFigure(QStringLiteral("7b")), {}, growth <= 5});
+               oldFigure(QStringLiteral("7b")),
+               {},
+               growth <= 5});
 }
 
 void Scenarios::scrolling(BenchTable &table)
@@ -730,13 +770,15 @@ void Scenarios::scrolling(BenchTable &table)
     }
     const double longest = frames.isEmpty() ? 0 : *std::max_element(frames.cbegin(), frames.cend());
     const double longestWall = framesWall.isEmpty() ? 0 : *std::max_element(framesWall.cbegin(), framesWall.cend());
-    table.add({QStringLiteral("8d · scrolling a board of 1000 top to bottom (%1 steps of %2 px): longest frame (median)")
-                   .arg(frames.size())
-                   .arg(kStep),
-               QStringLiteral("≤ 8 ms"),
-               QStringLiteral("%1 (%2)").arg(cpuAndWall(longest, longestWall),
-                                             BenchTable::ms(BenchTable::median(frames))),
-               oldFigure(QStringLiteral("8d")), {}, longest <= 8});
+    table.add(
+        {QStringLiteral("8d · scrolling a board of 1000 top to bottom (%1 steps of %2 px): longest frame (median)")
+             .arg(frames.size())
+             .arg(kStep),
+         QStringLiteral("≤ 8 ms"),
+         QStringLiteral("%1 (%2)").arg(cpuAndWall(longest, longestWall), BenchTable::ms(BenchTable::median(frames))),
+         oldFigure(QStringLiteral("8d")),
+         {},
+         longest <= 8});
 }
 
 void Scenarios::bigMemory(BenchTable &table)
@@ -749,7 +791,8 @@ void Scenarios::bigMemory(BenchTable &table)
     if (!rig.load(data, 1000))
         return;
     // 1000 finished tickets as well: the "Served KOT" count and board hold them.
-    if (data.demo().loadTickets(BenchData::shop, 1000, QStringLiteral("served"), false)
+    if (data.demo()
+            .loadTickets(BenchData::shop, 1000, QStringLiteral("served"), false)
             .value(QStringLiteral("created"))
             .toInt()
         != 1000)
@@ -765,10 +808,13 @@ void Scenarios::bigMemory(BenchTable &table)
     waitQuiet();
     const qint64 servedShown = ProcStats::residentKb();
     const qint64 most = qMax(liveShown, servedShown);
-    table.add({QStringLiteral("9a · VmRSS with 1000 live and 1000 served tickets (live board shown; served board shown)"),
-               QStringLiteral("≤ 80 MB"),
-               QStringLiteral("%1 (%2; %3)").arg(megabytes(most), megabytes(liveShown), megabytes(servedShown)),
-               oldFigure(QStringLiteral("9a")), {}, most <= 80 * 1024});
+    table.add(
+        {QStringLiteral("9a · VmRSS with 1000 live and 1000 served tickets (live board shown; served board shown)"),
+         QStringLiteral("≤ 80 MB"),
+         QStringLiteral("%1 (%2; %3)").arg(megabytes(most), megabytes(liveShown), megabytes(servedShown)),
+         oldFigure(QStringLiteral("9a")),
+         {},
+         most <= 80 * 1024});
 
     // Live refreshes on the live board of 1000, after a warm-up.
     rig.show(new KotTab);
@@ -783,8 +829,11 @@ void Scenarios::bigMemory(BenchTable &table)
     table.add({QStringLiteral("9b · VmRSS growth over %1 live refreshes of 1000 tickets after %2 to warm up")
                    .arg(refreshes)
                    .arg(qMax(1, refreshes / 10)),
-               QStringLiteral("≤ 1 MB"), QStringLiteral("%1 MB").arg(growth, 0, 'f', 2),
-               oldFigure(QStringLiteral("9b")), {}, growth <= 1});
+               QStringLiteral("≤ 1 MB"),
+               QStringLiteral("%1 MB").arg(growth, 0, 'f', 2),
+               oldFigure(QStringLiteral("9b")),
+               {},
+               growth <= 1});
 }
 
 void Scenarios::switchBoards(BenchTable &table)
@@ -793,8 +842,16 @@ void Scenarios::switchBoards(BenchTable &table)
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
     if (!data.fillTo(20)
-        || data.demo().loadTickets(BenchData::shop, 1000, QStringLiteral("served"), false).value(QStringLiteral("created")).toInt() != 1000
-        || data.demo().loadTickets(BenchData::shop, 100, QStringLiteral("cancelled"), false).value(QStringLiteral("created")).toInt() != 100)
+        || data.demo()
+                   .loadTickets(BenchData::shop, 1000, QStringLiteral("served"), false)
+                   .value(QStringLiteral("created"))
+                   .toInt()
+               != 1000
+        || data.demo()
+                   .loadTickets(BenchData::shop, 100, QStringLiteral("cancelled"), false)
+                   .value(QStringLiteral("created"))
+                   .toInt()
+               != 100)
         return fail("the tickets were not made");
     Rig rig;
     auto *home = new HomeScreen;
@@ -807,7 +864,8 @@ void Scenarios::switchBoards(BenchTable &table)
             [&] {
                 const qsizetype expected = rig.controller()->currentKotModel().ticketCount();
                 return served() && served()->statusId() == statusId && expected > 0
-                       && BoardHooks::cardCount(served()->board()) == expected && BoardHooks::settled(served()->board());
+                       && BoardHooks::cardCount(served()->board()) == expected
+                       && BoardHooks::settled(served()->board());
             },
             180000);
     };
@@ -825,9 +883,13 @@ void Scenarios::switchBoards(BenchTable &table)
         stallsWall << Window::now().longestMs;
     }
     const double stall = BenchTable::median(stalls);
-    table.add({QStringLiteral("10 · switching Served → Cancel KOT (100) → Served with 1000 served tickets: longest stall"),
-               QStringLiteral("≤ 16 ms"), cpuAndWall(stall, BenchTable::median(stallsWall)),
-               oldFigure(QStringLiteral("10")), {}, stall <= 16});
+    table.add(
+        {QStringLiteral("10 · switching Served → Cancel KOT (100) → Served with 1000 served tickets: longest stall"),
+         QStringLiteral("≤ 16 ms"),
+         cpuAndWall(stall, BenchTable::median(stallsWall)),
+         oldFigure(QStringLiteral("10")),
+         {},
+         stall <= 16});
 }
 
 void Scenarios::statsPage(BenchTable &table)
@@ -873,7 +935,8 @@ void Scenarios::statsPage(BenchTable &table)
             double wallMs = -1;
             double cpuMs = -1;
             meter().setPaintHook([&](QWidget *widget, const QRegion &) {
-                if (wallMs < 0 && page && (widget == page->openAgePlot() || page->openAgePlot()->isAncestorOf(widget))) {
+                if (wallMs < 0 && page
+                    && (widget == page->openAgePlot() || page->openAgePlot()->isAncestorOf(widget))) {
                     wallMs = nsToMs(clock.nsecsElapsed());
                     cpuMs = nsToMs(ProcStats::threadCpuNs() - cpuStart);
                 }
@@ -901,14 +964,20 @@ void Scenarios::statsPage(BenchTable &table)
         }
         const double first = openCpu.constFirst();
         const double open = BenchTable::median(openCpu);
-        table.add({QStringLiteral("11 · statistics page with %1 finished tickets: tap → first frame painted").arg(finished),
-                   QStringLiteral("≤ 150 ms"),
-                   QStringLiteral("%1; first open %2")
-                       .arg(cpuAndWall(open, BenchTable::median(openWall)),
-                            cpuAndWall(first, openWall.constFirst())),
-                   {}, {}, open <= 150 && first <= 150});
+        table.add(
+            {QStringLiteral("11 · statistics page with %1 finished tickets: tap → first frame painted").arg(finished),
+             QStringLiteral("≤ 150 ms"),
+             QStringLiteral("%1; first open %2")
+                 .arg(cpuAndWall(open, BenchTable::median(openWall)), cpuAndWall(first, openWall.constFirst())),
+             {},
+             {},
+             open <= 150 && first <= 150});
         table.add({QStringLiteral("11a · the same: longest UI stall until both lists are fetched and shown again"),
-                   {}, cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)), {}, {}, std::nullopt});
+                   {},
+                   cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)),
+                   {},
+                   {},
+                   std::nullopt});
     }
     ControllerRegistry::clear();
 }
@@ -929,7 +998,8 @@ void Scenarios::outbox(BenchTable &table)
     for (const QJsonValue &ticket : data.demo().tickets(BenchData::shop, QStringLiteral("open"))) {
         for (const QJsonValue &section : ticket[QStringLiteral("sectionData")].toArray()) {
             for (const QJsonValue &item : section[QStringLiteral("itemList")].toArray())
-                items.append({ticket[QStringLiteral("kot_id")].toString(), ticket[QStringLiteral("order_id")].toString(),
+                items.append({ticket[QStringLiteral("kot_id")].toString(),
+                              ticket[QStringLiteral("order_id")].toString(),
                               item[QStringLiteral("item_id")].toString()});
         }
     }
@@ -980,7 +1050,11 @@ void Scenarios::outbox(BenchTable &table)
                               "(%1 changes, sending paused); longest delivery %2")
                    .arg(kMeasured)
                    .arg(cpuAndWall(longestCpu, longestWall)),
-               QStringLiteral("≤ 1 ms"), BenchTable::ms(cost), {}, {}, cost <= 1 && longestCpu <= 1});
+               QStringLiteral("≤ 1 ms"),
+               BenchTable::ms(cost),
+               {},
+               {},
+               cost <= 1 && longestCpu <= 1});
 
     // A start with the changes of the run above waiting: the file loaded on the
     // write thread, every change and its notification sent to the demo back office.
@@ -1003,6 +1077,9 @@ void Scenarios::outbox(BenchTable &table)
                    .arg(kWaiting)
                    .arg(loadedMs)
                    .arg(sentMs),
-               QStringLiteral("≤ 16 ms"), cpuAndWall(sending.longestCpuMs, sending.longestMs), {}, {},
+               QStringLiteral("≤ 16 ms"),
+               cpuAndWall(sending.longestCpuMs, sending.longestMs),
+               {},
+               {},
                sending.longestCpuMs <= 16});
 }

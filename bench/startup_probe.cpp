@@ -10,10 +10,10 @@
 //   prepare  stores a login for shop 42 and exits (run once before "board")
 #include "board_hooks.h"
 #include "custom_widgets/typeface.h"
-#include "screen/sign_in/login_screen.h"
+#include "screen/boards/ticket_board.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
-#include "screen/boards/ticket_board.h"
+#include "screen/sign_in/login_screen.h"
 #include "settings/login_preferences.h"
 #include "settings/service_settings.h"
 #include "startup/command_line.h"
@@ -56,7 +56,11 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
 class FirstPaint : public QObject
 {
 public:
-    FirstPaint(QString mode, int tickets) : m_mode(std::move(mode)), m_tickets(tickets) {}
+    FirstPaint(QString mode, int tickets)
+        : m_mode(std::move(mode))
+        , m_tickets(tickets)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -65,7 +69,8 @@ protected:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         if (m_mode == QLatin1String("login")) {
-            if (widget->window()->findChild<LoginScreen *>() && isInside(widget, widget->window()->findChild<LoginScreen *>()))
+            if (widget->window()->findChild<LoginScreen *>()
+                && isInside(widget, widget->window()->findChild<LoginScreen *>()))
                 report("painted");
             return false;
         }

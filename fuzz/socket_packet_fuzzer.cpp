@@ -86,15 +86,10 @@ void checkPacket(QStringView text)
         require(packet->eventName() == packet->data->toArray().first().toString());
         break;
     case Type::Ack:
-    case Type::BinaryAck:
-        require(packet->data && packet->data->isArray());
-        break;
-    case Type::Disconnect:
-        require(!packet->data);
-        break;
+    case Type::BinaryAck: require(packet->data && packet->data->isArray()); break;
+    case Type::Disconnect: require(!packet->data); break;
     case Type::Connect:
-    case Type::ConnectError:
-        break;
+    case Type::ConnectError: break;
     }
 
     const QString written = encode(*packet);

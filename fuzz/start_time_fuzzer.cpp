@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     require(time->isValid());
     // The reader takes ':' for '/' as well.
-    const QStringList date = text.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char('/'), QLatin1Char(':')).split(QLatin1Char(':'));
+    const QStringList date =
+        text.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char('/'), QLatin1Char(':')).split(QLatin1Char(':'));
     require(date.size() >= 3);
     const QDate named(date.at(2).toInt(), date.at(0).toInt(), date.at(1).toInt());
     // "24:00:00" is the same instant as the next day's 00:00:00.

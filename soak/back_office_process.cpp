@@ -14,14 +14,15 @@ constexpr int kExitPortBusy = 1;
 } // namespace
 
 BackOfficeProcess::BackOfficeProcess(const QString &sourceDir, double orderIntervalSeconds, QObject *parent)
-    : QObject(parent), m_sourceDir(sourceDir), m_orderIntervalSeconds(orderIntervalSeconds)
+    : QObject(parent)
+    , m_sourceDir(sourceDir)
+    , m_orderIntervalSeconds(orderIntervalSeconds)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setWorkingDirectory(m_sourceDir + QStringLiteral("/demo-backoffice"));
     m_startDeadline.setSingleShot(true);
-    connect(&m_startDeadline, &QTimer::timeout, this, [this] {
-        Q_EMIT failed(QStringLiteral("the demo back office did not report its ports in time"));
-    });
+    connect(&m_startDeadline, &QTimer::timeout, this,
+            [this] { Q_EMIT failed(QStringLiteral("the demo back office did not report its ports in time")); });
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &BackOfficeProcess::readPorts);
     connect(&m_process, &QProcess::finished, this, &BackOfficeProcess::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -76,10 +77,9 @@ void BackOfficeProcess::launch()
     m_output.clear();
     m_process.start(node, {m_sourceDir + QStringLiteral("/demo-backoffice/server.js"),
                            QStringLiteral("--backoffice-port"), QString::number(m_ports[0]),
-                           QStringLiteral("--notify-port"), QString::number(m_ports[1]),
-                           QStringLiteral("--live-port"), QString::number(m_ports[2]),
-                           QStringLiteral("--order-interval-seconds"), QString::number(m_orderIntervalSeconds),
-                           QStringLiteral("--quiet")});
+                           QStringLiteral("--notify-port"), QString::number(m_ports[1]), QStringLiteral("--live-port"),
+                           QString::number(m_ports[2]), QStringLiteral("--order-interval-seconds"),
+                           QString::number(m_orderIntervalSeconds), QStringLiteral("--quiet")});
     m_startDeadline.start(kStartTimeoutMs);
 }
 
@@ -89,11 +89,12 @@ void BackOfficeProcess::readPorts()
     if (m_ready || !m_output.contains('\n'))
         return;
     const QJsonObject ports = QJsonDocument::fromJson(m_output.left(m_output.indexOf('\n'))).object();
-    const int found[3] = {ports.value(QStringLiteral("backoffice")).toInt(), ports.value(QStringLiteral("notify")).toInt(),
-                          ports.value(QStringLiteral("live")).toInt()};
+    const int found[3] = {ports.value(QStringLiteral("backoffice")).toInt(),
+                          ports.value(QStringLiteral("notify")).toInt(), ports.value(QStringLiteral("live")).toInt()};
     m_startDeadline.stop();
     if (found[0] == 0 || found[1] == 0 || found[2] == 0) {
-        Q_EMIT failed(QStringLiteral("unexpected first line from the demo back office: ") + QString::fromUtf8(m_output));
+        Q_EMIT failed(QStringLiteral("unexpected first line from the demo back office: ")
+                      + QString::fromUtf8(m_output));
         return;
     }
     for (int i = 0; i < 3; ++i)

@@ -14,7 +14,10 @@ constexpr int kTimeoutMs = 10000;
 
 } // namespace
 
-ControlClient::ControlClient(QObject *parent) : QObject(parent) {}
+ControlClient::ControlClient(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void ControlClient::get(const QString &pathAndQuery, Done done)
 {

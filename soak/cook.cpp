@@ -8,11 +8,11 @@
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "model/order_list.h"
+#include "screen/boards/kot_tab.h"
+#include "screen/boards/ticket_board.h"
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
-#include "screen/boards/kot_tab.h"
 #include "screen/main_window.h"
-#include "screen/boards/ticket_board.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,7 +29,10 @@ constexpr int kFingerTravelMs = 200;
 } // namespace
 
 Cook::Cook(MainWindow *window, quint32 seed, int stepEveryMs, QObject *parent)
-    : QObject(parent), m_window(window), m_random(seed), m_stepEveryMs(stepEveryMs)
+    : QObject(parent)
+    , m_window(window)
+    , m_random(seed)
+    , m_stepEveryMs(stepEveryMs)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Cook::step);

@@ -25,13 +25,13 @@ public:
     struct Counts
     {
         qint64 steps = 0;
-        qint64 itemMoves = 0;   // a selector choice reached the board
-        qint64 ticketTaps = 0;  // a ticket button tap reached the board
-        qint64 confirmed = 0;   // "Yes" on the question
-        qint64 declined = 0;    // "No" on the question
+        qint64 itemMoves = 0;  // a selector choice reached the board
+        qint64 ticketTaps = 0; // a ticket button tap reached the board
+        qint64 confirmed = 0;  // "Yes" on the question
+        qint64 declined = 0;   // "No" on the question
         qint64 tabSwitches = 0;
-        qint64 idle = 0;        // nothing to do: the board was empty
-        qint64 missed = 0;      // a click that did not take (a card changed under the pointer)
+        qint64 idle = 0;   // nothing to do: the board was empty
+        qint64 missed = 0; // a click that did not take (a card changed under the pointer)
 
         qint64 actions() const { return itemMoves + ticketTaps + confirmed + declined + tabSwitches; }
     };

@@ -11,11 +11,21 @@ QString Sample::csvHeader()
 
 QString Sample::csvLine() const
 {
-    return QStringList{QString::number(elapsedSeconds, 'f', 0), QString::number(rssKb), QString::number(fds),
-                       QString::number(sockets), QString::number(ticketsOnBoard), QString::number(ordersSeen),
-                       QString::number(actions), QString::number(itemMoves), QString::number(ticketTaps),
-                       QString::number(faults), QString::number(restarts), QString::number(stallMs, 'f', 1),
-                       QString::number(stallMaxMs, 'f', 1), QString::number(consoleLines), QString::number(liveConnections),
+    return QStringList{QString::number(elapsedSeconds, 'f', 0),
+                       QString::number(rssKb),
+                       QString::number(fds),
+                       QString::number(sockets),
+                       QString::number(ticketsOnBoard),
+                       QString::number(ordersSeen),
+                       QString::number(actions),
+                       QString::number(itemMoves),
+                       QString::number(ticketTaps),
+                       QString::number(faults),
+                       QString::number(restarts),
+                       QString::number(stallMs, 'f', 1),
+                       QString::number(stallMaxMs, 'f', 1),
+                       QString::number(consoleLines),
+                       QString::number(liveConnections),
                        QString::number(demoOpen),
                        QString::number(demoServed)}
         .join(QLatin1Char(','));

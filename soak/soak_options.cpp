@@ -32,13 +32,14 @@ bool readWhole(const QCommandLineParser &parser, const QString &name, int &targe
 QString SoakOptions::parse(const QStringList &arguments, SoakOptions &options)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Runs the home screen against the demo back office for a long time, works it as a cook "
-        "would, injects faults, and samples memory, descriptors and UI stalls."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs the home screen against the demo back office for a long time, works it as a cook "
+                       "would, injects faults, and samples memory, descriptors and UI stalls."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("duration-minutes"), QStringLiteral("Length of the run (default 120)."), QStringLiteral("M")},
-        {QStringLiteral("sample-seconds"), QStringLiteral("Seconds between samples (default 30)."), QStringLiteral("S")},
+        {QStringLiteral("sample-seconds"), QStringLiteral("Seconds between samples (default 30)."),
+         QStringLiteral("S")},
         {QStringLiteral("fault-every"), QStringLiteral("Seconds between injected faults, 0 for none (default 60)."),
          QStringLiteral("S")},
         {QStringLiteral("restart-every"),
@@ -79,14 +80,16 @@ QString SoakOptions::parse(const QStringList &arguments, SoakOptions &options)
 
     if (parser.isSet(QStringLiteral("out")))
         options.outDir = parser.value(QStringLiteral("out"));
-    options.sourceDir = parser.isSet(QStringLiteral("source-dir")) ? parser.value(QStringLiteral("source-dir"))
+    options.sourceDir = parser.isSet(QStringLiteral("source-dir"))    ? parser.value(QStringLiteral("source-dir"))
                         : qEnvironmentVariableIsSet("KDS_SOURCE_DIR") ? qEnvironmentVariable("KDS_SOURCE_DIR")
                                                                       : QDir::currentPath();
     options.backOfficeUrl = parser.value(QStringLiteral("backoffice"));
     options.notifyUrl = parser.value(QStringLiteral("notify"));
     options.liveUrl = parser.value(QStringLiteral("live"));
-    const bool anyGiven = !options.backOfficeUrl.isEmpty() || !options.notifyUrl.isEmpty() || !options.liveUrl.isEmpty();
-    const bool allGiven = !options.backOfficeUrl.isEmpty() && !options.notifyUrl.isEmpty() && !options.liveUrl.isEmpty();
+    const bool anyGiven =
+        !options.backOfficeUrl.isEmpty() || !options.notifyUrl.isEmpty() || !options.liveUrl.isEmpty();
+    const bool allGiven =
+        !options.backOfficeUrl.isEmpty() && !options.notifyUrl.isEmpty() && !options.liveUrl.isEmpty();
     if (anyGiven && !allGiven)
         return QStringLiteral("--backoffice, --notify and --live go together.");
     if (parser.isSet(QStringLiteral("random-seed")))

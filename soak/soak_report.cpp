@@ -12,12 +12,27 @@ constexpr qint64 kSocketRise = 6;
 // The rise of the RSS floor that is worth a warning (not a failure): 32 MiB.
 constexpr qint64 kRssRiseKb = 32 * 1024;
 
-qint64 rssOf(const Sample &s) { return s.rssKb; }
-qint64 fdsOf(const Sample &s) { return s.fds; }
-qint64 socketsOf(const Sample &s) { return s.sockets; }
+qint64 rssOf(const Sample &s)
+{
+    return s.rssKb;
+}
+qint64 fdsOf(const Sample &s)
+{
+    return s.fds;
+}
+qint64 socketsOf(const Sample &s)
+{
+    return s.sockets;
+}
 
-QString mb(double kb) { return QString::number(kb / 1024.0, 'f', 1) + QStringLiteral(" MB"); }
-QString ms(double value) { return QString::number(value, 'f', value < 100 ? 1 : 0) + QStringLiteral(" ms"); }
+QString mb(double kb)
+{
+    return QString::number(kb / 1024.0, 'f', 1) + QStringLiteral(" MB");
+}
+QString ms(double value)
+{
+    return QString::number(value, 'f', value < 100 ? 1 : 0) + QStringLiteral(" ms");
+}
 
 } // namespace
 
@@ -94,7 +109,7 @@ QString SoakReport::markdown(const Extras &extras) const
     std::sort(intervalStalls.begin(), intervalStalls.end());
     const auto intervalPercentile = [&intervalStalls](double fraction) {
         return intervalStalls[std::min<qsizetype>(intervalStalls.size() - 1,
-                                                   qsizetype(fraction * double(intervalStalls.size())))];
+                                                  qsizetype(fraction * double(intervalStalls.size())))];
     };
 
     const Trend rss = trend(rssOf, kRssRiseKb);
@@ -122,16 +137,23 @@ QString SoakReport::markdown(const Extras &extras) const
                  .arg(extras.restartEverySeconds);
     lines << QStringLiteral("- Memory (VmRSS): start %1, end %2, max %3; growth start → end %4; after the warm-up %5.")
                  .arg(mb(double(first.rssKb)), mb(double(last.rssKb)), mb(double(maxRss)),
-                      (last.rssKb >= first.rssKb ? QStringLiteral("+") : QString()) + mb(double(last.rssKb - first.rssKb)),
+                      (last.rssKb >= first.rssKb ? QStringLiteral("+") : QString())
+                          + mb(double(last.rssKb - first.rssKb)),
                       rss.judged ? QStringLiteral("%1, floor %2 → %3, trend %4 MB/h")
                                        .arg(rss.grows ? QStringLiteral("**rising**") : QStringLiteral("steady"),
                                             mb(double(rss.earlyFloor)), mb(double(rss.lateFloor)),
                                             QString::number(rss.perHour / 1024.0, 'f', 2))
                                  : QStringLiteral("too short to judge"));
     lines << QStringLiteral("- Open file descriptors: min %1, max %2, end %3; %4.")
-                 .arg(minFd).arg(maxFd).arg(last.fds).arg(verdict(fds, QStringLiteral("fds")));
+                 .arg(minFd)
+                 .arg(maxFd)
+                 .arg(last.fds)
+                 .arg(verdict(fds, QStringLiteral("fds")));
     lines << QStringLiteral("- Sockets among them: min %1, max %2, end %3; %4.")
-                 .arg(minSocket).arg(maxSocket).arg(last.sockets).arg(verdict(sockets, QStringLiteral("sockets")));
+                 .arg(minSocket)
+                 .arg(maxSocket)
+                 .arg(last.sockets)
+                 .arg(verdict(sockets, QStringLiteral("sockets")));
     lines << QStringLiteral("- UI thread (gaps between 10 ms ticks, %1 ticks): worst %2; p50 %3, p90 %4, p99 %5, "
                             "p99.9 %6; gaps ≥ 100 ms: %7, ≥ 500 ms: %8, ≥ 1 s: %9.")
                  .arg(extras.gaps)
@@ -159,7 +181,7 @@ QString SoakReport::markdown(const Extras &extras) const
     lines << QStringLiteral("- Program console lines: %1.").arg(extras.consoleLines);
     lines << QStringLiteral("- Verdict: %1.")
                  .arg(descriptorsGrow() ? QStringLiteral("**descriptors grow** (exit status 4)")
-                      : rss.grows      ? QStringLiteral("descriptors steady; memory floor rising, look closer")
-                                       : QStringLiteral("descriptors and memory steady"));
+                      : rss.grows       ? QStringLiteral("descriptors steady; memory floor rising, look closer")
+                                        : QStringLiteral("descriptors and memory steady"));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

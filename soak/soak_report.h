@@ -19,7 +19,7 @@ public:
         bool grows = false;
         qint64 earlyFloor = 0;
         qint64 lateFloor = 0;
-        double perHour = 0;  // least-squares slope after the warm-up
+        double perHour = 0; // least-squares slope after the warm-up
     };
 
     struct Extras
@@ -39,7 +39,10 @@ public:
         QString backOfficeNote;
     };
 
-    explicit SoakReport(QList<Sample> samples) : m_samples(std::move(samples)) {}
+    explicit SoakReport(QList<Sample> samples)
+        : m_samples(std::move(samples))
+    {
+    }
 
     // `pick` takes the series out of a sample; `threshold` is the rise of the floor
     // that counts as growth.

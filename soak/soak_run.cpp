@@ -88,24 +88,24 @@ QString SoakRun::start()
 
 void SoakRun::pollBackOffice(std::function<void()> then)
 {
-    m_control->get(QStringLiteral("/state"), [this, life = m_backOfficeLife, then = std::move(then)](
-                                                 int status, const QJsonValue &body) {
-        if (status == 200 && life == m_backOfficeLife) {
-            m_liveConnections = body[QStringLiteral("live")][QStringLiteral("connections")].toInt(-1);
-            for (const QJsonValue &shop : body[QStringLiteral("shops")].toArray()) {
-                if (shop[QStringLiteral("shop_id")].toString() != kShop)
-                    continue;
-                m_open = shop[QStringLiteral("tickets")][QStringLiteral("open")].toInt(-1);
-                m_served = shop[QStringLiteral("tickets")][QStringLiteral("served")].toInt(-1);
-                if (m_seedServed < 0)
-                    m_seedServed = m_served;
-            }
-        } else if (status != 200) {
-            m_liveConnections = -1;
-        }
-        if (then)
-            then();
-    });
+    m_control->get(QStringLiteral("/state"),
+                   [this, life = m_backOfficeLife, then = std::move(then)](int status, const QJsonValue &body) {
+                       if (status == 200 && life == m_backOfficeLife) {
+                           m_liveConnections = body[QStringLiteral("live")][QStringLiteral("connections")].toInt(-1);
+                           for (const QJsonValue &shop : body[QStringLiteral("shops")].toArray()) {
+                               if (shop[QStringLiteral("shop_id")].toString() != kShop)
+                                   continue;
+                               m_open = shop[QStringLiteral("tickets")][QStringLiteral("open")].toInt(-1);
+                               m_served = shop[QStringLiteral("tickets")][QStringLiteral("served")].toInt(-1);
+                               if (m_seedServed < 0)
+                                   m_seedServed = m_served;
+                           }
+                       } else if (status != 200) {
+                           m_liveConnections = -1;
+                       }
+                       if (then)
+                           then();
+                   });
 }
 
 void SoakRun::restartBackOffice()

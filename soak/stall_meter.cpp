@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-StallMeter::StallMeter(QObject *parent) : QObject(parent), m_histogram(kBuckets, 0)
+StallMeter::StallMeter(QObject *parent)
+    : QObject(parent)
+    , m_histogram(kBuckets, 0)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(tickMs);

@@ -15,7 +15,8 @@ constexpr int kTypicalCardHeight = 480;
 
 } // namespace
 
-BoardModel::BoardModel(CardMetrics metrics) : m_metrics(std::move(metrics))
+BoardModel::BoardModel(CardMetrics metrics)
+    : m_metrics(std::move(metrics))
 {
     contextChanged();
 }
@@ -188,8 +189,8 @@ int BoardModel::contentHeight() const
     if (rest == 0)
         return m_masonry.contentHeight();
     const qint64 average = placed > 0 ? m_placedHeights / placed : kTypicalCardHeight;
-    const qint64 estimate = qint64(m_masonry.contentHeight())
-                            + (qint64(rest) * (average + m_masonry.spacing())) / m_masonry.columnCount();
+    const qint64 estimate =
+        qint64(m_masonry.contentHeight()) + (qint64(rest) * (average + m_masonry.spacing())) / m_masonry.columnCount();
     return int(qMin<qint64>(estimate, std::numeric_limits<int>::max() / 2));
 }
 

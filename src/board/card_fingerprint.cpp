@@ -60,9 +60,9 @@ quint64 of(const OrderList &ticket)
         }
         mix(hash, quint64(section.itemList->size()));
         for (const ItemList &item : *section.itemList) {
-            for (const auto *field : {&item.categoryId, &item.itemName, &item.quantity, &item.cancelQuantity,
-                                      &item.weight, &item.unit, &item.itemStatus, &item.choiceDetails,
-                                      &item.customizationDetails})
+            for (const auto *field :
+                 {&item.categoryId, &item.itemName, &item.quantity, &item.cancelQuantity, &item.weight, &item.unit,
+                  &item.itemStatus, &item.choiceDetails, &item.customizationDetails})
                 mix(hash, *field);
         }
     }

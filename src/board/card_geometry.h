@@ -9,27 +9,27 @@
 
 // The parts of a ticket card, by what they show.
 enum class CardPart : quint8 {
-    TimerStrip,        // how long the ticket has been in (its text is the clock's, at paint time)
-    Frame,             // the card body's outline (and fill and shadow on the live board)
-    TitleStrip,        // the coloured strip at the head of the body
-    OrderNumber,       // "#" and the order number
-    OrderTypeText,     // "Table: 7" or the order type
-    KotNumber,         // "KOT - " and the ticket id
+    TimerStrip,    // how long the ticket has been in (its text is the clock's, at paint time)
+    Frame,         // the card body's outline (and fill and shadow on the live board)
+    TitleStrip,    // the coloured strip at the head of the body
+    OrderNumber,   // "#" and the order number
+    OrderTypeText, // "Table: 7" or the order type
+    KotNumber,     // "KOT - " and the ticket id
     PosUserName,
-    TitleDivider,      // the white bars between the title's cells
+    TitleDivider, // the white bars between the title's cells
     HeadingQty,
     HeadingItems,
     HeadingTime,
-    HeadingLine,       // the black line under the heading
-    SectionTab,        // the tab's box; its text is the name as received (the tooltip)
-    SectionName,       // the name on the tab
+    HeadingLine, // the black line under the heading
+    SectionTab,  // the tab's box; its text is the name as received (the tooltip)
+    SectionName, // the name on the tab
     ItemQuantity,
-    CancelMark,        // the stroke through a cancelled quantity
+    CancelMark, // the stroke through a cancelled quantity
     ItemName,
     CancelRemaining,
     CancelledQuantity,
-    StatusSelector,    // the live board's drop-down; its text is the status shown
-    StatusBox,         // a fixed box with its text
+    StatusSelector, // the live board's drop-down; its text is the status shown
+    StatusBox,      // a fixed box with its text
     ItemDivider,
     DetailDot,
     DetailText,

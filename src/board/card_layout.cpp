@@ -41,8 +41,7 @@ struct Label
 
     QRect bounds(int width) const
     {
-        return metrics.boundingRect(QRect(0, 0, width, 2000), wraps ? int(Qt::TextWordWrap) : int(Qt::AlignLeft),
-                                    text);
+        return metrics.boundingRect(QRect(0, 0, width, 2000), wraps ? int(Qt::TextWordWrap) : int(Qt::AlignLeft), text);
     }
     int hintWidth() const
     {
@@ -140,7 +139,10 @@ QSize CardLayout::timerStripSize(const CardMetrics &metrics)
 
 CardLayout::CardLayout(const OrderList &ticket, const CardLook &look, const CategoryFilter &filter,
                        const CardMetrics &metrics)
-    : m_ticket(ticket), m_look(look), m_filter(filter), m_metrics(metrics)
+    : m_ticket(ticket)
+    , m_look(look)
+    , m_filter(filter)
+    , m_metrics(metrics)
 {
 }
 
@@ -198,24 +200,22 @@ int CardLayout::kotTitle(int left, int top, int width)
     const QFontMetrics &bold = m_metrics.boldMetrics();
     const bool dineIn = ticket.orderType.value_or(QString()).toLower() == QLatin1String("dine in");
     const Label order{plain, QStringLiteral("#") + ticket.orderId.value_or(kAbsent), true};
-    const Label type{bold, dineIn ? QStringLiteral("Table: ") + ticket.tableNo.value_or(QString())
-                                  : ticket.orderType.value_or(kAbsent),
+    const Label type{bold,
+                     dineIn ? QStringLiteral("Table: ") + ticket.tableNo.value_or(QString())
+                            : ticket.orderType.value_or(kAbsent),
                      true};
     const Label kot{plain, QStringLiteral("KOT - ") + ticket.kotId.value_or(QString()), true};
     const Label user{plain, ticket.posUserName.value_or(kAbsent), true};
 
     // Three cells of text with a white bar between them, 6 in from the sides and 8
     // from top and bottom; a cell may not get narrower than its longest word.
-    QList<Box> cells{Box::stretched(qMax(order.minimumWidth(), type.minimumWidth()), 1),
-                     Box::fixed(2),
-                     Box::stretched(kot.minimumWidth(), 1),
-                     Box::fixed(2),
-                     Box::stretched(user.minimumWidth(), 1)};
+    QList<Box> cells{Box::stretched(qMax(order.minimumWidth(), type.minimumWidth()), 1), Box::fixed(2),
+                     Box::stretched(kot.minimumWidth(), 1), Box::fixed(2), Box::stretched(user.minimumWidth(), 1)};
     BoxMath::share(cells, left + 6, width - 12, 4);
     const int orderHeight = order.heightFor(cells[0].size);
     const int typeHeight = type.heightFor(cells[0].size);
-    const int rowHeight = std::max({orderHeight + typeHeight, kTitleDividerHeight, kot.heightFor(cells[2].size),
-                                    user.heightFor(cells[4].size)});
+    const int rowHeight = std::max(
+        {orderHeight + typeHeight, kTitleDividerHeight, kot.heightFor(cells[2].size), user.heightFor(cells[4].size)});
     const int rowTop = top + 8;
 
     CardRun &strip = add(CardPart::TitleStrip, QRect(left, top, width, rowHeight + 16));
@@ -367,7 +367,7 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         boxSize = m_metrics.selectorSize(choices, status);
     } else {
         boxText = m_look.statusBox == CardLook::StatusBox::Selector ? QStringLiteral("Cancelled")
-                                                                     : m_look.boxTextFor(m_ticket);
+                                                                    : m_look.boxTextFor(m_ticket);
         const Label box{bold, boxText};
         boxSize = QSize(box.hintWidth() + 16, box.hintHeight() + 4);
     }
@@ -379,10 +379,9 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
                      kNameLines};
     const Label remaining{plain, QStringLiteral(" ") + QString::number(ordered.value_or(0) - cancelled.value_or(0)),
                           false, kCancelMarkLeft};
-    const Lines cancelledText{m_metrics.bold(), bold,
-                              QStringLiteral("  ") + QString::number(cancelled.value_or(0))
-                                  + QStringLiteral(" Cancelled"),
-                              kNameLines};
+    const Lines cancelledText{
+        m_metrics.bold(), bold,
+        QStringLiteral("  ") + QString::number(cancelled.value_or(0)) + QStringLiteral(" Cancelled"), kNameLines};
 
     // Texts take the free width, the status box its own.
     int textsMinimum = quantity.hintWidth() + 2 + name.minimumWidth();
@@ -405,16 +404,16 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         add(CardPart::CancelMark, QRect(firstLine[0].pos, top, 20, 16), sectionIndex, itemIndex).color =
             AppColors::red.rgba();
     }
-    CardRun &quantityRun = add(CardPart::ItemQuantity,
-                               QRect(firstLine[0].pos + kCancelMarkLeft, top, firstLine[0].size - kCancelMarkLeft,
-                                     quantity.hintHeight()),
-                               sectionIndex, itemIndex);
+    CardRun &quantityRun =
+        add(CardPart::ItemQuantity,
+            QRect(firstLine[0].pos + kCancelMarkLeft, top, firstLine[0].size - kCancelMarkLeft, quantity.hintHeight()),
+            sectionIndex, itemIndex);
     quantityRun.text = quantity.text;
     quantityRun.flags = Qt::AlignLeft | Qt::AlignTop;
     quantityRun.color = kBlack;
     const qsizetype nameIndex = m_geometry.runs.size();
-    CardRun &nameRun = add(CardPart::ItemName, QRect(firstLine[1].pos, top, firstLine[1].size, firstHeight),
-                           sectionIndex, itemIndex);
+    CardRun &nameRun =
+        add(CardPart::ItemName, QRect(firstLine[1].pos, top, firstLine[1].size, firstHeight), sectionIndex, itemIndex);
     nameRun.text = name.text;
     nameRun.lines = nameLines;
     nameRun.flags = Qt::AlignLeft;
@@ -422,20 +421,21 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
 
     if (cancelledPart) {
         const int cancelTop = top + firstHeight + 2;
-        QList<Box> cancelLine{Box::stretched(remaining.hintWidth(), 1), Box::stretched(cancelledText.minimumWidth(), 8)};
+        QList<Box> cancelLine{Box::stretched(remaining.hintWidth(), 1),
+                              Box::stretched(cancelledText.minimumWidth(), 8)};
         BoxMath::share(cancelLine, textsLeft, textsWidth, kGap);
         const QStringList lines = cancelledText.at(cancelLine[1].size);
         const int cancelHeight = qMax(remaining.hintHeight(), cancelledText.heightOf(lines));
         CardRun &left = add(CardPart::CancelRemaining,
-                            QRect(cancelLine[0].pos + kCancelMarkLeft, cancelTop,
-                                  cancelLine[0].size - kCancelMarkLeft, remaining.hintHeight()),
+                            QRect(cancelLine[0].pos + kCancelMarkLeft, cancelTop, cancelLine[0].size - kCancelMarkLeft,
+                                  remaining.hintHeight()),
                             sectionIndex, itemIndex);
         left.text = remaining.text;
         left.flags = Qt::AlignLeft | Qt::AlignVCenter;
         left.color = kBlack;
-        CardRun &right = add(CardPart::CancelledQuantity, QRect(cancelLine[1].pos, cancelTop, cancelLine[1].size,
-                                                                 cancelHeight),
-                             sectionIndex, itemIndex);
+        CardRun &right =
+            add(CardPart::CancelledQuantity, QRect(cancelLine[1].pos, cancelTop, cancelLine[1].size, cancelHeight),
+                sectionIndex, itemIndex);
         right.text = cancelledText.text;
         right.lines = lines;
         right.flags = Qt::AlignLeft;
@@ -474,13 +474,13 @@ int CardLayout::itemValue(const QString &text, int sectionIndex, int itemIndex, 
     BoxMath::share(line, left, width, kGap);
     const QStringList lines = value.at(line[1].size);
     const int height = qMax(dot.hintHeight(), value.heightOf(lines));
-    CardRun &dotRun = add(CardPart::DetailDot, QRect(line[0].pos, top, line[0].size, dot.hintHeight()), sectionIndex,
-                          itemIndex);
+    CardRun &dotRun =
+        add(CardPart::DetailDot, QRect(line[0].pos, top, line[0].size, dot.hintHeight()), sectionIndex, itemIndex);
     dotRun.text = dot.text;
     dotRun.flags = Qt::AlignLeft | Qt::AlignVCenter;
     dotRun.color = kBlack;
-    CardRun &textRun = add(CardPart::DetailText, QRect(line[1].pos, top, line[1].size, height), sectionIndex,
-                           itemIndex);
+    CardRun &textRun =
+        add(CardPart::DetailText, QRect(line[1].pos, top, line[1].size, height), sectionIndex, itemIndex);
     textRun.text = value.text;
     textRun.lines = lines;
     textRun.flags = Qt::AlignLeft;

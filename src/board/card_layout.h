@@ -33,8 +33,7 @@ public:
     static QSize timerStripSize(const CardMetrics &metrics);
 
 private:
-    CardLayout(const OrderList &ticket, const CardLook &look, const CategoryFilter &filter,
-               const CardMetrics &metrics);
+    CardLayout(const OrderList &ticket, const CardLook &look, const CategoryFilter &filter, const CardMetrics &metrics);
 
     int timerContainer(int width);
     int kotTitle(int left, int top, int width);
@@ -46,7 +45,8 @@ private:
     int itemDivider(int sectionIndex, int itemIndex, int left, int top, int width);
     int ticketButton(int left, int top, int width);
     // The item's choice and customisation lines, each run through `add`; how many there were.
-    int detailLines(const ItemList &item, const std::function<void(const QString &line, bool customisation)> &add) const;
+    int detailLines(const ItemList &item,
+                    const std::function<void(const QString &line, bool customisation)> &add) const;
 
     CardRun &add(CardPart part, const QRect &rect, int sectionIndex = -1, int itemIndex = -1);
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/card_look.h"
 
+#include "board/status_choices.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
-#include "board/status_choices.h"
 
 #include <QHashFunctions>
 
@@ -79,12 +79,9 @@ CardLook CardLook::finished(int statusId)
 QString CardLook::boxTextFor(const OrderList &ticket) const
 {
     switch (boxText) {
-    case BoxText::Pending:
-        return QStringLiteral("Pending");
-    case BoxText::FinalStatusWord:
-        return StatusChoices::finalWord(ticket.orderType);
-    case BoxText::Cancelled:
-        break;
+    case BoxText::Pending: return QStringLiteral("Pending");
+    case BoxText::FinalStatusWord: return StatusChoices::finalWord(ticket.orderType);
+    case BoxText::Cancelled: break;
     }
     return QStringLiteral("Cancelled");
 }

@@ -21,8 +21,8 @@ struct CardLook
         Fixed,    // the same read-only box for every item
     };
     enum class DetailDividers {
-        AfterGroup,              // one divider after all of an item's detail lines
-        AfterEachCustomisation,  // one under each customisation line, none after choices
+        AfterGroup,             // one divider after all of an item's detail lines
+        AfterEachCustomisation, // one under each customisation line, none after choices
     };
     enum class BoxText { Pending, FinalStatusWord, Cancelled };
 

@@ -33,8 +33,7 @@ QString CardMetrics::headingTime(const QString &startText) const
     if (m_headingTimes.size() >= kMaxHeadingTimes)
         m_headingTimes.clear();
     // A start time that can't be read shows no time.
-    const QString time =
-        DateUtility::getFormattedDate(DateUtility::readStartTime(startText), QStringLiteral("jm"));
+    const QString time = DateUtility::getFormattedDate(DateUtility::readStartTime(startText), QStringLiteral("jm"));
     m_headingTimes.insert(startText, time);
     return time;
 }

@@ -5,7 +5,8 @@
 #include "settings/login_preferences.h"
 
 CategoryFilter::CategoryFilter(const QString &terminalCatIds)
-    : m_terminalCatIds(terminalCatIds), m_pieces(terminalCatIds.split(QLatin1Char(',')))
+    : m_terminalCatIds(terminalCatIds)
+    , m_pieces(terminalCatIds.split(QLatin1Char(',')))
 {
 }
 

@@ -26,7 +26,10 @@ size_t qHash(const LayoutKey &key, size_t seed = 0);
 class LayoutCache
 {
 public:
-    explicit LayoutCache(int geometries = 96) : m_capacity(qMax(1, geometries)) {}
+    explicit LayoutCache(int geometries = 96)
+        : m_capacity(qMax(1, geometries))
+    {
+    }
 
     std::optional<int> height(const LayoutKey &key) const;
     std::shared_ptr<const CardGeometry> geometry(const LayoutKey &key);

@@ -55,8 +55,8 @@ void MasonryIndex::truncate(int count)
 QRect MasonryIndex::rectOf(int index) const
 {
     const Placed &placed = m_cards.at(index);
-    return {m_margins.left() + placed.column * (m_columnWidth + m_spacing), m_margins.top() + placed.top,
-            m_columnWidth, placed.height};
+    return {m_margins.left() + placed.column * (m_columnWidth + m_spacing), m_margins.top() + placed.top, m_columnWidth,
+            placed.height};
 }
 
 int MasonryIndex::contentHeight() const

@@ -17,12 +17,9 @@ StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds)
 QColor stripColourOf(StripTone tone)
 {
     switch (tone) {
-    case StripTone::Running:
-        return AppColors::primaryColor;
-    case StripTone::Warning:
-        return AppColors::amber;
-    case StripTone::Late:
-        return AppColors::red;
+    case StripTone::Running: return AppColors::primaryColor;
+    case StripTone::Warning: return AppColors::amber;
+    case StripTone::Late: return AppColors::red;
     }
     return AppColors::primaryColor;
 }

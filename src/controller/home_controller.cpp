@@ -4,7 +4,6 @@
 #include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/outbox.h"
-#include "controller/ticket_answer.h"
 #include "controller/status_codes.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_filter.h"
@@ -39,7 +38,7 @@ QString terminalCategories()
 }
 
 // Puts `value` in `member`; what `member` held is freed away from the screen's thread.
-template<typename T>
+template <typename T>
 void replace(T &member, T value)
 {
     std::swap(member, value);
@@ -299,8 +298,8 @@ QHash<QString, TicketWords> HomeController::overlayWords(const QString &shopId) 
 {
     // What arrived lately first, what still waits over it: the newer word wins.
     QHash<QString, TicketWords> words = m_recentDeliveries.words(shopId);
-    const QHash<QString, TicketWords> waiting = m_outbox ? m_outbox->waitingWords(shopId)
-                                                         : QHash<QString, TicketWords>();
+    const QHash<QString, TicketWords> waiting =
+        m_outbox ? m_outbox->waitingWords(shopId) : QHash<QString, TicketWords>();
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
         words[it.key()].takeOver(it.value());
     return words;
@@ -432,14 +431,13 @@ void HomeController::updateKotStatus(const QString &kotId, const QString &ticket
         settle(Operation::TicketUpdate, {}, Outcome::Failed);
         return;
     }
-    OutboxRecord record = updateRecord(Outbox::ticketKind,
-                                       BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
-                                       orderId, QString(), shopId, ticketStageWord);
+    OutboxRecord record =
+        updateRecord(Outbox::ticketKind, BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
+                     orderId, QString(), shopId, ticketStageWord);
     outbox()->add(record, hold);
 }
 
-void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId,
-                                     quint64 hold)
+void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId, quint64 hold)
 {
     // The cook changed the records on show: the next list must replace them.
     m_lastLive = {};

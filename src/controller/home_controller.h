@@ -155,14 +155,13 @@ public:
     // the order is announced to the notification service. A word without a code
     // sends nothing. `hold`: an outbox hold (see Outbox::hold) it waits under, so that
     // it can still be taken back (see FinishUndo); 0 sends at once.
-    void updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
-                      const QString &shopId, const QString &orderId, quint64 hold = 0);
+    void updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord, const QString &shopId,
+                      const QString &orderId, quint64 hold = 0);
     // The same for a whole ticket's stage word ("Pending", "Complete", "Finish").
     void updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
                          const QString &orderId, quint64 hold = 0);
     // Sends the ticket's end time, taken now, through the outbox; no notification follows.
-    void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId,
-                         quint64 hold = 0);
+    void stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId, quint64 hold = 0);
 
     // Takes a finished ticket off the live board. Returns false (and tells no one)
     // when the ticket is no longer in kotList, for example after a refetch.

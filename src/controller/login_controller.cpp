@@ -57,17 +57,13 @@ QString shopIdText(const QJsonValue &value)
 QString messageText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
+    case QJsonValue::String: return value.toString();
     case QJsonValue::Double:
     case QJsonValue::Bool:
         return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default: return {};
     }
 }
 
@@ -111,31 +107,32 @@ LoginController::LoginController(QObject *parent)
     m_network->setCookieJar(new DiscardingCookieJar(m_network));
 }
 
-void LoginController::login(const ScreenSteps &screen, const QString &email, const QString &password,
-                            bool rememberMe, std::function<void()> finished)
+void LoginController::login(const ScreenSteps &screen, const QString &email, const QString &password, bool rememberMe,
+                            std::function<void()> finished)
 {
     // A fresh service for every attempt, so nothing of an earlier one is reused.
     auto *api = new ApiService(limits(), this);
     QPointer<LoginController> self(this);
-    api->loginUser(email, password, [self, api, screen, email, password, rememberMe,
-                                     finished = std::move(finished)](const ApiResult &result) {
-        api->deleteLater();
-        if (!self) {
-            if (finished)
-                finished();
-            return;
-        }
-        if (!result.ok) {
-            Console::line(QStringLiteral("login error : ") + result.error);
-            // Without this the user would not know whether to wait or to try again.
-            if (!result.answered() && screen.showFailure)
-                screen.showFailure(noAnswerText);
-            if (finished)
-                finished();
-            return;
-        }
-        self->continueAfterLogin(screen, result.body, email, password, rememberMe, finished);
-    });
+    api->loginUser(
+        email, password,
+        [self, api, screen, email, password, rememberMe, finished = std::move(finished)](const ApiResult &result) {
+            api->deleteLater();
+            if (!self) {
+                if (finished)
+                    finished();
+                return;
+            }
+            if (!result.ok) {
+                Console::line(QStringLiteral("login error : ") + result.error);
+                // Without this the user would not know whether to wait or to try again.
+                if (!result.answered() && screen.showFailure)
+                    screen.showFailure(noAnswerText);
+                if (finished)
+                    finished();
+                return;
+            }
+            self->continueAfterLogin(screen, result.body, email, password, rememberMe, finished);
+        });
 }
 
 void LoginController::continueAfterLogin(const ScreenSteps &screen, const QJsonValue &answer, const QString &email,
@@ -205,7 +202,11 @@ void LoginController::getTerminalList(TerminalListDone done)
     } catch (const std::exception &error) {
         Console::line(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
         QMetaObject::invokeMethod(
-            this, [done] { done({std::nullopt, kUnreadableTerminalList}); }, Qt::QueuedConnection);
+            this,
+            [done] {
+                done({std::nullopt, kUnreadableTerminalList});
+            },
+            Qt::QueuedConnection);
         return;
     }
     const RequestLimits limits = this->limits();

@@ -9,8 +9,7 @@ NewTicketWatch::NewTicketWatch(HomeController *controller, QObject *parent)
 {
     connect(controller, &HomeController::operationSettled, this,
             [this](HomeController::Operation operation, const QString &, HomeController::Outcome outcome) {
-                if (operation == HomeController::Operation::LiveFetch
-                    && outcome == HomeController::Outcome::Applied)
+                if (operation == HomeController::Operation::LiveFetch && outcome == HomeController::Outcome::Applied)
                     takeLiveList();
             });
 }

@@ -352,8 +352,7 @@ qsizetype Outbox::stuckCount() const
 
 qsizetype Outbox::unsavedCount() const
 {
-    return std::count_if(m_changes.cbegin(), m_changes.cend(),
-                         [](const auto &entry) { return entry.second.unsaved; });
+    return std::count_if(m_changes.cbegin(), m_changes.cend(), [](const auto &entry) { return entry.second.unsaved; });
 }
 
 QList<Outbox::Entry> Outbox::entries() const
@@ -702,6 +701,6 @@ QString Outbox::targetOf(const OutboxRecord &record)
     // Notifications announce, they set nothing: each is its own.
     if (record.kind == notificationKind)
         return {};
-    return record.kind + separator + record.shopId + separator + TicketKey::of(record.kotId, record.orderId)
-           + separator + record.itemId;
+    return record.kind + separator + record.shopId + separator + TicketKey::of(record.kotId, record.orderId) + separator
+           + record.itemId;
 }

@@ -39,8 +39,7 @@ TicketList TicketOrder::sort(TicketList &tickets)
         else
             unnumbered.append(ticket);
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(numbered.begin(), numbered.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     tickets.clear();
     for (const auto &entry : std::as_const(numbered))
         tickets.append(entry.second);

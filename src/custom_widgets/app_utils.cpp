@@ -58,8 +58,7 @@ void AppUtils::showDialogueBox(QWidget *context, QWidget *dialog, std::function<
     showModal(context, dialog, Qt::AlignCenter, std::move(closed));
 }
 
-void AppUtils::showModalBottomSheet(QWidget *context, QWidget *sheet,
-                                    std::function<void(std::optional<bool>)> closed)
+void AppUtils::showModalBottomSheet(QWidget *context, QWidget *sheet, std::function<void(std::optional<bool>)> closed)
 {
     showModal(context, sheet, Qt::AlignBottom | Qt::AlignHCenter, std::move(closed));
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/confirm_dialog.h"
 
-#include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/app_utils.h"
+#include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/submit_button.h"
 #include "settings/key_bindings.h"
 

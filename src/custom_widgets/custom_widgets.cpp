@@ -18,8 +18,8 @@ QWidget *horizontalBox(const HorizontalBoxOptions &options)
     return box;
 }
 
-SubmitButton *submitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action,
-                           const QString &label, const SubmitButtonOptions &options)
+SubmitButton *submitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action, const QString &label,
+                           const SubmitButtonOptions &options)
 {
     return new SubmitButton(cornerRadius, fill, std::move(action), label, options);
 }

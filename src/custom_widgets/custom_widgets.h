@@ -23,8 +23,8 @@ struct HorizontalBoxOptions
 // An empty box of that width and no height.
 QWidget *horizontalBox(const HorizontalBoxOptions &options = {});
 
-SubmitButton *submitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action,
-                           const QString &label, const SubmitButtonOptions &options = {});
+SubmitButton *submitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action, const QString &label,
+                           const SubmitButtonOptions &options = {});
 
 struct VerticalDividerOptions
 {

@@ -43,8 +43,7 @@ bool PointerHider::eventFilter(QObject *watched, QEvent *event)
         showPointer();
         m_idle.start();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

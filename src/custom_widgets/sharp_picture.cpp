@@ -8,8 +8,8 @@ namespace SharpPicture {
 QPixmap load(const QString &path)
 {
     const QFileInfo file(path);
-    const QString doubled = file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.")
-                            + file.suffix();
+    const QString doubled =
+        file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
     QPixmap large(doubled);
     if (large.isNull())
         return QPixmap(path);

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-SubmitButton::SubmitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action,
-                           const QString &label, const SubmitButtonOptions &options, QWidget *parent)
+SubmitButton::SubmitButton(qreal cornerRadius, const QColor &fill, std::function<void()> action, const QString &label,
+                           const SubmitButtonOptions &options, QWidget *parent)
     : QAbstractButton(parent)
     , m_cornerRadius(cornerRadius)
     , m_fill(fill)

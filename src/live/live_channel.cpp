@@ -11,7 +11,9 @@ namespace {
 constexpr int kFirstLinkWaitMs = 3000;
 } // namespace
 
-LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options) : QObject(owner), m_options(options)
+LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options)
+    : QObject(owner)
+    , m_options(options)
 {
     m_firstLinkWait.setSingleShot(true);
     m_firstLinkWait.setInterval(kFirstLinkWaitMs);

@@ -13,10 +13,10 @@ constexpr int kMaxDoublings = 30;
 } // namespace
 
 ReconnectBackoff::ReconnectBackoff(int firstDelay, int maxDelay, double randomizationFactor, RandomSource random)
-    : m_firstDelay(std::max(firstDelay, 0)),
-      m_maxDelay(std::max(maxDelay, 0)),
-      m_randomizationFactor(std::clamp(randomizationFactor, 0.0, 1.0)),
-      m_random(random ? std::move(random) : RandomSource([] { return QRandomGenerator::global()->generateDouble(); }))
+    : m_firstDelay(std::max(firstDelay, 0))
+    , m_maxDelay(std::max(maxDelay, 0))
+    , m_randomizationFactor(std::clamp(randomizationFactor, 0.0, 1.0))
+    , m_random(random ? std::move(random) : RandomSource([] { return QRandomGenerator::global()->generateDouble(); }))
 {
 }
 

@@ -49,10 +49,10 @@ QString describeChar(QChar c)
 } // namespace
 
 SocketIoClient::SocketIoClient(const QUrl &url, const SocketIoOptions &options, QObject *parent)
-    : QObject(parent),
-      m_url(url),
-      m_options(options),
-      m_backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor)
+    : QObject(parent)
+    , m_url(url)
+    , m_options(options)
+    , m_backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor)
 {
     m_connectTimer.setSingleShot(true);
     m_pingTimer.setSingleShot(true);
@@ -134,17 +134,13 @@ void SocketIoClient::onTextMessage(const QString &message)
         else
             onOpenPacket(body);
         return;
-    case kClose:
-        linkLost();
-        return;
+    case kClose: linkLost(); return;
     case kPing:
         // The pong echoes whatever the ping carried.
         send(QString(kPong).append(body));
         m_pingTimer.start();
         return;
-    case kMessage:
-        onSocketIoPacket(body);
-        return;
+    case kMessage: onSocketIoPacket(body); return;
     case kPong:
     case kUpgrade:
     case kNoop:
@@ -182,9 +178,7 @@ void SocketIoClient::onSocketIoPacket(QStringView text)
         return;
 
     switch (packet->type) {
-    case SocketIoPacket::Type::Connect:
-        onConnectAccepted();
-        return;
+    case SocketIoPacket::Type::Connect: onConnectAccepted(); return;
     case SocketIoPacket::Type::Disconnect:
     case SocketIoPacket::Type::ConnectError:
         // The server let us go or turned us away: try again later like after any

@@ -45,8 +45,7 @@ QString checkData(SocketIoPacket::Type type, const std::optional<QJsonValue> &da
     switch (type) {
     case Type::Connect:
         return !data || data->isObject() ? QString() : QStringLiteral("a CONNECT payload that is not an object");
-    case Type::Disconnect:
-        return !data ? QString() : QStringLiteral("a DISCONNECT with a payload");
+    case Type::Disconnect: return !data ? QString() : QStringLiteral("a DISCONNECT with a payload");
     case Type::ConnectError:
         return data && (data->isObject() || data->isString()) ? QString()
                                                               : QStringLiteral("a CONNECT_ERROR without a reason");

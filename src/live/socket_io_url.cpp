@@ -11,8 +11,8 @@ QUrl socketIoUrl(const QString &baseAddress, const QString &shopId)
     url.setPath(path + QStringLiteral("/socket.io/"));
     // Encoded by hand: a shop id holding "&", "=", "+" or a blank must reach the
     // server as one value, exactly as it was typed.
-    const QString query = QStringLiteral("EIO=4&transport=websocket&shopId=")
-                          + QString::fromLatin1(QUrl::toPercentEncoding(shopId));
+    const QString query =
+        QStringLiteral("EIO=4&transport=websocket&shopId=") + QString::fromLatin1(QUrl::toPercentEncoding(shopId));
     url.setQuery(query, QUrl::StrictMode);
     url.setFragment(QString());
     return url;

@@ -15,7 +15,9 @@ const ItemList *itemAt(const OrderList &ticket, int section, int item)
 
 } // namespace
 
-ItemIdentity::ItemIdentity(const OrderList &ticket, int section, int item) : m_section(section), m_item(item)
+ItemIdentity::ItemIdentity(const OrderList &ticket, int section, int item)
+    : m_section(section)
+    , m_item(item)
 {
     if (const ItemList *found = itemAt(ticket, section, item))
         m_itemId = found->itemId.value_or(QString());

@@ -9,10 +9,10 @@ using JsonFields::orNull;
 
 ItemList ItemList::fromJson(const QJsonObject &json)
 {
-    const JsonFields::Fields fields(json, {"category_id"_L1, "category_name"_L1, "item_id"_L1, "itemName"_L1,
-                                           "size_id"_L1, "size_name"_L1, "customization_details"_L1,
-                                           "choice_details"_L1, "item_status"_L1, "quantity"_L1,
-                                           "cancel_quantity"_L1, "weight"_L1, "unit"_L1});
+    const JsonFields::Fields fields(json,
+                                    {"category_id"_L1, "category_name"_L1, "item_id"_L1, "itemName"_L1, "size_id"_L1,
+                                     "size_name"_L1, "customization_details"_L1, "choice_details"_L1, "item_status"_L1,
+                                     "quantity"_L1, "cancel_quantity"_L1, "weight"_L1, "unit"_L1});
     ItemList item;
     item.categoryId = fields.text(0);
     item.categoryName = fields.text(1);

@@ -29,7 +29,11 @@ struct Key
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &body) : m_at(body.constData()), m_end(body.constData() + body.size()) {}
+    explicit Reader(const QByteArray &body)
+        : m_at(body.constData())
+        , m_end(body.constData() + body.size())
+    {
+    }
 
     bool failed() const { return m_failed; }
     bool fail()
@@ -75,7 +79,7 @@ public:
 
     // Reads the members of an object, calling `member(key)` at each value, which reads
     // the value. Gives up on a key given twice when `wanted` says the record reads it.
-    template<typename Member>
+    template <typename Member>
     bool object(Member member)
     {
         if (!take('{') || ++m_depth > kMaxDepth)
@@ -103,7 +107,7 @@ public:
         return true;
     }
 
-    template<typename Element>
+    template <typename Element>
     bool array(Element element)
     {
         if (!take('[') || ++m_depth > kMaxDepth)
@@ -174,10 +178,8 @@ public:
     bool skipValue()
     {
         switch (peek()) {
-        case '{':
-            return object([this](const Key &) { return skipValue(); });
-        case '[':
-            return array([this] { return skipValue(); });
+        case '{': return object([this](const Key &) { return skipValue(); });
+        case '[': return array([this] { return skipValue(); });
         case '"': {
             Key raw;
             if (!rawString(raw))
@@ -186,14 +188,10 @@ public:
                 decode(raw); // checks the escapes
             return !m_failed;
         }
-        case 't':
-            return takeWord("true") || fail();
-        case 'f':
-            return takeWord("false") || fail();
-        case 'n':
-            return takeWord("null") || fail();
-        default:
-            return number() || fail();
+        case 't': return takeWord("true") || fail();
+        case 'f': return takeWord("false") || fail();
+        case 'n': return takeWord("null") || fail();
+        default: return number() || fail();
         }
     }
 
@@ -271,9 +269,7 @@ private:
                 text += QChar(unit);
                 break;
             }
-            default:
-                fail();
-                return {};
+            default: fail(); return {};
             }
         }
         return text;
@@ -344,7 +340,7 @@ bool readItem(Reader &reader, ItemList &item)
 }
 
 // A list of records, or null / absent.
-template<typename Record, typename ReadOne>
+template <typename Record, typename ReadOne>
 bool list(Reader &reader, std::optional<QList<Record>> &field, ReadOne readOne)
 {
     if (reader.takeWord("null")) {

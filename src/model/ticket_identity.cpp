@@ -2,7 +2,8 @@
 #include "model/ticket_identity.h"
 
 TicketIdentity::TicketIdentity(const OrderList &ticket)
-    : m_kotId(ticket.kotId.value_or(QString())), m_orderId(ticket.orderId.value_or(QString()))
+    : m_kotId(ticket.kotId.value_or(QString()))
+    , m_orderId(ticket.orderId.value_or(QString()))
 {
 }
 

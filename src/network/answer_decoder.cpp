@@ -25,8 +25,8 @@ bool AnswerDecoder::decode(const QByteArray &contentType, const QByteArray &body
     // bytes (after an escape, say) otherwise than the general road's conversion, which
     // replaces them, and both roads must give the same value.
     qsizetype first = 0;
-    while (first < body.size() && (body.at(first) == ' ' || body.at(first) == '\t' || body.at(first) == '\n'
-                                   || body.at(first) == '\r'))
+    while (first < body.size()
+           && (body.at(first) == ' ' || body.at(first) == '\t' || body.at(first) == '\n' || body.at(first) == '\r'))
         ++first;
     if (first < body.size() && (body.at(first) == '{' || body.at(first) == '[') && body.isValidUtf8()) {
         QJsonParseError directError;

@@ -49,8 +49,7 @@ QString AnswerReader::failureText() const
         return QStringLiteral("the answer is larger than %1").arg(sizeText(m_limits.maxAnswerBytes));
     case Failure::TooSlow:
         return QStringLiteral("timed out: no whole answer within %1").arg(durationText(m_limits.deadline));
-    case Failure::None:
-        break;
+    case Failure::None: break;
     }
     return OutgoingRequest::failureText(m_reply, m_limits.transferTimeout);
 }

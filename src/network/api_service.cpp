@@ -98,7 +98,8 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
         ApiResult result;
         // QUrl's own error text quotes the address in decoded form; keep to ours.
         result.error = redact(QStringLiteral("not a valid address: %1").arg(url), secret);
-        QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
         return;
     }
 

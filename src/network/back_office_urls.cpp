@@ -45,10 +45,9 @@ QString ordersForStatus(const QString &shopId, const QString &statusId)
 QString updateOrder(const QString &kotId, const QString &orderId, const QString &itemId, int statusCode,
                     const QString &shopId)
 {
-    return backOffice("/api/MenuMaster/updatePoskotOrder?kot_id=") + encodeValue(kotId)
-           + QLatin1String("&order_id=") + encodeValue(orderId) + QLatin1String("&item_id=") + encodeValue(itemId)
-           + QLatin1String("&item_status=") + encodeValue(QString::number(statusCode))
-           + QLatin1String("&shop_id=") + encodeValue(shopId);
+    return backOffice("/api/MenuMaster/updatePoskotOrder?kot_id=") + encodeValue(kotId) + QLatin1String("&order_id=")
+           + encodeValue(orderId) + QLatin1String("&item_id=") + encodeValue(itemId) + QLatin1String("&item_status=")
+           + encodeValue(QString::number(statusCode)) + QLatin1String("&shop_id=") + encodeValue(shopId);
 }
 
 QString updateEndTime(const QString &orderId, const QString &kotId, const QString &shopId, const QString &endTime)
@@ -60,10 +59,9 @@ QString updateEndTime(const QString &orderId, const QString &kotId, const QStrin
 
 QString login(const QString &email, const QString &password, const QString &loginTime)
 {
-    return backOffice("/api/UserMaster/AdminUserPOSLogin?email_id=") + encodeValue(email)
-           + QLatin1String("&pwd=") + encodeValue(password) + QLatin1String("&device_type=")
-           + encodeValue(QStringLiteral("2")) + QLatin1String("&device_id&login_datetime=")
-           + encodeValue(loginTime);
+    return backOffice("/api/UserMaster/AdminUserPOSLogin?email_id=") + encodeValue(email) + QLatin1String("&pwd=")
+           + encodeValue(password) + QLatin1String("&device_type=") + encodeValue(QStringLiteral("2"))
+           + QLatin1String("&device_id&login_datetime=") + encodeValue(loginTime);
 }
 
 QString terminalList(const QString &shopId)

@@ -72,7 +72,7 @@ QString DataFile::replaceWhole(const StorePaths &paths, QByteArrayView bytes, Fi
             error = copy.syncData();
         if (error.isEmpty()
             && std::rename(QFile::encodeName(paths.compaction).constData(), QFile::encodeName(paths.data).constData())
-                != 0)
+                   != 0)
             error = FileHandle::reason(errno);
     }
     if (!error.isEmpty()) {

@@ -129,9 +129,8 @@ QFuture<WriteResult> LoginRecordStore::put(const StoreKey &key, const std::share
 QFuture<WriteResult> LoginRecordStore::deleteAt(qsizetype position)
 {
     if (position < 0 || position >= m_entries.size())
-        return failed(QStringLiteral("there is no key at position %1 (the store holds %2)")
-                          .arg(position)
-                          .arg(m_entries.size()));
+        return failed(
+            QStringLiteral("there is no key at position %1 (the store holds %2)").arg(position).arg(m_entries.size()));
     return deleteKey(std::next(m_entries.cbegin(), position).key());
 }
 
@@ -285,15 +284,14 @@ QFuture<WriteResult> LoginRecordStore::rememberAccount(const QString &email, con
         return QtFuture::makeReadyFuture(WriteResult{{}, stored->key(), {}});
     const std::shared_ptr<SaveLoginData> record = SaveLoginData::create(email, password);
     QList<QFuture<WriteResult>> writes{add(record), record->save()};
-    return QtFuture::whenAll(writes.begin(), writes.end())
-        .then(this, [](const QList<QFuture<WriteResult>> &finished) {
-            const WriteResult added = finished.at(0).result();
-            WriteResult saved = finished.at(1).result();
-            // The save alone stores the account, so its result decides.
-            if (saved.secretError.isEmpty())
-                saved.secretError = added.secretError;
-            return saved;
-        });
+    return QtFuture::whenAll(writes.begin(), writes.end()).then(this, [](const QList<QFuture<WriteResult>> &finished) {
+        const WriteResult added = finished.at(0).result();
+        WriteResult saved = finished.at(1).result();
+        // The save alone stores the account, so its result decides.
+        if (saved.secretError.isEmpty())
+            saved.secretError = added.secretError;
+        return saved;
+    });
 }
 
 QFuture<LoginSecrets::Result> LoginRecordStore::fetchPassword(const std::shared_ptr<SaveLoginData> &record)

@@ -11,9 +11,9 @@ namespace {
 
 // Field numbers, as they stand in the file: never renumber, only add.
 constexpr std::array<QString OutboxRecord::*, 11> kTextFields{
-    &OutboxRecord::kind,   &OutboxRecord::method, &OutboxRecord::url,    &OutboxRecord::body,
-    &OutboxRecord::kotId,  &OutboxRecord::orderId, &OutboxRecord::itemId, &OutboxRecord::shopId,
-    &OutboxRecord::word,   &OutboxRecord::label,  &OutboxRecord::lastError,
+    &OutboxRecord::kind,  &OutboxRecord::method,  &OutboxRecord::url,       &OutboxRecord::body,
+    &OutboxRecord::kotId, &OutboxRecord::orderId, &OutboxRecord::itemId,    &OutboxRecord::shopId,
+    &OutboxRecord::word,  &OutboxRecord::label,   &OutboxRecord::lastError,
 };
 constexpr quint8 kMadeAtField = 11;
 constexpr quint8 kAttemptsField = 12;

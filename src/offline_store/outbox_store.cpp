@@ -63,8 +63,7 @@ void OutboxStore::open(Opened opened)
             const FrameCodec::Reading reading{OutboxRecordAdapter::storedTypeByte, true};
             // Nor must a damaged frame cost the changes after it: each is one cook's
             // word that no other copy holds.
-            StoreOpening::Result opening =
-                StoreOpening::open(paths, kTitle, reading, FrameReplay::AtDamage::ReadOn);
+            StoreOpening::Result opening = StoreOpening::open(paths, kTitle, reading, FrameReplay::AtDamage::ReadOn);
             if (!opening.error.isEmpty()) {
                 outcome.contents.error = opening.error;
                 return outcome;

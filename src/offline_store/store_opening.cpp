@@ -50,7 +50,6 @@ void keepAside(const QString &dataPath, QByteArrayView bytes)
     }
 }
 
-
 } // namespace
 
 StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &title,
@@ -108,8 +107,8 @@ StoreOpening::Result StoreOpening::open(const StorePaths &paths, const QString &
         if (::unlink(QFile::encodeName(paths.compaction).constData()) != 0)
             return fail(paths.compaction, FileHandle::reason(errno));
     } else if (compactionExists) {
-        Console::line(QStringLiteral("Restoring the %1 %2 from its compaction file %3")
-                          .arg(title, paths.data, paths.compaction));
+        Console::line(
+            QStringLiteral("Restoring the %1 %2 from its compaction file %3").arg(title, paths.data, paths.compaction));
         if (std::rename(QFile::encodeName(paths.compaction).constData(), QFile::encodeName(paths.data).constData())
             != 0)
             return fail(paths.compaction, FileHandle::reason(errno));

@@ -17,22 +17,30 @@ class KeyBindings
 {
 public:
     enum class Action {
-        Previous,      // the card before in reading order
-        Next,          // the card after in reading order
-        Up,            // the card above in the same column
-        Down,          // the card below in the same column
-        Card1, Card2, Card3, Card4, Card5, Card6, Card7, Card8, Card9, // the n-th card in view
-        Press,         // the selected ticket's button
+        Previous, // the card before in reading order
+        Next,     // the card after in reading order
+        Up,       // the card above in the same column
+        Down,     // the card below in the same column
+        Card1,
+        Card2,
+        Card3,
+        Card4,
+        Card5,
+        Card6,
+        Card7,
+        Card8,
+        Card9, // the n-th card in view
+        Press, // the selected ticket's button
         PageUp,
         PageDown,
         NextTab,
         PreviousTab,
-        NextItem,      // the item selection inside the selected card
+        NextItem, // the item selection inside the selected card
         PreviousItem,
-        StepItem,      // the selected item to its next status
-        Undo,          // takes back the latest finish
-        AllDayCounts,  // shows or hides the all-day counts
-        ConfirmYes,    // in the finish question
+        StepItem,     // the selected item to its next status
+        Undo,         // takes back the latest finish
+        AllDayCounts, // shows or hides the all-day counts
+        ConfirmYes,   // in the finish question
         ConfirmNo,
     };
 

@@ -36,8 +36,7 @@ const AddressSetting kAddresses[] = {
 };
 
 const Names kRequestTimeout{QStringLiteral("request time-out"), QStringLiteral("requestTimeoutSeconds"),
-                            QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS"),
-                            QStringLiteral("request-timeout-seconds")};
+                            QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS"), QStringLiteral("request-timeout-seconds")};
 
 // The value given by the source of highest precedence, trimmed, and where it came
 // from; nothing when no source gives one.
@@ -51,7 +50,9 @@ class Sources
 {
 public:
     Sources(const QString &filePath, const QProcessEnvironment &environment, const QMap<QString, QString> &options)
-        : m_filePath(filePath), m_environment(environment), m_options(options)
+        : m_filePath(filePath)
+        , m_environment(environment)
+        , m_options(options)
     {
         if (QFileInfo::exists(filePath))
             m_file.emplace(filePath, QSettings::IniFormat);
@@ -66,8 +67,8 @@ public:
                           QStringLiteral("key \"%1\" of %2").arg(names.fileKey, m_filePath)};
         }
         if (m_environment.contains(names.envName))
-            given = Given{m_environment.value(names.envName),
-                          QStringLiteral("environment variable %1").arg(names.envName)};
+            given =
+                Given{m_environment.value(names.envName), QStringLiteral("environment variable %1").arg(names.envName)};
         if (m_options.contains(names.optionName))
             given = Given{m_options.value(names.optionName), QStringLiteral("option --%1").arg(names.optionName)};
         if (given)
@@ -117,8 +118,8 @@ bool isValidServiceAddress(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-           && !url.host().isEmpty() && url.query().isEmpty() && url.fragment().isEmpty()
-           && url.userInfo().isEmpty() && !hasUserInfo(text);
+           && !url.host().isEmpty() && url.query().isEmpty() && url.fragment().isEmpty() && url.userInfo().isEmpty()
+           && !hasUserInfo(text);
 }
 
 // Plain decimal digits only: "15", not "+15", "15.0" or "1e1".
@@ -145,7 +146,8 @@ QString withoutTrailingSlash(QString text)
 
 QString invalidLine(const Names &names, const Given &given, const QString &expected)
 {
-    return QStringLiteral("Invalid %1 \"%2\" from %3: expected %4").arg(names.label, given.value, given.source, expected);
+    return QStringLiteral("Invalid %1 \"%2\" from %3: expected %4")
+        .arg(names.label, given.value, given.source, expected);
 }
 
 } // namespace
@@ -164,8 +166,8 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
     const Sources sources(servicesFilePath, environment, options);
 
     for (const AddressSetting &setting : kAddresses) {
-        const Given given = sources.find(setting.names)
-                                .value_or(Given{result.addresses.*setting.field, QStringLiteral("the default")});
+        const Given given =
+            sources.find(setting.names).value_or(Given{result.addresses.*setting.field, QStringLiteral("the default")});
         if (!isValidServiceAddress(given.value)) {
             // A password in an address would be sent with every request and written
             // into the outbox with every change: refused, and not shown either.
@@ -183,9 +185,9 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
     if (const std::optional<Given> given = sources.find(kRequestTimeout)) {
         const std::optional<int> seconds = wholeSeconds(given->value);
         if (!seconds) {
-            result.error = invalidLine(kRequestTimeout, *given,
-                                       QStringLiteral("a whole number of seconds from 1 to %1")
-                                           .arg(RequestTimeout::maxSeconds));
+            result.error =
+                invalidLine(kRequestTimeout, *given,
+                            QStringLiteral("a whole number of seconds from 1 to %1").arg(RequestTimeout::maxSeconds));
             return result;
         }
         result.requestTimeoutSeconds = *seconds;

@@ -8,18 +8,23 @@ namespace {
 // The standard options that the window toolkit reads from the command line itself.
 // It takes them with one dash or two; some also as NAME=VALUE.
 const QStringList kToolkitOptionsWithValue = {
-    QStringLiteral("platform"),  QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),    QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("title"),           QStringLiteral("qwindowicon"),
-    QStringLiteral("icon"),      QStringLiteral("display"),            QStringLiteral("name"),
-    QStringLiteral("session"),   QStringLiteral("style"),              QStringLiteral("stylesheet"),
+    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("geometry"),
+    QStringLiteral("qwindowtitle"),    QStringLiteral("title"),
+    QStringLiteral("qwindowicon"),     QStringLiteral("icon"),
+    QStringLiteral("display"),         QStringLiteral("name"),
+    QStringLiteral("session"),         QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
 };
 const QStringList kToolkitFlags = {
     QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
     QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("testability"),
 };
 const QStringList kToolkitOptionsWithAttachedValue = {
-    QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("qmljsdebugger"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger"),
 };
 
 // The toolkit option `argument` names, without dashes and value; empty for any other.
@@ -92,13 +97,15 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         result.m_action = Action::Fail;
-        result.m_message = QStringLiteral("Unexpected argument: %1\nTry --help.").arg(parser.positionalArguments().first());
+        result.m_message =
+            QStringLiteral("Unexpected argument: %1\nTry --help.").arg(parser.positionalArguments().first());
         return result;
     }
     if (parser.isSet(help)) {
         result.m_action = Action::ShowHelp;
         // Without an application object the parser can't know the program's name.
-        result.m_message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("ravelmoor-kds"));
+        result.m_message =
+            parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("ravelmoor-kds"));
         return result;
     }
     if (parser.isSet(version)) {

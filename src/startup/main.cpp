@@ -29,11 +29,8 @@ int main(int argc, char **argv)
     case CommandLine::Action::ShowVersion:
         std::fputs(qPrintable(commandLine.message() + QLatin1Char('\n')), stdout);
         return 0;
-    case CommandLine::Action::Fail:
-        Console::line(commandLine.message());
-        return ExitCode::badSettings;
-    case CommandLine::Action::Run:
-        break;
+    case CommandLine::Action::Fail: Console::line(commandLine.message()); return ExitCode::badSettings;
+    case CommandLine::Action::Run: break;
     }
 
     const ServiceSettings::Result settings = ServiceSettings::resolve(

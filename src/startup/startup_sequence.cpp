@@ -49,9 +49,7 @@ void StartupSequence::registerPlatformServices()
         if (QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).isEmpty())
             throw std::runtime_error("the system names no documents folder");
     });
-    registerGuarded(QStringLiteral("Preference store"), [] {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-    });
+    registerGuarded(QStringLiteral("Preference store"), [] { QSettings::setDefaultFormat(QSettings::IniFormat); });
 }
 
 QString StartupSequence::dataFolderPath()

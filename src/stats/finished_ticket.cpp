@@ -13,7 +13,9 @@ std::optional<QDateTime> readTime(const std::optional<QString> &text)
 } // namespace
 
 FinishedTicket::FinishedTicket(std::shared_ptr<const OrderList> ticket)
-    : m_ticket(std::move(ticket)), m_start(readTime(m_ticket->kotStartTime)), m_end(readTime(m_ticket->kotEndTime))
+    : m_ticket(std::move(ticket))
+    , m_start(readTime(m_ticket->kotStartTime))
+    , m_end(readTime(m_ticket->kotEndTime))
 {
     if (!m_end)
         return;

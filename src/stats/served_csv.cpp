@@ -42,9 +42,9 @@ QString timeField(const std::optional<QDateTime> &time, const std::optional<QStr
 const QStringList &ServedCsv::columns()
 {
     static const QStringList names = {
-        QStringLiteral("kot_id"),        QStringLiteral("order_id"), QStringLiteral("order_type"),
-        QStringLiteral("table_no"),      QStringLiteral("pos_user_name"), QStringLiteral("start"),
-        QStringLiteral("end"),           QStringLiteral("seconds"),
+        QStringLiteral("kot_id"),   QStringLiteral("order_id"),      QStringLiteral("order_type"),
+        QStringLiteral("table_no"), QStringLiteral("pos_user_name"), QStringLiteral("start"),
+        QStringLiteral("end"),      QStringLiteral("seconds"),
     };
     return names;
 }

@@ -43,9 +43,8 @@ ServiceStatistics::ServiceStatistics(const TicketList &finished)
         else
             ++m_withoutDay;
     }
-    std::stable_sort(m_tickets.begin(), m_tickets.end(), [](const FinishedTicket &a, const FinishedTicket &b) {
-        return a.endMsecs() < b.endMsecs();
-    });
+    std::stable_sort(m_tickets.begin(), m_tickets.end(),
+                     [](const FinishedTicket &a, const FinishedTicket &b) { return a.endMsecs() < b.endMsecs(); });
     for (const FinishedTicket &ticket : std::as_const(m_tickets)) {
         const QDate day = *ticket.day();
         if (!m_days.contains(day))

@@ -49,8 +49,7 @@ QString quoted(const QString &text)
         case QChar::Separator_Paragraph:
             result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             break;
-        default:
-            result += c;
+        default: result += c;
         }
     }
     result += QLatin1Char('"');

@@ -15,18 +15,15 @@ namespace {
 const QSet<QString> &skeletonNames()
 {
     static const QSet<QString> names = {
-        QStringLiteral("d"),        QStringLiteral("E"),         QStringLiteral("EEEE"),
-        QStringLiteral("LLL"),      QStringLiteral("LLLL"),      QStringLiteral("M"),
-        QStringLiteral("Md"),       QStringLiteral("MEd"),       QStringLiteral("MMM"),
-        QStringLiteral("MMMd"),     QStringLiteral("MMMEd"),     QStringLiteral("MMMM"),
-        QStringLiteral("MMMMd"),    QStringLiteral("MMMMEEEEd"), QStringLiteral("QQQ"),
-        QStringLiteral("QQQQ"),     QStringLiteral("y"),         QStringLiteral("yM"),
-        QStringLiteral("yMd"),      QStringLiteral("yMEd"),      QStringLiteral("yMMM"),
-        QStringLiteral("yMMMd"),    QStringLiteral("yMMMEd"),    QStringLiteral("yMMMM"),
-        QStringLiteral("yMMMMd"),   QStringLiteral("yMMMMEEEEd"), QStringLiteral("yQQQ"),
-        QStringLiteral("yQQQQ"),    QStringLiteral("H"),         QStringLiteral("Hm"),
-        QStringLiteral("Hms"),      QStringLiteral("j"),         QStringLiteral("jm"),
-        QStringLiteral("jms"),      QStringLiteral("m"),         QStringLiteral("ms"),
+        QStringLiteral("d"),      QStringLiteral("E"),          QStringLiteral("EEEE"),   QStringLiteral("LLL"),
+        QStringLiteral("LLLL"),   QStringLiteral("M"),          QStringLiteral("Md"),     QStringLiteral("MEd"),
+        QStringLiteral("MMM"),    QStringLiteral("MMMd"),       QStringLiteral("MMMEd"),  QStringLiteral("MMMM"),
+        QStringLiteral("MMMMd"),  QStringLiteral("MMMMEEEEd"),  QStringLiteral("QQQ"),    QStringLiteral("QQQQ"),
+        QStringLiteral("y"),      QStringLiteral("yM"),         QStringLiteral("yMd"),    QStringLiteral("yMEd"),
+        QStringLiteral("yMMM"),   QStringLiteral("yMMMd"),      QStringLiteral("yMMMEd"), QStringLiteral("yMMMM"),
+        QStringLiteral("yMMMMd"), QStringLiteral("yMMMMEEEEd"), QStringLiteral("yQQQ"),   QStringLiteral("yQQQQ"),
+        QStringLiteral("H"),      QStringLiteral("Hm"),         QStringLiteral("Hms"),    QStringLiteral("j"),
+        QStringLiteral("jm"),     QStringLiteral("jms"),        QStringLiteral("m"),      QStringLiteral("ms"),
         QStringLiteral("s"),
     };
     return names;
@@ -133,8 +130,8 @@ std::optional<QDateTime> DateUtility::readStartTime(const QString &text)
     const QStringList date = pieces.at(0).split(QLatin1Char(':'));
     if (date.size() < 3)
         return std::nullopt;
-    const QString iso = date.at(2) + QLatin1Char('-') + date.at(0) + QLatin1Char('-') + date.at(1) + QLatin1Char('T')
-                        + pieces.at(1);
+    const QString iso =
+        date.at(2) + QLatin1Char('-') + date.at(0) + QLatin1Char('-') + date.at(1) + QLatin1Char('T') + pieces.at(1);
     QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!time.isValid() || date.at(2).size() != 4)
         return std::nullopt;

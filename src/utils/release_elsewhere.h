@@ -8,7 +8,7 @@
 // frees tens of thousands of strings, milliseconds the screen should not wait for; the
 // records go when their last holder lets go, wherever that is, so handing a list over
 // is safe as long as nothing else uses this very copy.
-template<typename T>
+template <typename T>
 void releaseElsewhere(T &&value)
 {
     QThreadPool::globalInstance()->start([held = std::forward<T>(value)]() mutable { T gone = std::move(held); });

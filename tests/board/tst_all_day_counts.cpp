@@ -86,11 +86,10 @@ void TestAllDayCounts::counts_data()
     QTest::newRow("one line") << QJsonArray{ticket({line("Fries", "3")})} << all << QStringList{"Fries 3"};
     QTest::newRow("cancelled part is taken off")
         << QJsonArray{ticket({line("Fries", "5", {{"cancel_quantity", "2"}})})} << all << QStringList{"Fries 3"};
-    QTest::newRow("cancelled lines and whole cancels add nothing")
-        << QJsonArray{ticket({line("Fries", "2", {{"cancel_quantity", "2"}}),
-                              line("Soup", "2", {{"item_status", "Cancelled"}, {"cancel_quantity", "0"}}),
-                              line("Tea", "1")})}
-        << all << QStringList{"Tea 1"};
+    QTest::newRow("cancelled lines and whole cancels add nothing") << QJsonArray{ticket(
+        {line("Fries", "2", {{"cancel_quantity", "2"}}),
+         line("Soup", "2", {{"item_status", "Cancelled"}, {"cancel_quantity", "0"}}), line("Tea", "1")})}
+                                                                   << all << QStringList{"Tea 1"};
     QTest::newRow("final words leave, ready and pending stay")
         << QJsonArray{ticket({line("Fries", "1", status("Served")), line("Fries", "2", status("Picked Up")),
                               line("Fries", "4", status("Delivered")), line("Fries", "8", status("Ready")),
@@ -100,14 +99,13 @@ void TestAllDayCounts::counts_data()
         << QJsonArray{ticket({line("soup", "2"), line("Burger", "1")}),
                       ticket({line("Burger", "3"), line("Apple Tart", "2"), line("Salad", "2")})}
         << all << QStringList{"Burger 4", "Apple Tart 2", "Salad 2", "soup 2"};
-    QTest::newRow("choices group a dish")
-        << QJsonArray{ticket({line("Smash Burger", "2", choices("Size:Large")),
-                              line("Smash Burger", "2", choices("Size:Regular"))}),
-                      ticket({line("Smash Burger", "1", choices("Size:Large"))})}
-        << all << QStringList{"Smash Burger 5 \u2014 Large 3, Regular 2"};
+    QTest::newRow("choices group a dish") << QJsonArray{ticket({line("Smash Burger", "2", choices("Size:Large")),
+                                                                line("Smash Burger", "2", choices("Size:Regular"))}),
+                                                        ticket({line("Smash Burger", "1", choices("Size:Large"))})}
+                                          << all << QStringList{"Smash Burger 5 \u2014 Large 3, Regular 2"};
     QTest::newRow("lines without a choice beside ones with")
-        << QJsonArray{ticket({line("Espresso", "1", choices("Size:Double")), line("Espresso", "2")})}
-        << all << QStringList{"Espresso 3 \u2014 Standard 2, Double 1"};
+        << QJsonArray{ticket({line("Espresso", "1", choices("Size:Double")), line("Espresso", "2")})} << all
+        << QStringList{"Espresso 3 \u2014 Standard 2, Double 1"};
     QTest::newRow("several choices make one variant, customisations none")
         << QJsonArray{ticket({line("Ribeye", "2",
                                    {{"choice_details", "Doneness:Rare,Sauce:Peppercorn"},
@@ -122,35 +120,32 @@ void TestAllDayCounts::counts_data()
     // Grill sees categories 1 and 2.
     const QString grill = QStringLiteral("1,2");
     QTest::newRow("another kitchen's ticket is left out")
-        << QJsonArray{ticket({line("Fries", "1")}), ticket({line("Mojito", "3", {{"category_id", "7"}})}, "7")}
-        << grill << QStringList{"Fries 1"};
+        << QJsonArray{ticket({line("Fries", "1")}), ticket({line("Mojito", "3", {{"category_id", "7"}})}, "7")} << grill
+        << QStringList{"Fries 1"};
     QTest::newRow("another kitchen's line on a shared ticket is left out")
         << QJsonArray{ticket({line("Fries", "1"), line("Mojito", "3", {{"category_id", "7"}})}, "1,7")} << grill
         << QStringList{"Fries 1"};
     QTest::newRow("a section of other categories still shows its lines, as on the card")
         << QJsonArray{ticket({line("Fries", "2", {{"category_id", "2"}})}, "2", "9")} << grill
         << QStringList{"Fries 2"};
-    QTest::newRow("a ticket without categories is not on the board")
-        << QJsonArray{QJsonObject{{"sectionData", QJsonArray{QJsonObject{{"itemList", QJsonArray{line("Fries", "2")}}}}}}}
-        << grill << QStringList();
+    QTest::newRow("a ticket without categories is not on the board") << QJsonArray{QJsonObject{
+        {"sectionData", QJsonArray{QJsonObject{{"itemList", QJsonArray{line("Fries", "2")}}}}}}}
+                                                                     << grill << QStringList();
     QTest::newRow("without a terminal list everything counts")
         << QJsonArray{ticket({line("Mojito", "3", {{"category_id", "7"}})}, "7")} << all << QStringList{"Mojito 3"};
 
-    QTest::newRow("quantities that are not whole numbers add nothing")
-        << QJsonArray{ticket({line("Fries", QString()), line("Fries", "abc"), line("Fries", "1.5"), line("Fries", ""),
-                              line("Tea", "2")})}
-        << all << QStringList{"Tea 2"};
-    QTest::newRow("zero and negative remainders add nothing")
-        << QJsonArray{ticket({line("Fries", "0"), line("Fries", "-3"), line("Fries", "2", {{"cancel_quantity", "5"}}),
-                              line("Tea", "1")})}
-        << all << QStringList{"Tea 1"};
-    QTest::newRow("an unreadable or negative cancel cancels nothing")
-        << QJsonArray{ticket({line("Fries", "2", {{"cancel_quantity", "x"}}),
-                              line("Fries", "2", {{"cancel_quantity", "-4"}})})}
-        << all << QStringList{"Fries 4"};
-    QTest::newRow("names are trimmed; no name reads --")
-        << QJsonArray{ticket({line("Fries ", "1"), line(" Fries", "1"), line("  ", "1"), QJsonObject{{"quantity", "2"}}})}
-        << all << QStringList{"-- 3", "Fries 2"};
+    QTest::newRow("quantities that are not whole numbers add nothing") << QJsonArray{ticket(
+        {line("Fries", QString()), line("Fries", "abc"), line("Fries", "1.5"), line("Fries", ""), line("Tea", "2")})}
+                                                                       << all << QStringList{"Tea 2"};
+    QTest::newRow("zero and negative remainders add nothing") << QJsonArray{ticket(
+        {line("Fries", "0"), line("Fries", "-3"), line("Fries", "2", {{"cancel_quantity", "5"}}), line("Tea", "1")})}
+                                                              << all << QStringList{"Tea 1"};
+    QTest::newRow("an unreadable or negative cancel cancels nothing") << QJsonArray{ticket(
+        {line("Fries", "2", {{"cancel_quantity", "x"}}), line("Fries", "2", {{"cancel_quantity", "-4"}})})}
+                                                                      << all << QStringList{"Fries 4"};
+    QTest::newRow("names are trimmed; no name reads --") << QJsonArray{ticket(
+        {line("Fries ", "1"), line(" Fries", "1"), line("  ", "1"), QJsonObject{{"quantity", "2"}}})}
+                                                         << all << QStringList{"-- 3", "Fries 2"};
     QTest::newRow("tickets without sections or item lists")
         << QJsonArray{QJsonObject{{"category_ids", "1"}},
                       QJsonObject{{"category_ids", "1"}, {"sectionData", QJsonArray{QJsonObject{}}}},
@@ -176,11 +171,19 @@ void TestAllDayCounts::variantOfALine_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("nothing") << QString() << QString() << QString();
-    QTest::newRow("choices in their order") << QString() << "Milk:Oat,Size:Large" << "Oat \u00B7 Large";
-    QTest::newRow("size given twice counts once") << "Large" << "Size:Large,Add:Prawns" << "Large \u00B7 Prawns";
-    QTest::newRow("size only as a size comes first") << "Large" << "Add:Prawns" << "Large \u00B7 Prawns";
-    QTest::newRow("pieces the card ignores are ignored") << QString() << "Spice:Hot,plain,a:b:c,Side: ,: " << "Hot";
-    QTest::newRow("values are trimmed") << " Small " << " Milk : Soy " << "Small \u00B7 Soy";
+    QTest::newRow("choices in their order") << QString() << "Milk:Oat,Size:Large"
+                                            << "Oat \u00B7 Large";
+    QTest::newRow("size given twice counts once") << "Large"
+                                                  << "Size:Large,Add:Prawns"
+                                                  << "Large \u00B7 Prawns";
+    QTest::newRow("size only as a size comes first") << "Large"
+                                                     << "Add:Prawns"
+                                                     << "Large \u00B7 Prawns";
+    QTest::newRow("pieces the card ignores are ignored") << QString() << "Spice:Hot,plain,a:b:c,Side: ,: "
+                                                         << "Hot";
+    QTest::newRow("values are trimmed") << " Small "
+                                        << " Milk : Soy "
+                                        << "Small \u00B7 Soy";
 }
 
 void TestAllDayCounts::variantOfALine()

@@ -108,10 +108,10 @@ std::shared_ptr<OrderList> simpleTicket(int number, int items = 1, int words = 1
 
 QString partName(CardPart part)
 {
-    static const QStringList names{
-        "strip",     "frame",  "title",  "order",     "type",     "kot",       "user",      "bar",     "qty",
-        "items",     "time",   "line",   "tab",       "section",  "quantity",  "mark",      "name",    "remaining",
-        "cancelled", "select", "box",    "divider",   "dot",      "detail",    "button"};
+    static const QStringList names{"strip",    "frame", "title",  "order",     "type",      "kot",    "user",
+                                   "bar",      "qty",   "items",  "time",      "line",      "tab",    "section",
+                                   "quantity", "mark",  "name",   "remaining", "cancelled", "select", "box",
+                                   "divider",  "dot",   "detail", "button"};
     return names.value(int(part));
 }
 
@@ -132,12 +132,9 @@ QStringList describe(const CardGeometry &card)
 CardLook lookFor(int statusId)
 {
     switch (statusId) {
-    case 0:
-        return CardLook::live();
-    case 1:
-        return CardLook::pending();
-    default:
-        return CardLook::finished(statusId);
+    case 0: return CardLook::live();
+    case 1: return CardLook::pending();
+    default: return CardLook::finished(statusId);
     }
 }
 
@@ -163,8 +160,8 @@ void TestCardLayout::textLines_data()
 
     QTest::newRow("short") << "Grill" << 2 << 30 << 1 << false;
     QTest::newRow("wraps within the limit") << "Chicken tikka masala with extra rice" << 4 << 12 << 3 << false;
-    QTest::newRow("cut at two lines") << "Spicy paneer wrap with mint chutney and pickled onions on the side" << 2
-                                      << 14 << 2 << true;
+    QTest::newRow("cut at two lines") << "Spicy paneer wrap with mint chutney and pickled onions on the side" << 2 << 14
+                                      << 2 << true;
     QTest::newRow("one long word") << QString(80, QLatin1Char('x')) << 2 << 10 << 2 << true;
     QTest::newRow("line breaks count") << "one\ntwo\nthree" << 2 << 30 << 2 << true;
     QTest::newRow("empty") << "" << 2 << 10 << 0 << false;
@@ -197,10 +194,13 @@ void TestCardLayout::boxSharing_data()
 
     using BoxMath::Box;
     QTest::newRow("by stretch, fractions carried to the next")
-        << 420 << 4 << QList<Box>{Box::stretched(10, 1), Box::fixed(2), Box::stretched(10, 1), Box::fixed(2), Box::stretched(10, 1)}
+        << 420 << 4
+        << QList<Box>{Box::stretched(10, 1), Box::fixed(2), Box::stretched(10, 1), Box::fixed(2), Box::stretched(10, 1)}
         << QList<int>{133, 2, 134, 2, 133};
     QTest::newRow("a box below its minimum keeps it, the others share the rest")
-        << 270 << 4 << QList<Box>{Box::stretched(60, 1), Box::fixed(2), Box::stretched(55, 1), Box::fixed(2), Box::stretched(105, 1)}
+        << 270 << 4
+        << QList<Box>{Box::stretched(60, 1), Box::fixed(2), Box::stretched(55, 1), Box::fixed(2),
+                      Box::stretched(105, 1)}
         << QList<int>{73, 2, 72, 2, 105};
     QTest::newRow("a box without stretch keeps its preferred size")
         << 416 << 6 << QList<Box>{Box::stretched(28, 1), Box::stretched(40, 6), Box::preferred(61)}
@@ -234,36 +234,108 @@ void TestCardLayout::cardRuns_data()
     QTest::addColumn<QString>("categories");
     QTest::addColumn<QStringList>("runs");
 
-    const QString noon = QStringLiteral("time:")
-                         + DateUtility::getFormattedDate(QDateTime(QDate(2026, 3, 2), QTime(12, 0)), QStringLiteral("jm"));
+    const QString noon =
+        QStringLiteral("time:")
+        + DateUtility::getFormattedDate(QDateTime(QDate(2026, 3, 2), QTime(12, 0)), QStringLiteral("jm"));
 
     QTest::newRow("live") << 0 << QString()
-        << QStringList{"order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty", "items:Items",
-                       noon, "tab:Tandoor and Grill Specials of the House Tonight",
-                       "section:Tandoor and Grill Specials of the House Tonight", "mark", "quantity:5",
-                       "name:Paneer Tikka 250 g", "remaining: 3", "cancelled:2 Cancelled", "select:Pending",
-                       "divider", "dot:\u2022", "detail:Spice: Hot", "dot:\u2022", "detail:Size: Large",
-                       "dot:\u2022", "detail:no onion", "dot:\u2022", "detail:extra lime", "divider",
-                       "quantity:1", "name:Chicken tikka masala with extra rice|and a very long name that wraps|over lines and lines and lines",
-                       "select:Ready", "divider", "quantity:12", "name:Dal", "box:Cancelled", "divider", "quantity:2",
-                       "name:Naan", "select:On Hold", "tab: Bar ", "section:Bar", "quantity:2", "name:Lassi",
-                       "select:Pending", "dot:\u2022", "detail:less sugar", "divider", "button:Complete"};
+                          << QStringList{"order:#1045",
+                                         "type:Table: 7",
+                                         "kot:KOT - KOT-12",
+                                         "user:Asha Verma",
+                                         "qty:Qty",
+                                         "items:Items",
+                                         noon,
+                                         "tab:Tandoor and Grill Specials of the House Tonight",
+                                         "section:Tandoor and Grill Specials of the House Tonight",
+                                         "mark",
+                                         "quantity:5",
+                                         "name:Paneer Tikka 250 g",
+                                         "remaining: 3",
+                                         "cancelled:2 Cancelled",
+                                         "select:Pending",
+                                         "divider",
+                                         "dot:\u2022",
+                                         "detail:Spice: Hot",
+                                         "dot:\u2022",
+                                         "detail:Size: Large",
+                                         "dot:\u2022",
+                                         "detail:no onion",
+                                         "dot:\u2022",
+                                         "detail:extra lime",
+                                         "divider",
+                                         "quantity:1",
+                                         "name:Chicken tikka masala with extra rice|and a very long name that "
+                                         "wraps|over lines and lines and lines",
+                                         "select:Ready",
+                                         "divider",
+                                         "quantity:12",
+                                         "name:Dal",
+                                         "box:Cancelled",
+                                         "divider",
+                                         "quantity:2",
+                                         "name:Naan",
+                                         "select:On Hold",
+                                         "tab: Bar ",
+                                         "section:Bar",
+                                         "quantity:2",
+                                         "name:Lassi",
+                                         "select:Pending",
+                                         "dot:\u2022",
+                                         "detail:less sugar",
+                                         "divider",
+                                         "button:Complete"};
     QTest::newRow("served: trimmed tabs, no cancelled part, final words")
         << 3 << QString()
-        << QStringList{"order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty", "items:Items",
-                       noon, "tab:Tandoor and Grill Specials of the House Tonight",
-                       "section:Tandoor and Grill Specials of the House Tonight", "quantity:5",
-                       "name:Paneer Tikka 250 g", "box:Served", "divider", "dot:\u2022", "detail:Spice: Hot",
-                       "dot:\u2022", "detail:Size: Large", "dot:\u2022", "detail:no onion", "divider", "dot:\u2022",
-                       "detail:extra lime", "divider", "quantity:1",
-                       "name:Chicken tikka masala with extra rice|and a very long name that wraps over|lines and lines and lines",
-                       "box:Served", "divider", "quantity:12", "name:Dal", "box:Served", "divider", "quantity:2",
-                       "name:Naan", "box:Served", "tab: Bar ", "section:Bar", "quantity:2", "name:Lassi", "box:Served",
-                       "dot:\u2022", "detail:less sugar", "divider", "button:Finish"};
+        << QStringList{"order:#1045",
+                       "type:Table: 7",
+                       "kot:KOT - KOT-12",
+                       "user:Asha Verma",
+                       "qty:Qty",
+                       "items:Items",
+                       noon,
+                       "tab:Tandoor and Grill Specials of the House Tonight",
+                       "section:Tandoor and Grill Specials of the House Tonight",
+                       "quantity:5",
+                       "name:Paneer Tikka 250 g",
+                       "box:Served",
+                       "divider",
+                       "dot:\u2022",
+                       "detail:Spice: Hot",
+                       "dot:\u2022",
+                       "detail:Size: Large",
+                       "dot:\u2022",
+                       "detail:no onion",
+                       "divider",
+                       "dot:\u2022",
+                       "detail:extra lime",
+                       "divider",
+                       "quantity:1",
+                       "name:Chicken tikka masala with extra rice|and a very long name that wraps over|lines and lines "
+                       "and lines",
+                       "box:Served",
+                       "divider",
+                       "quantity:12",
+                       "name:Dal",
+                       "box:Served",
+                       "divider",
+                       "quantity:2",
+                       "name:Naan",
+                       "box:Served",
+                       "tab: Bar ",
+                       "section:Bar",
+                       "quantity:2",
+                       "name:Lassi",
+                       "box:Served",
+                       "dot:\u2022",
+                       "detail:less sugar",
+                       "divider",
+                       "button:Finish"};
     QTest::newRow("other categories: no tabs, no rows, details kept out")
         << 0 << QStringLiteral("4")
-        << QStringList{"order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty", "items:Items",
-                       noon, "divider", "divider", "divider", "button:Complete"};
+        << QStringList{
+               "order:#1045", "type:Table: 7", "kot:KOT - KOT-12", "user:Asha Verma", "qty:Qty",        "items:Items",
+               noon,          "divider",       "divider",          "divider",         "button:Complete"};
 }
 
 void TestCardLayout::cardRuns()
@@ -305,13 +377,17 @@ void TestCardLayout::cardMatchesTheCardOfWidgets_data()
     QTest::addColumn<QRect>("firstSelector");
 
     // Heights and places measured on the cards of widgets the boards used to build.
-    QTest::newRow("full ticket, live, 450") << QByteArray(kFullTicket) << 0 << 450 << 647
+    QTest::newRow("full ticket, live, 450")
+        << QByteArray(kFullTicket) << 0 << 450 << 647
         << QList<QRect>{{15, 41, 133, 21}, {158, 41, 134, 42}, {302, 41, 133, 42}} << QRect(335, 166, 98, 27);
-    QTest::newRow("long user name, live, 300") << QByteArray(kLongNameTicket) << 0 << 300 << 488
+    QTest::newRow("long user name, live, 300")
+        << QByteArray(kLongNameTicket) << 0 << 300 << 488
         << QList<QRect>{{15, 41, 73, 23}, {98, 41, 72, 67}, {180, 41, 105, 67}} << QRect(175, 214, 108, 27);
-    QTest::newRow("long user name, pending, 300") << QByteArray(kLongNameTicket) << 1 << 300 << 514
+    QTest::newRow("long user name, pending, 300")
+        << QByteArray(kLongNameTicket) << 1 << 300 << 514
         << QList<QRect>{{15, 41, 73, 23}, {98, 41, 72, 67}, {180, 41, 105, 67}} << QRect();
-    QTest::newRow("long user name, cancelled items, 300") << QByteArray(kLongNameTicket) << 4 << 300 << 458
+    QTest::newRow("long user name, cancelled items, 300")
+        << QByteArray(kLongNameTicket) << 4 << 300 << 458
         << QList<QRect>{{15, 8, 73, 23}, {98, 8, 72, 67}, {180, 8, 105, 67}} << QRect();
 }
 
@@ -352,8 +428,8 @@ void TestCardLayout::stripTones_data()
     QTest::newRow("warn: a second before late") << qint64(899) << qint64(300) << qint64(900) << AppColors::amber;
     QTest::newRow("warn: at late") << qint64(900) << qint64(300) << qint64(900) << AppColors::red;
     QTest::newRow("warn equal to late") << qint64(600) << qint64(600) << qint64(600) << AppColors::red;
-    QTest::newRow("warn after late: before late") << qint64(599) << qint64(1200) << qint64(600)
-                                                  << AppColors::primaryColor;
+    QTest::newRow("warn after late: before late")
+        << qint64(599) << qint64(1200) << qint64(600) << AppColors::primaryColor;
     QTest::newRow("warn after late: past both") << qint64(1300) << qint64(1200) << qint64(600) << AppColors::red;
 }
 
@@ -374,8 +450,7 @@ void TestCardLayout::masonryPlacesIntoShortestColumn_data()
 
     QTest::newRow("equal heights fill left to right") << 2 << QList<int>{50, 50, 50, 50} << QList<int>{0, 1, 0, 1};
     QTest::newRow("tall first tile") << 2 << QList<int>{100, 50, 30, 80} << QList<int>{0, 1, 1, 1};
-    QTest::newRow("leftmost of equal columns") << 3 << QList<int>{40, 60, 40, 10, 10}
-                                               << QList<int>{0, 1, 2, 0, 2};
+    QTest::newRow("leftmost of equal columns") << 3 << QList<int>{40, 60, 40, 10, 10} << QList<int>{0, 1, 2, 0, 2};
     QTest::newRow("one column") << 1 << QList<int>{10, 20, 30} << QList<int>{0, 0, 0};
 }
 

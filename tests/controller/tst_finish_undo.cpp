@@ -68,18 +68,24 @@ const QByteArray kEndTime = "/api/MenuMaster/updatePoskotEndTime";
 
 QJsonObject ticket(int number, const QString &itemStatus, bool withKotId = true, int orderId = 0)
 {
-    const QJsonArray items{QJsonObject{{"item_id", QString::number(number * 10)}, {"itemName", "Dal"},
-                                       {"quantity", "1"}, {"item_status", itemStatus}, {"category_id", "3"}},
-                           QJsonObject{{"item_id", QString::number(number * 10 + 1)}, {"itemName", "Naan"},
-                                       {"quantity", "2"}, {"item_status", "Cancelled"}, {"category_id", "3"}}};
+    const QJsonArray items{QJsonObject{{"item_id", QString::number(number * 10)},
+                                       {"itemName", "Dal"},
+                                       {"quantity", "1"},
+                                       {"item_status", itemStatus},
+                                       {"category_id", "3"}},
+                           QJsonObject{{"item_id", QString::number(number * 10 + 1)},
+                                       {"itemName", "Naan"},
+                                       {"quantity", "2"},
+                                       {"item_status", "Cancelled"},
+                                       {"category_id", "3"}}};
     return {{"order_id", QString::number(orderId ? orderId : 100 + number)},
             {"kot_id", withKotId ? QJsonValue(QStringLiteral("KOT-%1").arg(number)) : QJsonValue()},
             {"order_type", "take away"},
             {"kot_status", "Pending"},
             {"category_ids", "3"},
             {"kot_start_time", "03/02/2026 12:00:00"},
-            {"sectionData", QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"},
-                                                   {"itemList", items}}}}};
+            {"sectionData",
+             QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"}, {"itemList", items}}}}};
 }
 
 } // namespace
@@ -90,13 +96,13 @@ void TestFinishUndo::init()
     m_backOffice = std::make_unique<RecordingHttpServer>();
     // Three ready tickets and one without a ticket id; the back office's list never
     // changes (nothing finished reaches it).
-    const QByteArray live = QJsonDocument(QJsonObject{{"success", true},
-                                                      {"data", QJsonObject{{"order_list", QJsonArray{
-                                                                                ticket(1, "Ready"), ticket(2, "Ready"),
-                                                                                ticket(3, "Pending"),
-                                                                                ticket(4, "Ready", false),
-                                                                                ticket(1, "Ready", true, 201)}}}}})
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray live =
+        QJsonDocument(
+            QJsonObject{{"success", true},
+                        {"data", QJsonObject{{"order_list",
+                                              QJsonArray{ticket(1, "Ready"), ticket(2, "Ready"), ticket(3, "Pending"),
+                                                         ticket(4, "Ready", false), ticket(1, "Ready", true, 201)}}}}})
+            .toJson(QJsonDocument::Compact);
     m_backOffice->setScript([live](const RecordingHttpServer::Request &request) {
         RecordingHttpServer::Answer answer;
         if (request.path() == kLive)
@@ -296,9 +302,8 @@ void TestFinishUndo::noGraceSendsAtOnce()
     KitchenSettings::instance()->setUndoSeconds(undoSeconds);
     m_backOffice->clearRequests();
     const auto &list = controller()->kotList();
-    const auto record = std::find_if(list.cbegin(), list.cend(), [&](const auto &ticket) {
-        return ticket->orderId == orderId;
-    });
+    const auto record =
+        std::find_if(list.cbegin(), list.cend(), [&](const auto &ticket) { return ticket->orderId == orderId; });
     QVERIFY(record != list.cend());
     m_actions->tapTicketButton(*record);
     QCOMPARE((*record)->localKotStatus, QStringLiteral("Finish"));

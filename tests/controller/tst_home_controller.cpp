@@ -2,27 +2,27 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
-#include "network/api_service.h"
 #include "fake_clock.h"
+#include "network/api_service.h"
 #include "offline_store/outbox_store.h"
 #include "recording_http_server.h"
-#include "short_request_timeout.h"
-#include "silent_listener.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "short_request_timeout.h"
+#include "silent_listener.h"
 #include "temp_home.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QNetworkReply>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <sys/file.h>
 
@@ -133,9 +133,8 @@ void TestHomeController::init()
     m_backOffice = std::make_unique<RecordingHttpServer>();
     m_notify = std::make_unique<RecordingHttpServer>();
     m_answers.clear();
-    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
-        return m_answers.value(request.target, Answer());
-    });
+    m_backOffice->setScript(
+        [this](const RecordingHttpServer::Request &request) { return m_answers.value(request.target, Answer()); });
     ServiceAddresses addresses;
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_notify->baseUrl();
@@ -193,13 +192,20 @@ void TestHomeController::checkOrderCategoryIds_data()
     QTest::addColumn<QString>("ids");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("shared id") << "3,7" << "7,9" << true;
-    QTest::newRow("no shared id") << "3,7" << "8" << false;
-    QTest::newRow("blank stays part of the id") << "3, 7" << "7" << false;
-    QTest::newRow("blank on both sides") << "3, 7" << " 7" << true;
-    QTest::newRow("no prefix matching") << "1" << "10,11" << false;
-    QTest::newRow("empty texts are one empty id each") << "" << "" << true;
-    QTest::newRow("trailing comma gives an empty id") << "4," << ",9" << true;
+    QTest::newRow("shared id") << "3,7"
+                               << "7,9" << true;
+    QTest::newRow("no shared id") << "3,7"
+                                  << "8" << false;
+    QTest::newRow("blank stays part of the id") << "3, 7"
+                                                << "7" << false;
+    QTest::newRow("blank on both sides") << "3, 7"
+                                         << " 7" << true;
+    QTest::newRow("no prefix matching") << "1"
+                                        << "10,11" << false;
+    QTest::newRow("empty texts are one empty id each") << ""
+                                                       << "" << true;
+    QTest::newRow("trailing comma gives an empty id") << "4,"
+                                                      << ",9" << true;
 }
 
 void TestHomeController::checkOrderCategoryIds()
@@ -225,9 +231,9 @@ void TestHomeController::liveList_data()
         << QStringList{"K-100-1", "K-12-3", "K-9"};
     QTest::newRow("empty categories keep everything")
         << QString("") << envelope({ticket("K-1", "1", "8"), ticket("K-2", "2")}) << QStringList{"K-2", "K-1"};
-    QTest::newRow("categories 3,7")
-        << QString("3,7") << envelope({ticket("K-1", "1", "7,9"), ticket("K-2", "2", "8"), ticket("K-3", "3")})
-        << QStringList{"K-1"};
+    QTest::newRow("categories 3,7") << QString(
+        "3,7") << envelope({ticket("K-1", "1", "7,9"), ticket("K-2", "2", "8"), ticket("K-3", "3")})
+                                    << QStringList{"K-1"};
     QTest::newRow("categories with a blank")
         << QString("3, 7") << envelope({ticket("K-1", "1", "7"), ticket("K-2", "2", " 7")}) << QStringList{"K-2"};
     QTest::newRow("one ticket per order, the first")
@@ -270,8 +276,8 @@ void TestHomeController::liveList()
 void TestHomeController::pendingListSharesTheModelsTickets()
 {
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, "7");
-    answerTickets(statusTarget("1"), {ticket("K-3", "A", "7"), ticket("K-8", "B", "7"), ticket("K-9", "C", "8"),
-                                      ticket("K-4", "A", "7")});
+    answerTickets(statusTarget("1"),
+                  {ticket("K-3", "A", "7"), ticket("K-8", "B", "7"), ticket("K-9", "C", "8"), ticket("K-4", "A", "7")});
 
     HomeController controller;
     QSignalSpy listChanged(&controller, &HomeController::pendingKotListChanged);
@@ -442,7 +448,8 @@ void TestHomeController::unnumberedTicketsGoLast()
     const QString hostileLine =
         QStringLiteral(R"(ticket id "KOT-\nlogin error : \u001b[2J" has no ticket number; listed after the )"
                        R"(numbered tickets)");
-    const QString xLine = QStringLiteral(R"(ticket id "KOT-x" has no ticket number; listed after the numbered tickets)");
+    const QString xLine =
+        QStringLiteral(R"(ticket id "KOT-x" has no ticket number; listed after the numbered tickets)");
     const QString noIdLine = QStringLiteral("a ticket without a ticket id is listed after the numbered tickets");
     QJsonObject noId = ticket("ignored", "E");
     noId.remove("kot_id");
@@ -699,17 +706,28 @@ void TestHomeController::statusUpdates_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("code"); // empty: nothing may be sent
 
-    QTest::newRow("item Pending") << false << "Pending" << "1";
-    QTest::newRow("item Ready") << false << "Ready" << "2";
-    QTest::newRow("item Served") << false << "Served" << "3";
-    QTest::newRow("item Picked Up") << false << "Picked Up" << "3";
-    QTest::newRow("item Delivered") << false << "Delivered" << "3";
-    QTest::newRow("item Cancelled") << false << "Cancelled" << "";
-    QTest::newRow("item ready, lower case") << false << "ready" << "";
-    QTest::newRow("ticket Pending") << true << "Pending" << "1";
-    QTest::newRow("ticket Complete") << true << "Complete" << "2";
-    QTest::newRow("ticket Finish") << true << "Finish" << "3";
-    QTest::newRow("ticket Ready") << true << "Ready" << "";
+    QTest::newRow("item Pending") << false << "Pending"
+                                  << "1";
+    QTest::newRow("item Ready") << false << "Ready"
+                                << "2";
+    QTest::newRow("item Served") << false << "Served"
+                                 << "3";
+    QTest::newRow("item Picked Up") << false << "Picked Up"
+                                    << "3";
+    QTest::newRow("item Delivered") << false << "Delivered"
+                                    << "3";
+    QTest::newRow("item Cancelled") << false << "Cancelled"
+                                    << "";
+    QTest::newRow("item ready, lower case") << false << "ready"
+                                            << "";
+    QTest::newRow("ticket Pending") << true << "Pending"
+                                    << "1";
+    QTest::newRow("ticket Complete") << true << "Complete"
+                                     << "2";
+    QTest::newRow("ticket Finish") << true << "Finish"
+                                   << "3";
+    QTest::newRow("ticket Ready") << true << "Ready"
+                                  << "";
 }
 
 void TestHomeController::statusUpdates()
@@ -741,8 +759,8 @@ void TestHomeController::statusUpdates()
     QCOMPARE(m_backOffice->requests().size(), 1);
     const QByteArray itemId = wholeTicket ? "" : "I%205";
     QCOMPARE(m_backOffice->requests().at(0).requestLine,
-             "POST " + kUpdatePath + "?kot_id=KOT-7&order_id=1041&item_id=" + itemId + "&item_status="
-                 + code.toLatin1() + "&shop_id=42 HTTP/1.1");
+             "POST " + kUpdatePath + "?kot_id=KOT-7&order_id=1041&item_id=" + itemId + "&item_status=" + code.toLatin1()
+                 + "&shop_id=42 HTTP/1.1");
     QCOMPARE(m_backOffice->requests().at(0).body, QByteArray("{}"));
     const RecordingHttpServer::Request &notification = m_notify->requests().at(0);
     QCOMPARE(notification.requestLine, QByteArray("POST /api/v1/order HTTP/1.1"));
@@ -758,8 +776,9 @@ void TestHomeController::refusedUpdateSendsNoNotification()
     });
     HomeController controller;
     QSignalSpy done(&controller, &HomeController::operationSettled);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^\"KOT-7\": the back office refused the change \\(409\\), which is dropped")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^\"KOT-7\": the back office refused the change \\(409\\), which is dropped")));
     controller.updateStatus("KOT-7", "I5", "Ready", "42", "1041");
     QTRY_COMPARE(settled(done, Operation::ItemUpdate, Outcome::Failed), 1);
 
@@ -862,9 +881,10 @@ void TestHomeController::endTimeHasNoNotification()
     Answer refused;
     refused.status = 404;
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^\"KOT-7\": the back office refused the change \\(404\\), which is dropped: "
-                                           "end time, GET ")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^\"KOT-7\": the back office refused the change \\(404\\), which is dropped: "
+                                          "end time, GET ")));
     controller.stopTimerForKot("1041", "KOT-7", "42");
     QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Failed), 1);
     QCOMPARE(m_notify->requests().size(), 0);
@@ -944,8 +964,8 @@ void TestHomeController::outboxThatLoadsLateKeepsTheCooksWord()
     const Outbox::Timing timing{&clock, [] { return 0.0; }};
     {
         ControllerRegistry::clear();
-        auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()),
-                                                                        timing));
+        auto *outbox =
+            ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()), timing));
         outbox->setSending(false);
         QTRY_VERIFY(outbox->isLoaded());
         HomeController writer(nullptr, clock);
@@ -960,8 +980,8 @@ void TestHomeController::outboxThatLoadsLateKeepsTheCooksWord()
     QVERIFY(lock.open(QIODevice::ReadWrite));
     QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Changes are sent from memory")));
-    auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()),
-                                                                    timing));
+    auto *outbox =
+        ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()), timing));
     outbox->setSending(false);
     QTRY_VERIFY(outbox->isLoaded());
     answerTickets(kLive, {ticket("K-2", "B"), ticket("K-1", "A")});

@@ -106,7 +106,8 @@ void TestHomeControllerDemo::startUpFetches()
     QCOMPARE(m_controller->pendingKotModel().ticketCount(), m_demo->tickets(kShop, "pending").size());
     qsizetype withCancelledItems = 0;
     for (const QJsonValue &ticket : m_demo->tickets(kShop, "cancelled-items"))
-        withCancelledItems += ticket[QStringLiteral("kot_status")].toString().compare("Cancelled", Qt::CaseInsensitive) != 0;
+        withCancelledItems +=
+            ticket[QStringLiteral("kot_status")].toString().compare("Cancelled", Qt::CaseInsensitive) != 0;
     QCOMPARE(m_controller->cancelItemsModel().ticketCount(), withCancelledItems);
 
     // The live list: one ticket per open order, highest ticket number first.
@@ -145,9 +146,10 @@ void TestHomeControllerDemo::itemAndTicketUpdates()
              QStringLiteral(R"({"shopId":"42","orderId":"%1"})").arg(orderId));
     const QJsonArray itemUpdate = m_demo->requests({{"path", "/api/MenuMaster/updatePoskotOrder"}});
     QCOMPARE(itemUpdate.size(), 1);
-    QCOMPARE(itemUpdate[0][QStringLiteral("url")].toString(),
-             QStringLiteral("/api/MenuMaster/updatePoskotOrder?kot_id=%1&order_id=%2&item_id=%3&item_status=2&shop_id=42")
-                 .arg(kotId, orderId, itemId));
+    QCOMPARE(
+        itemUpdate[0][QStringLiteral("url")].toString(),
+        QStringLiteral("/api/MenuMaster/updatePoskotOrder?kot_id=%1&order_id=%2&item_id=%3&item_status=2&shop_id=42")
+            .arg(kotId, orderId, itemId));
     QCOMPARE(itemUpdate[0][QStringLiteral("status")].toInt(), 200);
     QVERIFY(itemUpdate[0][QStringLiteral("seq")].toInt() < notified[0][QStringLiteral("seq")].toInt());
     bool itemReady = false;

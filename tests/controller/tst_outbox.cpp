@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/outbox.h"
 #include "controller/retry_backoff.h"
+#include "fake_clock.h"
+#include "model/ticket_key.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
 #include "offline_store/frame_codec.h"
-#include "model/ticket_key.h"
 #include "offline_store/outbox_store.h"
-#include "fake_clock.h"
 #include "outbox_records.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
@@ -185,9 +185,8 @@ void TestOutbox::worthRetrying()
 void TestOutbox::failedChangeWaitsForItsRetry()
 {
     int failures = 3;
-    m_backOffice->setScript([&failures](const RecordingHttpServer::Request &) {
-        return withStatus(failures-- > 0 ? 503 : 200);
-    });
+    m_backOffice->setScript(
+        [&failures](const RecordingHttpServer::Request &) { return withStatus(failures-- > 0 ? 503 : 200); });
     m_clock->jitter = 0.5;
     Outbox outbox(nullptr, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/filled_bar.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -53,7 +53,8 @@ void TestControls::normalTextStyleDefaults()
 
 void TestControls::submitButtonDefaults()
 {
-    std::unique_ptr<SubmitButton> button(submitButton(8, AppColors::primaryColor, [] {}, QStringLiteral("Login")));
+    std::unique_ptr<SubmitButton> button(submitButton(
+        8, AppColors::primaryColor, [] {}, QStringLiteral("Login")));
     QCOMPARE(button->size(), QSize(200, 48));
     QVERIFY(!button->borderColor());
     QCOMPARE(button->textStyle().color, AppColors::white);
@@ -68,9 +69,8 @@ void TestControls::submitButtonDefaults()
 
 void TestControls::submitButtonOptions()
 {
-    std::unique_ptr<SubmitButton> button(
-        submitButton(4, AppColors::transparent, [] {}, QStringLiteral("No"),
-                     {.borderColor = AppColors::red, .height = 30, .width = 90}));
+    std::unique_ptr<SubmitButton> button(submitButton(4, AppColors::transparent, [] {}, QStringLiteral("No"),
+                                                      {.borderColor = AppColors::red, .height = 30, .width = 90}));
     QCOMPARE(button->size(), QSize(90, 30));
     QCOMPARE(button->borderColor(), std::optional<QColor>(AppColors::red));
 }
@@ -78,7 +78,8 @@ void TestControls::submitButtonOptions()
 void TestControls::submitButtonWithoutActionIgnoresTaps()
 {
     int taps = 0;
-    std::unique_ptr<SubmitButton> withAction(submitButton(8, AppColors::red, [&] { ++taps; }, QStringLiteral("A")));
+    std::unique_ptr<SubmitButton> withAction(submitButton(
+        8, AppColors::red, [&] { ++taps; }, QStringLiteral("A")));
     std::unique_ptr<SubmitButton> withoutAction(submitButton(8, AppColors::red, {}, QStringLiteral("A")));
     withAction->show();
     withoutAction->show();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/dialog_overlay.h"
@@ -6,7 +7,6 @@
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -120,8 +120,8 @@ void TestNavigation::toastLooks_data()
     QTest::addColumn<QColor>("colour");
 
     QTest::newRow("success") << true << QString() << "Login Successfully..!!" << QColor::fromRgba(0xFF4CAF50u);
-    QTest::newRow("failure") << false << "Invalid email or password" << "Invalid email or password"
-                             << QColor::fromRgba(0xFFF44336u);
+    QTest::newRow("failure") << false << "Invalid email or password"
+                             << "Invalid email or password" << QColor::fromRgba(0xFFF44336u);
     QTest::newRow("empty failure") << false << QString() << QString() << QColor::fromRgba(0xFFF44336u);
     QTest::newRow("long failure") << false << QString(400, QLatin1Char('x')).replace(7, 1, QLatin1Char(' '))
                                   << QString(400, QLatin1Char('x')).replace(7, 1, QLatin1Char(' '))

@@ -21,7 +21,8 @@ public:
     QString connectReply = QStringLiteral(R"(40{"sid":"socket"})");
     QStringList beforeConnectReply;
 
-    RawEngineServer() : m_server(QStringLiteral("raw"), QWebSocketServer::NonSecureMode)
+    RawEngineServer()
+        : m_server(QStringLiteral("raw"), QWebSocketServer::NonSecureMode)
     {
         listen();
         connect(&m_server, &QWebSocketServer::newConnection, this, &RawEngineServer::accept);

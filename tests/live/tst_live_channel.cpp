@@ -107,8 +107,8 @@ void TestLiveChannel::events_data()
     const QJsonArray order{QJsonObject{{"order_id", 7}, {"shop_id", "42"}}};
     QTest::newRow("new-order with a payload") << "new-order" << order << 1 << false << 1;
     QTest::newRow("new-order without payload") << "new-order" << QJsonArray() << 1 << false << 1;
-    QTest::newRow("new-order with several payloads") << "new-order" << QJsonArray{1, "two", QJsonValue()} << 1 << false
-                                                     << 1;
+    QTest::newRow("new-order with several payloads")
+        << "new-order" << QJsonArray{1, "two", QJsonValue()} << 1 << false << 1;
     QTest::newRow("new-order with a binary payload") << "new-order" << QJsonArray() << 1 << true << 1;
     QTest::newRow("new-order burst") << "new-order" << order << 5 << false << 5;
     QTest::newRow("update-order") << "update-order" << order << 1 << false << 0;
@@ -201,8 +201,12 @@ void TestLiveChannel::serverRestart()
     QTRY_COMPARE_WITH_TIMEOUT(delays.size(), 5, 5000);
     QTRY_COMPARE(channel->state(), State::Connected);
     QCOMPARE(server.reports(QStringLiteral("connection")).size(), 2);
-    QCOMPARE(server.reports(QStringLiteral("connection")).last().value(QStringLiteral("query")).toObject()
-                 .value(QStringLiteral("shopId")).toString(),
+    QCOMPARE(server.reports(QStringLiteral("connection"))
+                 .last()
+                 .value(QStringLiteral("query"))
+                 .toObject()
+                 .value(QStringLiteral("shopId"))
+                 .toString(),
              QStringLiteral("42"));
 
     QCOMPARE(delays.size(), 5);

@@ -70,23 +70,23 @@ void TestLiveClient::malformedFramesAreDropped_data()
     const QString dropped = QStringLiteral("socket frame dropped: ");
     QTest::newRow("empty frame") << "" << false << dropped + "an empty frame";
     QTest::newRow("unknown Engine.IO type") << "9" << false << dropped + "unknown Engine.IO packet type \"9\"";
-    QTest::newRow("control character as type") << "\u0001x" << false << dropped + "unknown Engine.IO packet type U+0001";
+    QTest::newRow("control character as type")
+        << "\u0001x" << false << dropped + "unknown Engine.IO packet type U+0001";
     // Its tiny ping timings would end the link within milliseconds if they were taken.
     QTest::newRow("second open packet") << R"(0{"sid":"again","pingInterval":1,"pingTimeout":1})" << false
                                         << dropped + "a second open packet";
     QTest::newRow("empty Socket.IO packet") << "4" << false << dropped + "an empty Socket.IO packet";
-    QTest::newRow("unknown Socket.IO type") << R"(47["new-order"])" << false
-                                            << dropped + "unknown Socket.IO packet type \"7\"";
+    QTest::newRow("unknown Socket.IO type")
+        << R"(47["new-order"])" << false << dropped + "unknown Socket.IO packet type \"7\"";
     QTest::newRow("bad JSON") << R"(42["new-order",)" << false << dropped + "a payload that is not JSON";
     QTest::newRow("event without a name") << "42[]" << false << dropped + "an event without a name";
     const qint64 cap = kSmallFrameLimit;
     QTest::newRow("over the limit") << eventFrame(cap + 1, u'x') << false
                                     << dropped + QStringLiteral("%1 bytes, over the limit of %2").arg(cap + 1).arg(cap);
     // Fewer characters than the limit but more bytes: the limit counts bytes.
-    QTest::newRow("over the limit in bytes") << eventFrame(cap + 2, u'€') << false
-                                             << dropped + QStringLiteral("%1 bytes, over the limit of %2")
-                                                              .arg(cap + 2)
-                                                              .arg(cap);
+    QTest::newRow("over the limit in bytes")
+        << eventFrame(cap + 2, u'€') << false
+        << dropped + QStringLiteral("%1 bytes, over the limit of %2").arg(cap + 2).arg(cap);
 
     QTest::newRow("noop") << "6" << false << "";
     QTest::newRow("pong") << "3" << false << "";
@@ -186,8 +186,10 @@ void TestLiveClient::failedAttemptIsRetried_data()
 
     QTest::newRow("connection refused") << false << kHealthyOpen << kHealthyConnectReply << "";
     QTest::newRow("no open packet: time-out") << true << "" << kHealthyConnectReply << "";
-    QTest::newRow("no CONNECT reply: time-out") << true << kHealthyOpen << "" << "";
-    QTest::newRow("CONNECT_ERROR") << true << kHealthyOpen << R"(44{"message":"Not authorized"})" << "";
+    QTest::newRow("no CONNECT reply: time-out") << true << kHealthyOpen << ""
+                                                << "";
+    QTest::newRow("CONNECT_ERROR") << true << kHealthyOpen << R"(44{"message":"Not authorized"})"
+                                   << "";
     QTest::newRow("open packet without ping timings")
         << true << R"(0{"sid":"x","upgrades":[]})" << kHealthyConnectReply
         << "socket handshake failed: the open packet has no usable pingInterval and pingTimeout";

@@ -24,7 +24,7 @@ public:
         Gone,    // the channel is deleted
         FetchOk,
         FetchFailed,
-        Clock,   // only the clock moved
+        Clock, // only the clock moved
     };
 
     struct Step
@@ -97,11 +97,10 @@ void TestLiveLinkStatus::script_data()
     const QString reconnecting = QStringLiteral("Reconnecting \u00B7 %1 s");
     const QString notLoading = QStringLiteral("Orders not loading");
 
-    QTest::newRow("link up and list fetched")
-        << QList<Step>{{0, Event::Clock, 0, "Connecting"},
-                       {0, Event::Watch, 0, "Connecting"},
-                       {40, Event::FetchOk, 0, "Connecting"},
-                       {60, Event::Up, 0, "Live"}};
+    QTest::newRow("link up and list fetched") << QList<Step>{{0, Event::Clock, 0, "Connecting"},
+                                                             {0, Event::Watch, 0, "Connecting"},
+                                                             {40, Event::FetchOk, 0, "Connecting"},
+                                                             {60, Event::Up, 0, "Live"}};
     QTest::newRow("link up before the first fetch answers")
         << QList<Step>{{0, Event::Watch, 0, "Connecting"}, {30, Event::Up, 0, "Live"}, {90, Event::FetchOk, 0, "Live"}};
     QTest::newRow("link drops, counts, goes offline at 30 s, comes back")
@@ -136,58 +135,41 @@ void TestLiveLinkStatus::script_data()
         << QList<Step>{{0, Event::Watch, 0, "Connecting"},
                        {3000, Event::Late, 0, reconnecting.arg(3)},
                        {30000, Event::Clock, 0, "Offline"}};
-    QTest::newRow("first attempt refused at once")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {20, Event::Waiting, 0, reconnecting.arg(0)},
-                       {1500, Event::Up, 0, "Live"}};
+    QTest::newRow("first attempt refused at once") << QList<Step>{
+        {0, Event::Watch, 0, "Connecting"}, {20, Event::Waiting, 0, reconnecting.arg(0)}, {1500, Event::Up, 0, "Live"}};
     QTest::newRow("opening after a failed fetch is no grace")
         << QList<Step>{{0, Event::FetchFailed, 0, "Connecting"},
                        {1000, Event::Watch, 0, reconnecting.arg(0)},
                        {2000, Event::Up, 0, notLoading},
                        {2100, Event::FetchOk, 0, "Live"}};
-    QTest::newRow("board left: paused, then back")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {10, Event::Up, 0, "Live"},
-                       {5000, Event::Gone, 0, "Live"},
-                       {5249, Event::Clock, 0, "Live"},
-                       {5250, Event::Clock, 0, "Paused"},
-                       {600000, Event::Clock, 0, "Paused"},
-                       {600000, Event::Watch, 1, "Connecting"},
-                       {600050, Event::Up, 1, "Live"}};
-    QTest::newRow("paused in the middle of trouble ends it")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {10, Event::Up, 0, "Live"},
-                       {1000, Event::Down, 0, reconnecting.arg(0)},
-                       {3000, Event::Gone, 0, reconnecting.arg(2)},
-                       {3250, Event::Clock, 0, "Paused"},
-                       {60000, Event::Watch, 1, "Connecting"},
-                       {60010, Event::Up, 1, "Live"}};
-    QTest::newRow("handed over at once: never paused")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {10, Event::Up, 0, "Live"},
-                       {5000, Event::Gone, 0, "Live"},
-                       {5000, Event::Watch, 1, "Live"},
-                       {5040, Event::Up, 1, "Live"}};
+    QTest::newRow("board left: paused, then back") << QList<Step>{
+        {0, Event::Watch, 0, "Connecting"},      {10, Event::Up, 0, "Live"},        {5000, Event::Gone, 0, "Live"},
+        {5249, Event::Clock, 0, "Live"},         {5250, Event::Clock, 0, "Paused"}, {600000, Event::Clock, 0, "Paused"},
+        {600000, Event::Watch, 1, "Connecting"}, {600050, Event::Up, 1, "Live"}};
+    QTest::newRow("paused in the middle of trouble ends it") << QList<Step>{{0, Event::Watch, 0, "Connecting"},
+                                                                            {10, Event::Up, 0, "Live"},
+                                                                            {1000, Event::Down, 0, reconnecting.arg(0)},
+                                                                            {3000, Event::Gone, 0, reconnecting.arg(2)},
+                                                                            {3250, Event::Clock, 0, "Paused"},
+                                                                            {60000, Event::Watch, 1, "Connecting"},
+                                                                            {60010, Event::Up, 1, "Live"}};
+    QTest::newRow("handed over at once: never paused") << QList<Step>{{0, Event::Watch, 0, "Connecting"},
+                                                                      {10, Event::Up, 0, "Live"},
+                                                                      {5000, Event::Gone, 0, "Live"},
+                                                                      {5000, Event::Watch, 1, "Live"},
+                                                                      {5040, Event::Up, 1, "Live"}};
     QTest::newRow("handed over during trouble: the count goes on")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {10, Event::Up, 0, "Live"},
-                       {1000, Event::Down, 0, reconnecting.arg(0)},
-                       {5000, Event::Gone, 0, reconnecting.arg(4)},
-                       {5000, Event::Watch, 1, reconnecting.arg(4)},
-                       {6000, Event::Up, 1, "Live"}};
-    QTest::newRow("a second channel takes over from the first")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {10, Event::Up, 0, "Live"},
-                       {2000, Event::Watch, 1, "Live"},
-                       {2005, Event::Gone, 0, "Live"},
-                       {2050, Event::Up, 1, "Live"},
-                       {9000, Event::Down, 1, reconnecting.arg(0)}};
-    QTest::newRow("an old channel still going down does not matter")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                       {10, Event::Up, 0, "Live"},
-                       {2000, Event::Watch, 1, "Live"},
-                       {2010, Event::Up, 1, "Live"},
-                       {2020, Event::Down, 0, "Live"}};
+        << QList<Step>{{0, Event::Watch, 0, "Connecting"},           {10, Event::Up, 0, "Live"},
+                       {1000, Event::Down, 0, reconnecting.arg(0)},  {5000, Event::Gone, 0, reconnecting.arg(4)},
+                       {5000, Event::Watch, 1, reconnecting.arg(4)}, {6000, Event::Up, 1, "Live"}};
+    QTest::newRow("a second channel takes over from the first") << QList<Step>{
+        {0, Event::Watch, 0, "Connecting"}, {10, Event::Up, 0, "Live"},   {2000, Event::Watch, 1, "Live"},
+        {2005, Event::Gone, 0, "Live"},     {2050, Event::Up, 1, "Live"}, {9000, Event::Down, 1, reconnecting.arg(0)}};
+    QTest::newRow("an old channel still going down does not matter") << QList<Step>{{0, Event::Watch, 0, "Connecting"},
+                                                                                    {10, Event::Up, 0, "Live"},
+                                                                                    {2000, Event::Watch, 1, "Live"},
+                                                                                    {2010, Event::Up, 1, "Live"},
+                                                                                    {2020, Event::Down, 0, "Live"}};
 }
 
 void TestLiveLinkStatus::script()
@@ -225,8 +207,8 @@ void TestLiveLinkStatus::oneConsoleLinePerChange()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^live link: ")));
     // The seconds count, the clock moves and fetches come in: only the changes of
     // state are written, each once, in order.
-    for (const char *line : {"live link: Live", "live link: Reconnecting", "live link: Offline", "live link: Live",
-                             "live link: Paused"})
+    for (const char *line :
+         {"live link: Live", "live link: Reconnecting", "live link: Offline", "live link: Live", "live link: Paused"})
         QTest::ignoreMessage(QtWarningMsg, line);
     QSignalSpy changed(m_status.get(), &LiveLinkStatus::changed);
     run({0, Event::Watch, 0, {}});

@@ -52,17 +52,16 @@ void TestLiveProtocol::decodePacket_data()
     QTest::newRow("connect") << "0" << Type::Connect << 0 << "/" << -1LL << QByteArray("none");
     QTest::newRow("connect reply") << R"(0{"sid":"x1"})" << Type::Connect << 0 << "/" << -1LL
                                    << QByteArray(R"({"sid":"x1"})");
-    QTest::newRow("connect other namespace") << R"(0/admin,{"sid":"x1"})" << Type::Connect << 0 << "/admin"
-                                             << -1LL << QByteArray(R"({"sid":"x1"})");
+    QTest::newRow("connect other namespace")
+        << R"(0/admin,{"sid":"x1"})" << Type::Connect << 0 << "/admin" << -1LL << QByteArray(R"({"sid":"x1"})");
     QTest::newRow("disconnect") << "1" << Type::Disconnect << 0 << "/" << -1LL << QByteArray("none");
     QTest::newRow("disconnect other namespace")
         << "1/admin," << Type::Disconnect << 0 << "/admin" << -1LL << QByteArray("none");
-    QTest::newRow("event without payload") << R"(2["new-order"])" << Type::Event << 0 << "/" << -1LL
-                                           << QByteArray(R"(["new-order"])");
+    QTest::newRow("event without payload")
+        << R"(2["new-order"])" << Type::Event << 0 << "/" << -1LL << QByteArray(R"(["new-order"])");
     QTest::newRow("event with payloads") << R"(2["new-order",{"id":7},null])" << Type::Event << 0 << "/" << -1LL
                                          << QByteArray(R"(["new-order",{"id":7},null])");
-    QTest::newRow("event with ack id") << R"(212["x"])" << Type::Event << 0 << "/" << 12LL
-                                       << QByteArray(R"(["x"])");
+    QTest::newRow("event with ack id") << R"(212["x"])" << Type::Event << 0 << "/" << 12LL << QByteArray(R"(["x"])");
     QTest::newRow("event with namespace and ack id")
         << R"(2/admin,12["x",1])" << Type::Event << 0 << "/admin" << 12LL << QByteArray(R"(["x",1])");
     QTest::newRow("event naming the default namespace")
@@ -139,15 +138,15 @@ void TestLiveProtocol::handshake_data()
     QTest::addColumn<int>("pingTimeout");
     QTest::addColumn<qint64>("maxPayload");
 
-    QTest::newRow("full") << R"({"sid":"a","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})"
-                          << true << 25000 << 20000 << 1000000LL;
-    QTest::newRow("no maxPayload") << R"({"sid":"a","upgrades":[],"pingInterval":300,"pingTimeout":200})" << true
-                                   << 300 << 200 << 0LL;
+    QTest::newRow("full")
+        << R"({"sid":"a","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})" << true << 25000
+        << 20000 << 1000000LL;
+    QTest::newRow("no maxPayload") << R"({"sid":"a","upgrades":[],"pingInterval":300,"pingTimeout":200})" << true << 300
+                                   << 200 << 0LL;
     QTest::newRow("not JSON") << R"({"sid":"a",)" << false << 0 << 0 << 0LL;
     QTest::newRow("array") << "[25000,20000]" << false << 0 << 0 << 0LL;
     QTest::newRow("no pingInterval") << R"({"sid":"a","pingTimeout":20000})" << false << 0 << 0 << 0LL;
-    QTest::newRow("pingTimeout as text") << R"({"pingInterval":25000,"pingTimeout":"20000"})" << false << 0 << 0
-                                         << 0LL;
+    QTest::newRow("pingTimeout as text") << R"({"pingInterval":25000,"pingTimeout":"20000"})" << false << 0 << 0 << 0LL;
     QTest::newRow("zero pingInterval") << R"({"pingInterval":0,"pingTimeout":20000})" << false << 0 << 0 << 0LL;
     QTest::newRow("negative pingTimeout") << R"({"pingInterval":25000,"pingTimeout":-1})" << false << 0 << 0 << 0LL;
     QTest::newRow("beyond a timer") << R"({"pingInterval":1e12,"pingTimeout":20000})" << false << 0 << 0 << 0LL;
@@ -179,20 +178,26 @@ void TestLiveProtocol::url_data()
     QTest::addColumn<QString>("shopId");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("plain") << "http://127.0.0.1:50001" << "42"
-                           << QByteArray("ws://127.0.0.1:50001/socket.io/?EIO=4&transport=websocket&shopId=42");
-    QTest::newRow("encrypted") << "https://live.example:50001" << "42"
+    QTest::newRow("plain") << "http://127.0.0.1:50001"
+                           << "42" << QByteArray("ws://127.0.0.1:50001/socket.io/?EIO=4&transport=websocket&shopId=42");
+    QTest::newRow("encrypted") << "https://live.example:50001"
+                               << "42"
                                << QByteArray("wss://live.example:50001/socket.io/?EIO=4&transport=websocket&shopId=42");
-    QTest::newRow("base path") << "http://host:1/kds" << "42"
-                               << QByteArray("ws://host:1/kds/socket.io/?EIO=4&transport=websocket&shopId=42");
-    QTest::newRow("ampersand and blank") << "http://host:1" << "a&b c"
-                                         << QByteArray("ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=a%26b%20c");
-    QTest::newRow("query syntax") << "http://host:1" << "+=%/?#"
-                                  << QByteArray("ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=%2B%3D%25%2F%3F%23");
-    QTest::newRow("non-ASCII") << "http://host:1" << "café"
+    QTest::newRow("base path") << "http://host:1/kds"
+                               << "42" << QByteArray("ws://host:1/kds/socket.io/?EIO=4&transport=websocket&shopId=42");
+    QTest::newRow("ampersand and blank") << "http://host:1"
+                                         << "a&b c"
+                                         << QByteArray(
+                                                "ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=a%26b%20c");
+    QTest::newRow("query syntax") << "http://host:1"
+                                  << "+=%/?#"
+                                  << QByteArray(
+                                         "ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=%2B%3D%25%2F%3F%23");
+    QTest::newRow("non-ASCII") << "http://host:1"
+                               << "café"
                                << QByteArray("ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=caf%C3%A9");
-    QTest::newRow("empty") << "http://host:1" << ""
-                           << QByteArray("ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=");
+    QTest::newRow("empty") << "http://host:1"
+                           << "" << QByteArray("ws://host:1/socket.io/?EIO=4&transport=websocket&shopId=");
 }
 
 void TestLiveProtocol::url()

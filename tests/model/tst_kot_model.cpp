@@ -50,25 +50,34 @@ void TestKotModel::readAnswer_data()
     QTest::addColumn<QString>("expectedShape"); // empty when the read must fail
     QTest::addColumn<QString>("expectedError");
 
-    QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << "no data" << "";
-    QTest::newRow("data absent") << QByteArray(R"({"success":false,"message":"none"})") << "no data" << "";
-    QTest::newRow("data empty object") << QByteArray(R"({"data":{}})") << "no list" << "";
-    QTest::newRow("order_list null") << QByteArray(R"({"data":{"order_list":null}})") << "no list" << "";
-    QTest::newRow("order_list empty") << QByteArray(R"({"data":{"order_list":[]}})") << "0 tickets" << "";
-    QTest::newRow("quantity as text")
-        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[{"quantity":"2"}]}]}]}})")
-        << "1 tickets" << "";
+    QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << "no data"
+                               << "";
+    QTest::newRow("data absent") << QByteArray(R"({"success":false,"message":"none"})") << "no data"
+                                 << "";
+    QTest::newRow("data empty object") << QByteArray(R"({"data":{}})") << "no list"
+                                       << "";
+    QTest::newRow("order_list null") << QByteArray(R"({"data":{"order_list":null}})") << "no list"
+                                     << "";
+    QTest::newRow("order_list empty") << QByteArray(R"({"data":{"order_list":[]}})") << "0 tickets"
+                                      << "";
+    QTest::newRow("quantity as text") << QByteArray(
+        R"({"data":{"order_list":[{"sectionData":[{"itemList":[{"quantity":"2"}]}]}]}})")
+                                      << "1 tickets"
+                                      << "";
     QTest::newRow("unknown keys ignored")
         << QByteArray(R"({"extra":[1],"data":{"more":{},"order_list":[{"kot_id":"K-1","x":5}]},"responseCode":200})")
-        << "1 tickets" << "";
-    QTest::newRow("quantity as number")
-        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[{"quantity":2}]}]}]}})") << ""
-        << R"("quantity" must be a string, not a number)";
+        << "1 tickets"
+        << "";
+    QTest::newRow("quantity as number") << QByteArray(
+        R"({"data":{"order_list":[{"sectionData":[{"itemList":[{"quantity":2}]}]}]}})")
+                                        << ""
+                                        << R"("quantity" must be a string, not a number)";
     QTest::newRow("ticket not an object") << QByteArray(R"({"data":{"order_list":[{},"KOT-1"]}})") << ""
                                           << R"(element 1 of "order_list" must be an object, not a string)";
-    QTest::newRow("item not an object")
-        << QByteArray(R"({"data":{"order_list":[{"sectionData":[{"itemList":[null]}]}]}})") << ""
-        << R"(element 0 of "itemList" must be an object, not null)";
+    QTest::newRow("item not an object") << QByteArray(
+        R"({"data":{"order_list":[{"sectionData":[{"itemList":[null]}]}]}})")
+                                        << ""
+                                        << R"(element 0 of "itemList" must be an object, not null)";
     QTest::newRow("order_list an object") << QByteArray(R"({"data":{"order_list":{}}})") << ""
                                           << R"("order_list" must be an array, not an object)";
     QTest::newRow("sectionData a string") << QByteArray(R"({"data":{"order_list":[{"sectionData":"none"}]}})") << ""
@@ -134,13 +143,14 @@ void TestKotModel::writeBack_data()
                                "section_category_ids":"3","section_name":"Hot","section_id":"S1"}],
                "category_ids":"3,7","kot_status":"Pending","kot_id":"KOT-1","order_id":"O1",
                "order_type":"dine in","table_no":"5","pos_user_name":"Ann","kot_start_time":"12/14/2026 10:00 AM"}]}})")
-        << QByteArray(R"({"success":true,"data":{"order_list":[{"order_id":"O1","pos_user_name":"Ann",)"
-                      R"("order_type":"dine in","table_no":"5","kot_id":"KOT-1","kot_start_time":"12/14/2026 10:00 AM",)"
-                      R"("kot_end_time":null,"kot_status":"Pending","sectionData":[{"section_id":"S1",)"
-                      R"("section_name":"Hot","itemList":[{"category_id":null,"category_name":null,"item_id":null,)"
-                      R"("itemName":"Soup","size_id":null,"size_name":null,"customization_details":null,)"
-                      R"("choice_details":null,"item_status":"Ready","quantity":"2","cancel_quantity":"0"}]}]}]},)"
-                      R"("message":"ok","responseCode":1})");
+        << QByteArray(
+               R"({"success":true,"data":{"order_list":[{"order_id":"O1","pos_user_name":"Ann",)"
+               R"("order_type":"dine in","table_no":"5","kot_id":"KOT-1","kot_start_time":"12/14/2026 10:00 AM",)"
+               R"("kot_end_time":null,"kot_status":"Pending","sectionData":[{"section_id":"S1",)"
+               R"("section_name":"Hot","itemList":[{"category_id":null,"category_name":null,"item_id":null,)"
+               R"("itemName":"Soup","size_id":null,"size_name":null,"customization_details":null,)"
+               R"("choice_details":null,"item_status":"Ready","quantity":"2","cancel_quantity":"0"}]}]}]},)"
+               R"("message":"ok","responseCode":1})");
     QTest::newRow("absent lists are left out")
         << QByteArray(R"({"data":{"order_list":[{"kot_id":"K-1","sectionData":[{"section_id":"S"}]}]}})")
         << QByteArray(R"({"success":null,"data":{"order_list":[{"order_id":null,"pos_user_name":null,)"
@@ -153,8 +163,8 @@ void TestKotModel::writeBack_data()
                       R"("order_type":null,"table_no":null,"kot_id":null,"kot_start_time":null,"kot_end_time":null,)"
                       R"("kot_status":null,"sectionData":[{"section_id":null,"section_name":null,"itemList":[]}]}]},)"
                       R"("message":null,"responseCode":null})");
-    QTest::newRow("data without a list") << QByteArray(R"({"data":{}})")
-                                         << QByteArray(R"({"success":null,"data":{},"message":null,"responseCode":null})");
+    QTest::newRow("data without a list") << QByteArray(
+        R"({"data":{}})") << QByteArray(R"({"success":null,"data":{},"message":null,"responseCode":null})");
     QTest::newRow("no data") << QByteArray(R"({"data":null,"success":false})")
                              << QByteArray(R"({"success":false,"message":null,"responseCode":null})");
 }
@@ -176,11 +186,11 @@ void TestKotModel::quickReaderReadsAsTheGeneralRoad_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("quick"); // whether the quick reader takes it
 
-    QTest::newRow("a usual answer")
-        << QByteArray(R"({"success":true,"data":{"order_list":[{"order_id":"7","kot_id":"KOT-1","sectionData":[)"
-                      R"({"section_name":"Grill","itemList":[{"itemName":"Naan","quantity":"2","item_status":"Ready"}]}]}]},)"
-                      R"("message":"ok","responseCode":200})")
-        << true;
+    QTest::newRow("a usual answer") << QByteArray(
+        R"({"success":true,"data":{"order_list":[{"order_id":"7","kot_id":"KOT-1","sectionData":[)"
+        R"({"section_name":"Grill","itemList":[{"itemName":"Naan","quantity":"2","item_status":"Ready"}]}]}]},)"
+        R"("message":"ok","responseCode":200})")
+                                    << true;
     QTest::newRow("escapes, unknown keys of every kind, nulls")
         << QByteArray(R"( {"data":{"order_list":[{"order_id":"a\"b\/c\u00e9\n","extra":{"x":[1,-2.5,true,null,{}]},)"
                       R"("sectionData":null,"table_no":null}],"more":[]},"success":null,"responseCode":-3} )")

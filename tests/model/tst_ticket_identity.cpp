@@ -62,10 +62,10 @@ void TestTicketIdentity::ticketFoundAgain_data()
         << "-|101" << QStringList{"-|100", "-|101"} << 1 << "The ticket of order 101";
     QTest::newRow("absent and empty ticket id alike")
         << "-|101" << QStringList{"|101"} << 0 << "The ticket of order 101";
-    QTest::newRow("a ticket id is not an absent one") << "-|101" << QStringList{"KOT-1|101"} << -1
-                                                      << "The ticket of order 101";
-    QTest::newRow("same ids twice: the first") << "-|101" << QStringList{"-|101", "-|101"} << 0
-                                               << "The ticket of order 101";
+    QTest::newRow("a ticket id is not an absent one")
+        << "-|101" << QStringList{"KOT-1|101"} << -1 << "The ticket of order 101";
+    QTest::newRow("same ids twice: the first")
+        << "-|101" << QStringList{"-|101", "-|101"} << 0 << "The ticket of order 101";
     QTest::newRow("no ids at all") << "-|-" << QStringList{"-|-"} << 0 << "A ticket without an id";
 }
 
@@ -94,15 +94,15 @@ void TestTicketIdentity::itemFoundAgain_data()
 
     const QList<QStringList> plain{{"1", "2"}};
     QTest::newRow("same place") << plain << 0 << 1 << plain << QList<int>{0, 1};
-    QTest::newRow("moved to another section") << plain << 0 << 1 << QList<QStringList>{{"9"}, {"2", "1"}}
-                                              << QList<int>{1, 0};
+    QTest::newRow("moved to another section")
+        << plain << 0 << 1 << QList<QStringList>{{"9"}, {"2", "1"}} << QList<int>{1, 0};
     QTest::newRow("left") << plain << 0 << 1 << QList<QStringList>{{"1"}} << QList<int>{};
-    QTest::newRow("without an id, at its place") << QList<QStringList>{{"1", "-"}} << 0 << 1
-                                                 << QList<QStringList>{{"7", "-"}} << QList<int>{0, 1};
+    QTest::newRow("without an id, at its place")
+        << QList<QStringList>{{"1", "-"}} << 0 << 1 << QList<QStringList>{{"7", "-"}} << QList<int>{0, 1};
     QTest::newRow("without an id, an item with one at its place")
         << QList<QStringList>{{"1", "-"}} << 0 << 1 << QList<QStringList>{{"-", "1"}} << QList<int>{};
-    QTest::newRow("without an id, its place gone") << QList<QStringList>{{"1", "-"}} << 0 << 1
-                                                   << QList<QStringList>{{"1"}} << QList<int>{};
+    QTest::newRow("without an id, its place gone")
+        << QList<QStringList>{{"1", "-"}} << 0 << 1 << QList<QStringList>{{"1"}} << QList<int>{};
 }
 
 void TestTicketIdentity::itemFoundAgain()

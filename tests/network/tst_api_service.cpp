@@ -58,8 +58,8 @@ QByteArray expectedEncoding(const QString &value)
     QByteArray encoded;
     for (const char c : value.toUtf8()) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-'
+            || byte == '.' || byte == '_' || byte == '~') {
             encoded += c;
         } else {
             encoded += '%' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
@@ -124,8 +124,8 @@ void TestApiService::timeText_data()
                                         << "2026-12-14 10:29:42.318";
     QTest::newRow("leading zeros") << QDate(2026, 1, 5) << QTime(3, 4, 5, 7) << 9 << "2026-01-05 03:04:05.007009";
     QTest::newRow("midnight") << QDate(2027, 2, 28) << QTime(0, 0, 0, 0) << 0 << "2027-02-28 00:00:00.000";
-    QTest::newRow("evening, 24-hour clock") << QDate(2026, 7, 1) << QTime(23, 59, 59, 999) << 999
-                                            << "2026-07-01 23:59:59.999999";
+    QTest::newRow("evening, 24-hour clock")
+        << QDate(2026, 7, 1) << QTime(23, 59, 59, 999) << 999 << "2026-07-01 23:59:59.999999";
 }
 
 void TestApiService::timeText()
@@ -167,10 +167,10 @@ void TestApiService::urlArrivesExactly_data()
     QTest::newRow("whole-ticket update")
         << QByteArray("POST") << BackOfficeUrls::updateOrder("KOT-7", "1041", "", 3, "")
         << QByteArray("/api/MenuMaster/updatePoskotOrder?kot_id=KOT-7&order_id=1041&item_id=&item_status=3&shop_id=");
-    QTest::newRow("end time")
-        << QByteArray("GET") << BackOfficeUrls::updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318")
-        << QByteArray("/api/MenuMaster/updatePoskotEndTime?order_id=1041&kot_id=KOT-7&shop_id=42"
-                      "&end_time=2026-12-14%2010%3A29%3A42.318");
+    QTest::newRow("end time") << QByteArray("GET")
+                              << BackOfficeUrls::updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318")
+                              << QByteArray("/api/MenuMaster/updatePoskotEndTime?order_id=1041&kot_id=KOT-7&shop_id=42"
+                                            "&end_time=2026-12-14%2010%3A29%3A42.318");
     QTest::newRow("login") << QByteArray("GET")
                            << BackOfficeUrls::login("Ann+K@x.test ", kPassword, "2026-12-14 10:29:42.318204")
                            << QByteArray("/api/UserMaster/AdminUserPOSLogin?email_id=Ann%2BK%40x.test%20"
@@ -239,20 +239,20 @@ void TestApiService::answer_data()
     QTest::newRow("text type is text") << 200 << QByteArray("text/plain") << QByteArray(R"({"a":1})")
                                        << QJsonValue(R"({"a":1})") << "";
     QTest::newRow("no type is text") << 200 << QByteArray() << QByteArray("ok") << QJsonValue("ok") << "";
-    QTest::newRow("malformed UTF-8 replaced") << 200 << QByteArray("text/plain") << QByteArray("caf\xe9!")
-                                              << QJsonValue(QStringLiteral("caf\uFFFD!")) << "";
-    QTest::newRow("empty json body is text") << 200 << QByteArray("application/json") << QByteArray()
-                                             << QJsonValue("") << "";
+    QTest::newRow("malformed UTF-8 replaced")
+        << 200 << QByteArray("text/plain") << QByteArray("caf\xe9!") << QJsonValue(QStringLiteral("caf\uFFFD!")) << "";
+    QTest::newRow("empty json body is text")
+        << 200 << QByteArray("application/json") << QByteArray() << QJsonValue("") << "";
     QTest::newRow("broken json") << 200 << QByteArray("application/json") << QByteArray(R"({"data":)") << failed
                                  << "the answer is not valid JSON";
     QTest::newRow("two json values") << 200 << QByteArray("application/json") << QByteArray("1,2") << failed
                                      << "the answer is not valid JSON (more than one value)";
-    QTest::newRow("400 with a body") << 400 << QByteArray("application/json") << QByteArray(R"({"data":{}})")
-                                     << failed << "the server answered with status 400";
+    QTest::newRow("400 with a body") << 400 << QByteArray("application/json") << QByteArray(R"({"data":{}})") << failed
+                                     << "the server answered with status 400";
     QTest::newRow("500") << 500 << QByteArray("text/plain") << QByteArray("down") << failed
                          << "the server answered with status 500";
-    QTest::newRow("redirect is not followed") << 302 << QByteArray("text/plain") << QByteArray() << failed
-                                              << "the server answered with status 302";
+    QTest::newRow("redirect is not followed")
+        << 302 << QByteArray("text/plain") << QByteArray() << failed << "the server answered with status 302";
 }
 
 void TestApiService::answer()

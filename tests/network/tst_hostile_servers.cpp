@@ -127,17 +127,15 @@ void TestHostileServers::answerOverTheCap_data()
     QTest::newRow("exactly the cap, announced") << "getRaw" << bodyOf(kSmallCap, kSmallCap) << kSmallCap << "";
     QTest::newRow("exactly the cap, ended by the connection")
         << "getRaw" << bodyOf(kSmallCap, std::nullopt) << kSmallCap << "";
-    QTest::newRow("a byte over, announced") << "getRaw" << bodyOf(kSmallCap + 1, kSmallCap + 1) << kSmallCap
-                                            << tooLarge;
+    QTest::newRow("a byte over, announced")
+        << "getRaw" << bodyOf(kSmallCap + 1, kSmallCap + 1) << kSmallCap << tooLarge;
     QTest::newRow("a byte over, ended by the connection")
         << "getRaw" << bodyOf(kSmallCap + 1, std::nullopt) << kSmallCap << tooLarge;
     QTest::newRow("endless, no length") << "getData" << bodyOf(endless, std::nullopt) << kSmallCap << tooLarge;
-    QTest::newRow("endless, announced as 256 MiB")
-        << "getData" << bodyOf(endless, 256 * kMiB) << kSmallCap << tooLarge;
+    QTest::newRow("endless, announced as 256 MiB") << "getData" << bodyOf(endless, 256 * kMiB) << kSmallCap << tooLarge;
     QTest::newRow("endless answer to a change, which is not read")
         << "sendChange" << bodyOf(endless, std::nullopt) << kSmallCap << tooLarge;
-    QTest::newRow("endless answer to a post") << "postData" << bodyOf(endless, std::nullopt) << kSmallCap
-                                              << tooLarge;
+    QTest::newRow("endless answer to a post") << "postData" << bodyOf(endless, std::nullopt) << kSmallCap << tooLarge;
     QTest::newRow("endless refusal") << "getData" << bodyOf(endless, std::nullopt, 500) << kSmallCap
                                      << "the server answered with status 500";
     // The real cap where it costs little: announced, the answer is refused before its
@@ -303,7 +301,7 @@ void TestHostileServers::terminalListFromHostileServer()
 void TestHostileServers::shopIdNumbers_data()
 {
     QTest::addColumn<QByteArray>("shopId"); // as JSON
-    QTest::addColumn<QString>("stored");   // empty: refused
+    QTest::addColumn<QString>("stored");    // empty: refused
 
     QTest::newRow("whole") << QByteArray("42") << "42";
     QTest::newRow("whole, written with a fraction") << QByteArray("42.0") << "42";

@@ -83,12 +83,12 @@ void TestFrameCodec::accountFrameMatchesHandWorkedBytes()
 {
     // The store writes field 1 as empty text.
     const QByteArray frame = FrameCodec::encodeValue(StoreKey::integer(0x01020304), AccountFields{"a@b.co", ""});
-    const QByteArray expectedHead = QByteArray::fromHex("21000000"      // length 33 = 27 + 6 + 0
-                                                        "0004030201"    // integer key 0x01020304
-                                                        "20"            // value type 32: an account
-                                                        "02"            // two fields
+    const QByteArray expectedHead = QByteArray::fromHex("21000000"                 // length 33 = 27 + 6 + 0
+                                                        "0004030201"               // integer key 0x01020304
+                                                        "20"                       // value type 32: an account
+                                                        "02"                       // two fields
                                                         "0004060000006140622e636f" // field 0: text "a@b.co"
-                                                        "010400000000"); // field 1: empty text
+                                                        "010400000000");           // field 1: empty text
     QCOMPARE(frame.size(), 33);
     QCOMPARE(frame.first(29).toHex(), expectedHead.toHex());
     QCOMPARE(frame.last(4).toHex(), le32(crc32ByHand(expectedHead)).toHex());
@@ -102,7 +102,7 @@ void TestFrameCodec::accountFrameMatchesHandWorkedBytes()
 
 void TestFrameCodec::deletionFrameIsThirteenBytes()
 {
-    const QByteArray head = QByteArray::fromHex("0d000000"    // length 13
+    const QByteArray head = QByteArray::fromHex("0d000000"     // length 13
                                                 "0005000000"); // integer key 5, and no value
     const QByteArray frame = FrameCodec::encodeDeletion(StoreKey::integer(5));
     QCOMPARE(frame.toHex(), (head + le32(crc32ByHand(head))).toHex());
@@ -117,10 +117,13 @@ void TestFrameCodec::accountFrameSize_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("password");
 
-    QTest::newRow("ten and six bytes") << "cook@a.com" << "secret";
-    QTest::newRow("no password") << "cook@a.com" << "";
+    QTest::newRow("ten and six bytes") << "cook@a.com"
+                                       << "secret";
+    QTest::newRow("no password") << "cook@a.com"
+                                 << "";
     QTest::newRow("multi-byte UTF-8") << QString::fromUtf8("chef@caf\u00e9.fr") << QString::fromUtf8("p\u00e4ss\u20ac");
-    QTest::newRow("both empty") << "" << "";
+    QTest::newRow("both empty") << ""
+                                << "";
 }
 
 void TestFrameCodec::accountFrameSize()
@@ -139,30 +142,46 @@ void TestFrameCodec::readsWhatOtherWritersStore_data()
 {
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<StoreKey>("key");
-    QTest::addColumn<QString>("kind"); // "null", "text" or "account"
-    QTest::addColumn<QString>("first"); // the text, or the account's e-mail
+    QTest::addColumn<QString>("kind");   // "null", "text" or "account"
+    QTest::addColumn<QString>("first");  // the text, or the account's e-mail
     QTest::addColumn<QString>("second"); // the account's password
 
     QTest::newRow("text key, text value")
-        << sealed(hex("0104") + "note" + textValue("hello")) << StoreKey::text("note") << "text" << "hello" << "";
+        << sealed(hex("0104") + "note" + textValue("hello")) << StoreKey::text("note") << "text"
+        << "hello"
+        << "";
     QTest::newRow("text key in UTF-8") << sealed(hex("0102c3a9") + textValue(""))
-                                       << StoreKey::text(QString::fromUtf8("\u00e9")) << "text" << "" << "";
-    QTest::newRow("nothing stored") << sealed(integerKey0 + hex("00")) << StoreKey::integer(0) << "null" << ""
+                                       << StoreKey::text(QString::fromUtf8("\u00e9")) << "text"
+                                       << ""
+                                       << "";
+    QTest::newRow("nothing stored") << sealed(integerKey0 + hex("00")) << StoreKey::integer(0) << "null"
+                                    << ""
                                     << "";
     QTest::newRow("account with its password in field 1")
         << sealed(integerKey0 + hex("200200") + textValue("a@b.co") + hex("01") + textValue("pw"))
-        << StoreKey::integer(0) << "account" << "a@b.co" << "pw";
+        << StoreKey::integer(0) << "account"
+        << "a@b.co"
+        << "pw";
     QTest::newRow("fields in another order, an unknown field ignored")
         << sealed(integerKey0 + hex("200307") + textValue("ignored") + hex("01") + textValue("pw") + hex("00")
                   + textValue("a@b.co"))
-        << StoreKey::integer(0) << "account" << "a@b.co" << "pw";
-    QTest::newRow("missing password field") << sealed(integerKey0 + hex("200100") + textValue("a@b.co"))
-                                            << StoreKey::integer(0) << "account" << "a@b.co" << "";
-    QTest::newRow("field holding nothing") << sealed(integerKey0 + hex("20010100")) << StoreKey::integer(0)
-                                           << "account" << "" << "";
-    QTest::newRow("an account nested in an ignored field")
-        << sealed(integerKey0 + hex("2002052000" "00") + textValue("a@b.co")) << StoreKey::integer(0) << "account"
-        << "a@b.co" << "";
+        << StoreKey::integer(0) << "account"
+        << "a@b.co"
+        << "pw";
+    QTest::newRow("missing password field")
+        << sealed(integerKey0 + hex("200100") + textValue("a@b.co")) << StoreKey::integer(0) << "account"
+        << "a@b.co"
+        << "";
+    QTest::newRow("field holding nothing") << sealed(integerKey0 + hex("20010100")) << StoreKey::integer(0) << "account"
+                                           << ""
+                                           << "";
+    QTest::newRow("an account nested in an ignored field") << sealed(integerKey0
+                                                                     + hex("2002052000"
+                                                                           "00")
+                                                                     + textValue("a@b.co"))
+                                                           << StoreKey::integer(0) << "account"
+                                                           << "a@b.co"
+                                                           << "";
 }
 
 void TestFrameCodec::readsWhatOtherWritersStore()
@@ -207,10 +226,8 @@ void TestFrameCodec::refusesFrames_data()
 
     // Damage: the frame can't be taken at all.
     QTest::newRow("three bytes") << hex("100000") << Status::Damaged << "3 bytes are too few for a frame";
-    QTest::newRow("length below 8") << le32(7) + QByteArray(10, '\0') << Status::Damaged
-                                    << "frame length 7 is below 8";
-    QTest::newRow("zeros, as after a crash") << QByteArray(16, '\0') << Status::Damaged
-                                             << "frame length 0 is below 8";
+    QTest::newRow("length below 8") << le32(7) + QByteArray(10, '\0') << Status::Damaged << "frame length 7 is below 8";
+    QTest::newRow("zeros, as after a crash") << QByteArray(16, '\0') << Status::Damaged << "frame length 0 is below 8";
     QTest::newRow("runs past the end") << good.first(good.size() - 1) << Status::Damaged
                                        << "a frame of 19 bytes runs past the end of the file (18 bytes left)";
     QTest::newRow("checksum") << badChecksum << Status::Damaged << "checksum mismatch";
@@ -222,11 +239,11 @@ void TestFrameCodec::refusesFrames_data()
                                       << "a field needs 1 bytes at offset 0, but only 0 are left";
     QTest::newRow("value type 3 (a number)") << sealed(integerKey0 + hex("03") + QByteArray(8, '\0'))
                                              << Status::Unreadable << "value type 3, which this program cannot read";
-    QTest::newRow("value type 33 (another record)") << sealed(integerKey0 + hex("2100")) << Status::Unreadable
-                                                    << "value type 33, which this program cannot read";
-    QTest::newRow("text longer than the frame") << sealed(integerKey0 + hex("04") + le32(50) + "abc")
-                                                << Status::Unreadable
-                                                << "a field needs 50 bytes at offset 10, but only 3 are left";
+    QTest::newRow("value type 33 (another record)")
+        << sealed(integerKey0 + hex("2100")) << Status::Unreadable << "value type 33, which this program cannot read";
+    QTest::newRow("text longer than the frame")
+        << sealed(integerKey0 + hex("04") + le32(50) + "abc") << Status::Unreadable
+        << "a field needs 50 bytes at offset 10, but only 3 are left";
     QTest::newRow("malformed UTF-8") << sealed(integerKey0 + textValue(hex("c328"))) << Status::Unreadable
                                      << "malformed UTF-8 in the 2 bytes at offset 10";
     QTest::newRow("account with fewer fields than it says")
@@ -287,9 +304,9 @@ void TestFrameCodec::replayCountsAndStops()
 void TestFrameCodec::replayAtDamage_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("readOn"); // else: stop at the damage, as the remembered-login store does
+    QTest::addColumn<bool>("readOn");      // else: stop at the damage, as the remembered-login store does
     QTest::addColumn<QStringList>("kept"); // the e-mails of the accounts taken
-    QTest::addColumn<QString>("skipped"); // "offset+length" of each stretch stepped over
+    QTest::addColumn<QString>("skipped");  // "offset+length" of each stretch stepped over
     QTest::addColumn<qint64>("goodLength");
     QTest::addColumn<QString>("damage");
 
@@ -308,20 +325,19 @@ void TestFrameCodec::replayAtDamage_data()
     const QString checksum = QStringLiteral("checksum mismatch");
     const auto span = [](qint64 position, qint64 length) { return QStringLiteral("%1+%2").arg(position).arg(length); };
 
-    QTest::newRow("stop: a middle frame's checksum") << a + badB + c << false << QStringList{"a@x.com"} << QString()
-                                                     << qint64(a.size()) << checksum;
+    QTest::newRow("stop: a middle frame's checksum")
+        << a + badB + c << false << QStringList{"a@x.com"} << QString() << qint64(a.size()) << checksum;
     QTest::newRow("stop: zeros in place of a middle frame")
         << a + zeros + c << false << QStringList{"a@x.com"} << QString() << qint64(a.size())
         << "frame length 0 is below 8";
-    QTest::newRow("stop: a damaged first frame") << badB + c << false << QStringList() << QString() << qint64(0)
-                                                 << checksum;
+    QTest::newRow("stop: a damaged first frame")
+        << badB + c << false << QStringList() << QString() << qint64(0) << checksum;
 
     QTest::newRow("read on: a middle frame's checksum")
         << a + badB + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
         << qint64(ab + c.size()) << QString();
-    QTest::newRow("read on: a middle frame's length")
-        << a + longB + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
-        << qint64(ab + c.size()) << QString();
+    QTest::newRow("read on: a middle frame's length") << a + longB + c << true << QStringList{"a@x.com", "c@x.com"}
+                                                      << span(a.size(), b.size()) << qint64(ab + c.size()) << QString();
     QTest::newRow("read on: zeros in place of a middle frame")
         << a + zeros + c << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
         << qint64(ab + c.size()) << QString();
@@ -341,8 +357,8 @@ void TestFrameCodec::replayAtDamage_data()
         << a + badB << true << QStringList{"a@x.com"} << QString() << qint64(a.size()) << checksum;
     QTest::newRow("read on: middle damage and a torn tail")
         << a + badB + c + d.first(5) << true << QStringList{"a@x.com", "c@x.com"} << span(a.size(), b.size())
-        << qint64(ab + c.size()) << QStringLiteral("a frame of %1 bytes runs past the end of the file (5 bytes left)")
-                                        .arg(d.size());
+        << qint64(ab + c.size())
+        << QStringLiteral("a frame of %1 bytes runs past the end of the file (5 bytes left)").arg(d.size());
 }
 
 void TestFrameCodec::replayAtDamage()

@@ -220,8 +220,8 @@ void TestLoginRecordStore::damagedFileKeepsFramesBeforeTheDamage()
     QFETCH(QString, damage);
 
     QVERIFY(writeBytes(dataPath(), file));
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(recoveryLine(dataPath(), damage, goodLength, kept.size(),
-                                                               file.size() - goodLength)));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(recoveryLine(dataPath(), damage, goodLength, kept.size(), file.size() - goodLength)));
     auto store = openStore();
     QVERIFY(store);
     QCOMPARE(emails(*store), kept);
@@ -273,8 +273,8 @@ void TestLoginRecordStore::interruptedCompactionIsSettledAtOpen_data()
 
     const QByteArray a = accountFrame(0, QStringLiteral("a@x.com"));
     const QByteArray b = accountFrame(1, QStringLiteral("b@x.com"));
-    QTest::newRow("compaction file alone is restored") << QByteArray() << a + b
-                                                       << QStringList{"a@x.com", "b@x.com"} << true;
+    QTest::newRow("compaction file alone is restored")
+        << QByteArray() << a + b << QStringList{"a@x.com", "b@x.com"} << true;
     QTest::newRow("with the data file, the compaction file is dropped")
         << a + a + b << a.first(20) << QStringList{"a@x.com", "b@x.com"} << false;
 }
@@ -413,13 +413,15 @@ void TestLoginRecordStore::readsOtherKindsOfKeysAndValues()
 
 void TestLoginRecordStore::unreadableStoreIsLeftUntouched_data()
 {
-    QTest::addColumn<bool>("compaction"); // the file is the compaction file, else the data file
+    QTest::addColumn<bool>("compaction");  // the file is the compaction file, else the data file
     QTest::addColumn<QByteArray>("bytes"); // empty: a folder in the file's place
     QTest::addColumn<QString>("reason");
 
     // A value of type 3 (a number) under a correct checksum, after a good frame.
     const QByteArray unreadable = accountFrame(0, QStringLiteral("a@x.com"))
-                                  + sealedFrame(QByteArray::fromHex("0001000000" "03") + QByteArray(8, '\0'));
+                                  + sealedFrame(QByteArray::fromHex("0001000000"
+                                                                    "03")
+                                                + QByteArray(8, '\0'));
     const QString unreadableReason = QStringLiteral("the frame at offset 34 can't be read: value type 3, which this "
                                                     "program cannot read");
     QTest::newRow("a value type this program can't read") << false << unreadable << unreadableReason;

@@ -139,14 +139,14 @@ void TestOutboxStore::damagedTailIsCutAndKept()
     const QByteArray torn = second.first(second.size() / 2);
     QVERIFY(writeBytes(dataPath(), first + torn));
 
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^Recovered the outbox %1: a frame of %2 bytes runs past the "
-                                                           "end of the file \\(%3 bytes left\\) at offset %4; kept 1 "
-                                                           "frames and cut the %3 bytes from there on$")
-                                                .arg(QRegularExpression::escape(dataPath()))
-                                                .arg(second.size())
-                                                .arg(torn.size())
-                                                .arg(first.size())));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Recovered the outbox %1: a frame of %2 bytes runs past the "
+                                                        "end of the file \\(%3 bytes left\\) at offset %4; kept 1 "
+                                                        "frames and cut the %3 bytes from there on$")
+                                             .arg(QRegularExpression::escape(dataPath()))
+                                             .arg(second.size())
+                                             .arg(torn.size())
+                                             .arg(first.size())));
     OutboxStore::Contents contents;
     std::unique_ptr<OutboxStore> store = open(&contents);
     QCOMPARE(contents.error, QString());
@@ -170,9 +170,9 @@ void TestOutboxStore::damagedTailIsCutAndKept()
 void TestOutboxStore::damagedMiddleCostsOnlyItsOwnBytes_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("kotIds"); // of the records read back, in key order
+    QTest::addColumn<QStringList>("kotIds");          // of the records read back, in key order
     QTest::addColumn<QList<QByteArray>>("keptAside"); // .damaged, .damaged.1 …
-    QTest::addColumn<QStringList>("lines"); // patterns of the console lines; <file>: the data file
+    QTest::addColumn<QStringList>("lines");           // patterns of the console lines; <file>: the data file
     QTest::addColumn<quint32>("nextKey");
 
     const QByteArray first = changeFrame(0, change("KOT-1", "Ready"));
@@ -227,9 +227,8 @@ void TestOutboxStore::damagedMiddleCostsOnlyItsOwnBytes()
 
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (QString line : std::as_const(lines))
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(line.replace(QStringLiteral("<file>"),
-                                                             QRegularExpression::escape(dataPath()))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line.replace(QStringLiteral("<file>"),
+                                                                           QRegularExpression::escape(dataPath()))));
     OutboxStore::Contents contents;
     std::unique_ptr<OutboxStore> store = open(&contents);
     QCOMPARE(contents.error, QString());
@@ -270,7 +269,8 @@ void TestOutboxStore::unreadRecordsStayInTheFile_data()
         << sealedFrame(key7 + QByteArray::fromHex("21010c04") + QByteArray::fromHex("03000000") + "two");
     QTest::newRow("a remembered account") << FrameCodec::encodeValue(StoreKey::integer(7), AccountFields{"a@b.c", ""});
     QTest::newRow("text") << FrameCodec::encodeValue(StoreKey::integer(7), QStringLiteral("note"));
-    QTest::newRow("a record under a text key") << FrameCodec::encodeValue(StoreKey::text("x"), change("KOT-9", "Ready"));
+    QTest::newRow("a record under a text key")
+        << FrameCodec::encodeValue(StoreKey::text("x"), change("KOT-9", "Ready"));
 }
 
 void TestOutboxStore::unreadRecordsStayInTheFile()
@@ -313,13 +313,13 @@ void TestOutboxStore::secondOpeningIsRefused()
 
     OutboxStore::Contents refused;
     std::unique_ptr<OutboxStore> second = open(&refused);
-    QCOMPARE(refused.error, QStringLiteral("Cannot open the outbox %1/outbox.lock: another process holds its lock")
-                                .arg(m_folder->path()));
+    QCOMPARE(
+        refused.error,
+        QStringLiteral("Cannot open the outbox %1/outbox.lock: another process holds its lock").arg(m_folder->path()));
     QVERIFY(!second->isOpen());
     bool failed = false;
-    second->put(StoreKey::integer(0), change("KOT-1", "Ready"), [&failed](const QString &error) {
-        failed = !error.isEmpty();
-    });
+    second->put(StoreKey::integer(0), change("KOT-1", "Ready"),
+                [&failed](const QString &error) { failed = !error.isEmpty(); });
     QVERIFY(failed);
 }
 

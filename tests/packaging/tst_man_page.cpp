@@ -84,7 +84,8 @@ void TestManPage::optionsMatchHelp()
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         if (lines.at(i) == QLatin1String(".TP")) {
             QString tag = lines.at(i + 1);
-            tag.replace(QStringLiteral("\\-"), QStringLiteral("-")).remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+            tag.replace(QStringLiteral("\\-"), QStringLiteral("-"))
+                .remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
             inPage += optionNames(tag);
         }
     }
@@ -107,9 +108,10 @@ void TestManPage::variablesInHelpAreDocumented()
         if (!environment.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))))
             undocumented.insert(name);
     }
-    QVERIFY2(undocumented.isEmpty(), qPrintable(QStringLiteral("--help names variables that the ENVIRONMENT section of %1 "
-                                                               "does not describe: %2")
-                                                    .arg(m_pagePath, describe(undocumented))));
+    QVERIFY2(undocumented.isEmpty(),
+             qPrintable(QStringLiteral("--help names variables that the ENVIRONMENT section of %1 "
+                                       "does not describe: %2")
+                            .arg(m_pagePath, describe(undocumented))));
 }
 
 QTEST_GUILESS_MAIN(TestManPage)

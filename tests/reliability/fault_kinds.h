@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QMetaType>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // The ways a back-office answer can go wrong that every request of the program is

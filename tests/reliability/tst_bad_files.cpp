@@ -6,9 +6,9 @@
 #include "demo_backoffice.h"
 #include "offline_store/boxes.h"
 #include "offline_store/frame_codec.h"
-#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
+#include "screen/sign_in/login_screen.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
@@ -230,7 +230,9 @@ void TestBadFiles::unreadableStoreRecordStopsTheProgram()
     const QString store = dataFolderOf(home) + kStoreFile;
     // A good account, then a value of a type this program doesn't know under a
     // correct checksum: not damage to cut, but a file to leave alone.
-    QByteArray body = QByteArray::fromHex("0001000000" "03") + QByteArray(8, '\0');
+    QByteArray body = QByteArray::fromHex("0001000000"
+                                          "03")
+                      + QByteArray(8, '\0');
     QByteArray frame(4, '\0');
     qToLittleEndian(quint32(body.size() + 8), frame.data());
     frame += body;

@@ -6,13 +6,13 @@
 #include "demo_backoffice.h"
 #include "fault_kinds.h"
 #include "live_board_settled.h"
-#include "screen/home/home_screen.h"
-#include "screen/home/home_tab.h"
 #include "screen/boards/kot_tab.h"
-#include "screen/main_window.h"
 #include "screen/boards/pending_tab.h"
 #include "screen/boards/served_page.h"
 #include "screen/boards/ticket_board.h"
+#include "screen/home/home_screen.h"
+#include "screen/home/home_tab.h"
+#include "screen/main_window.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
@@ -405,7 +405,8 @@ void TestBoardFaults::listFetchFaults()
         QTRY_VERIFY(cardOf(kotId) >= 0);
         QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), m_controller->kotList().size());
     } else {
-        const int applied = settled(tab == 2 ? Operation::CountFetch : Operation::BoardFetch, statusId, Outcome::Applied);
+        const int applied =
+            settled(tab == 2 ? Operation::CountFetch : Operation::BoardFetch, statusId, Outcome::Applied);
         tapTab(tab);
         QTRY_VERIFY(settled(tab == 2 ? Operation::CountFetch : Operation::BoardFetch, statusId, Outcome::Applied)
                     > applied);
@@ -440,20 +441,25 @@ void TestBoardFaults::actionFaults_data()
         // answer goes again once its connection drops, and is answered.
         const bool refused = isRefusal(kind);
         const QString refusalLine =
-            refused ? QStringLiteral("^\\S+: the back office refused the change \\(%1\\), which is dropped")
-                          .arg(kind.name)
-                    : QString();
-        QTest::addRow("item status (selector), %s", qPrintable(kind.name))
-            << "item" << "update-order" << "" << kind << !refused << refusalLine;
+            refused
+                ? QStringLiteral("^\\S+: the back office refused the change \\(%1\\), which is dropped").arg(kind.name)
+                : QString();
+        QTest::addRow("item status (selector), %s", qPrintable(kind.name)) << "item"
+                                                                           << "update-order"
+                                                                           << "" << kind << !refused << refusalLine;
         QTest::addRow("ticket stage (button), %s", qPrintable(kind.name))
-            << "ticket" << "update-order" << "item_id=&" << kind << !refused << refusalLine;
-        QTest::addRow("end time (finish), %s", qPrintable(kind.name))
-            << "end time" << "end-time" << "" << kind << !refused << refusalLine;
+            << "ticket"
+            << "update-order"
+            << "item_id=&" << kind << !refused << refusalLine;
+        QTest::addRow("end time (finish), %s", qPrintable(kind.name)) << "end time"
+                                                                      << "end-time"
+                                                                      << "" << kind << !refused << refusalLine;
         QString notifyLine;
         if (!kind.carriedOut && !kind.never)
             notifyLine = QStringLiteral("^erroe : the server answered with status %1$").arg(kind.name);
-        QTest::addRow("notification, %s", qPrintable(kind.name))
-            << "notify" << "notify" << "" << kind << true << notifyLine;
+        QTest::addRow("notification, %s", qPrintable(kind.name)) << "notify"
+                                                                 << "notify"
+                                                                 << "" << kind << true << notifyLine;
     }
 }
 
@@ -567,7 +573,8 @@ void TestBoardFaults::actionFaults()
     }
     if (action == QLatin1String("notify")) {
         // The notification's own end, failed or not, is the last thing to wait for.
-        QTRY_VERIFY(!m_demo->requests({{QStringLiteral("path"), kNotifyPath}}).last()[QStringLiteral("status")].isNull());
+        QTRY_VERIFY(
+            !m_demo->requests({{QStringLiteral("path"), kNotifyPath}}).last()[QStringLiteral("status")].isNull());
     }
     m_stall.stop();
 

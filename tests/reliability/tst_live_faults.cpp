@@ -5,12 +5,12 @@
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
-#include "screen/home/home_screen.h"
-#include "screen/home/home_tab.h"
 #include "screen/boards/kot_tab.h"
-#include "screen/main_window.h"
 #include "screen/boards/served_page.h"
 #include "screen/boards/ticket_board.h"
+#include "screen/home/home_screen.h"
+#include "screen/home/home_tab.h"
+#include "screen/main_window.h"
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
@@ -124,9 +124,8 @@ void TestLiveFaults::newOrderReachesTheBoard()
 void TestLiveFaults::reportStall()
 {
     m_stall.stop();
-    qInfo("%s%s%s: longest UI-thread stall %lld ms", QTest::currentTestFunction(),
-          QTest::currentDataTag() ? ", " : "", QTest::currentDataTag() ? QTest::currentDataTag() : "",
-          m_stall.longestStallMs());
+    qInfo("%s%s%s: longest UI-thread stall %lld ms", QTest::currentTestFunction(), QTest::currentDataTag() ? ", " : "",
+          QTest::currentDataTag() ? QTest::currentDataTag() : "", m_stall.longestStallMs());
     QVERIFY(m_stall.longestStallMs() < StallWatch::limitMs);
 }
 
@@ -177,9 +176,10 @@ void TestLiveFaults::liveServerStopsAndStarts()
 void TestLiveFaults::backOfficeRestarts()
 {
     const TicketList before = m_controller->kotList();
-    const QStringList samePorts{QStringLiteral("--backoffice-port"), m_demo->backOfficeUrl().section(QLatin1Char(':'), -1),
-                                QStringLiteral("--notify-port"), m_demo->notifyUrl().section(QLatin1Char(':'), -1),
-                                QStringLiteral("--live-port"), m_demo->liveUrl().section(QLatin1Char(':'), -1)};
+    const QStringList samePorts{
+        QStringLiteral("--backoffice-port"), m_demo->backOfficeUrl().section(QLatin1Char(':'), -1),
+        QStringLiteral("--notify-port"),     m_demo->notifyUrl().section(QLatin1Char(':'), -1),
+        QStringLiteral("--live-port"),       m_demo->liveUrl().section(QLatin1Char(':'), -1)};
     // Stopping and starting the node process blocks this thread; only the program's
     // own time is measured.
     m_demo.reset();

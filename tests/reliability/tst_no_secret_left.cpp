@@ -7,8 +7,8 @@
 #include "demo_backoffice.h"
 #include "login_window.h"
 #include "offline_store/boxes.h"
-#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
+#include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/select_terminal_page.h"
 #include "settings/current_shop_id.h"
@@ -152,7 +152,8 @@ void TestNoSecretLeft::typeAndLogin(const QString &email, const QString &passwor
     QTest::keyClicks(screen->emailField(), email);
     QTest::keyClicks(screen->passwordField(), password);
     if (!screen->rememberMeBox()->isChecked())
-        QTest::mouseClick(screen->rememberMeBox(), Qt::LeftButton, {}, QPoint(8, screen->rememberMeBox()->height() / 2));
+        QTest::mouseClick(screen->rememberMeBox(), Qt::LeftButton, {},
+                          QPoint(8, screen->rememberMeBox()->height() / 2));
     QVERIFY(screen->rememberMeBox()->isChecked());
     QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
 }
@@ -176,7 +177,8 @@ void TestNoSecretLeft::rememberedSessionLeavesNoPassword()
         typeAndLogin(account.email, account.password);
         QTRY_VERIFY(!loginScreen()->isLoading());
         QVERIFY(m_demo->addFault({{"endpoint", "login"}, {"kind", "malformed"}}));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^login error : the answer is not valid")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^login error : the answer is not valid")));
         typeAndLogin(account.email, account.password);
         QTRY_VERIFY(!loginScreen()->isLoading());
         QCOMPARE(stack()->count(), 1);

@@ -29,7 +29,10 @@ private Q_SLOTS:
     void readOnlyDiskAtStartLoadsItsChangesLater();
 
 private:
-    Outbox::Timing timing() { return {&m_clock, [] { return 0.0; }}; }
+    Outbox::Timing timing()
+    {
+        return {&m_clock, [] { return 0.0; }};
+    }
     std::unique_ptr<Outbox> makeOutbox();
     static void waitForLoad(const Outbox &outbox);
     QList<QByteArray> updateTargets() const;

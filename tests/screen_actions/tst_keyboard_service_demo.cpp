@@ -7,8 +7,8 @@
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
-#include "screen/home/home_screen.h"
 #include "screen/boards/kot_tab.h"
+#include "screen/home/home_screen.h"
 #include "screen/main_window.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
@@ -130,25 +130,18 @@ void TestKeyboardServiceDemo::serviceWithKeysOnly_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("undoSeconds");
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<bool>("finished");        // the back office lists it as served
+    QTest::addColumn<bool>("finished");         // the back office lists it as served
     QTest::addColumn<QStringList>("itemsLeft"); // the card's item statuses, when it stays
 
-    QTest::newRow("button readies, button finishes")
-        << "Return Return" << 0 << false << true << QStringList{};
-    QTest::newRow("items one by one, then finish")
-        << "+ S + S Space" << 0 << false << true << QStringList{};
-    QTest::newRow("one item ready, Y finishes")
-        << "+ S Return Y" << 0 << true << true << QStringList{};
-    QTest::newRow("one item ready, Return finishes")
-        << "+ S Return Return" << 0 << true << true << QStringList{};
-    QTest::newRow("N keeps the ticket")
-        << "+ S Return N" << 0 << true << false << QStringList{"Ready", "Pending"};
-    QTest::newRow("Esc keeps the ticket")
-        << "- S Return Esc" << 0 << true << false << QStringList{"Pending", "Ready"};
+    QTest::newRow("button readies, button finishes") << "Return Return" << 0 << false << true << QStringList{};
+    QTest::newRow("items one by one, then finish") << "+ S + S Space" << 0 << false << true << QStringList{};
+    QTest::newRow("one item ready, Y finishes") << "+ S Return Y" << 0 << true << true << QStringList{};
+    QTest::newRow("one item ready, Return finishes") << "+ S Return Return" << 0 << true << true << QStringList{};
+    QTest::newRow("N keeps the ticket") << "+ S Return N" << 0 << true << false << QStringList{"Ready", "Pending"};
+    QTest::newRow("Esc keeps the ticket") << "- S Return Esc" << 0 << true << false << QStringList{"Pending", "Ready"};
     QTest::newRow("an item to its final word leaves the card")
         << "+ S S" << 0 << false << false << QStringList{"Pending"};
-    QTest::newRow("finish taken back")
-        << "Return Return U" << 5 << false << false << QStringList{"Ready", "Ready"};
+    QTest::newRow("finish taken back") << "Return Return U" << 5 << false << false << QStringList{"Ready", "Ready"};
 }
 
 void TestKeyboardServiceDemo::serviceWithKeysOnly()
@@ -161,11 +154,11 @@ void TestKeyboardServiceDemo::serviceWithKeysOnly()
     KitchenSettings::instance()->setUndoSeconds(undoSeconds);
 
     // The till sends a take-away order with two grill dishes.
-    const QJsonObject created = m_demo->createOrder(
-        {{"shop_id", kShop},
-         {"order_type", "take away"},
-         {"tickets", 1},
-         {"items", QJsonArray{QJsonObject{{"item_id", "101"}}, QJsonObject{{"item_id", "111"}}}}});
+    const QJsonObject created =
+        m_demo->createOrder({{"shop_id", kShop},
+                             {"order_type", "take away"},
+                             {"tickets", 1},
+                             {"items", QJsonArray{QJsonObject{{"item_id", "101"}}, QJsonObject{{"item_id", "111"}}}}});
     QCOMPARE(created.value("notified_sockets").toInt(), 1);
     const QString kotId = created.value("kot_ids").toArray().first().toString();
     QTRY_VERIFY(BoardProbe::cardOf(board(), kotId) >= 0);

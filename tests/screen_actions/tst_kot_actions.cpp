@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/controller_registry.h"
 #include "constants/app_colors.h"
+#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
@@ -10,10 +10,10 @@
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "recording_http_server.h"
-#include "screen/boards/kot_actions.h"
-#include "screen/boards/kot_tab.h"
 #include "screen/boards/all_day_counts_panel.h"
 #include "screen/boards/board_view.h"
+#include "screen/boards/kot_actions.h"
+#include "screen/boards/kot_tab.h"
 #include "screen/boards/ticket_board.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
@@ -104,8 +104,8 @@ const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
 
 QJsonObject item(const QString &id, const QString &status)
 {
-    return {{"item_id", id}, {"itemName", "Dal " + id}, {"quantity", "1"}, {"item_status", status},
-            {"category_id", "3"}};
+    return {
+        {"item_id", id}, {"itemName", "Dal " + id}, {"quantity", "1"}, {"item_status", status}, {"category_id", "3"}};
 }
 
 QJsonObject section(const QJsonArray &items, const QString &name = QStringLiteral("Tandoor"))
@@ -251,18 +251,19 @@ void TestKotActions::selectorChoices_data()
     QTest::addColumn<QStringList>("choices");
     QTest::addColumn<QColor>("fill");
 
-    QTest::newRow("dine in, pending") << QJsonValue("Dine In") << "Pending" << "Pending"
-                                      << QStringList{"Pending", "Ready", "Served"} << AppColors::red;
-    QTest::newRow("take away, pending") << QJsonValue("take away") << "Pending" << "Pending"
-                                        << QStringList{"Pending", "Ready", "Picked Up"} << AppColors::red;
-    QTest::newRow("home delivery, ready") << QJsonValue("HOME DELIVERY") << "Ready" << "Ready"
-                                          << QStringList{"Ready", "Delivered"} << AppColors::lightGreen;
-    QTest::newRow("unknown type, ready") << QJsonValue("catering") << "Ready" << "Ready"
-                                         << QStringList{"Ready", "Served"} << AppColors::lightGreen;
-    QTest::newRow("no type, pending") << QJsonValue() << "Pending" << "Pending"
-                                      << QStringList{"Pending", "Ready", "Served"} << AppColors::red;
-    QTest::newRow("status outside the choices") << QJsonValue("dine in") << "On Hold" << "On Hold"
-                                                << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
+    QTest::newRow("dine in, pending") << QJsonValue("Dine In") << "Pending"
+                                      << "Pending" << QStringList{"Pending", "Ready", "Served"} << AppColors::red;
+    QTest::newRow("take away, pending") << QJsonValue("take away") << "Pending"
+                                        << "Pending" << QStringList{"Pending", "Ready", "Picked Up"} << AppColors::red;
+    QTest::newRow("home delivery, ready") << QJsonValue("HOME DELIVERY") << "Ready"
+                                          << "Ready" << QStringList{"Ready", "Delivered"} << AppColors::lightGreen;
+    QTest::newRow("unknown type, ready") << QJsonValue("catering") << "Ready"
+                                         << "Ready" << QStringList{"Ready", "Served"} << AppColors::lightGreen;
+    QTest::newRow("no type, pending") << QJsonValue() << "Pending"
+                                      << "Pending" << QStringList{"Pending", "Ready", "Served"} << AppColors::red;
+    QTest::newRow("status outside the choices")
+        << QJsonValue("dine in") << "On Hold"
+        << "On Hold" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
 }
 
 void TestKotActions::selectorChoices()
@@ -279,7 +280,8 @@ void TestKotActions::selectorChoices()
         json.insert("order_type", orderType);
     showBoard({json});
 
-    QCOMPARE(BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).size(), 1); // a cancelled item gets a fixed box
+    QCOMPARE(BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).size(),
+             1); // a cancelled item gets a fixed box
     QCOMPARE(itemStatuses(), (QStringList{shown, "Cancelled"}));
 
     // A press opens a real selector over the painted one: it offers the choices, and
@@ -322,16 +324,16 @@ void TestKotActions::completeButtonFinishes_data()
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("shownWhenFinished");
 
-    QTest::newRow("take away, all ready") << "take away" << QStringList{"Ready", "Cancelled", "Ready"} << ""
-                                          << QStringList{"1:3", "3:3", ":3"}
-                                          << QStringList{"Picked Up", "Cancelled", "Picked Up"};
+    QTest::newRow("take away, all ready")
+        << "take away" << QStringList{"Ready", "Cancelled", "Ready"} << "" << QStringList{"1:3", "3:3", ":3"}
+        << QStringList{"Picked Up", "Cancelled", "Picked Up"};
     QTest::newRow("ready then pending, yes") << "dine in" << QStringList{"Ready", "Pending"} << "Yes"
                                              << QStringList{"1:3", "2:3", ":3"} << QStringList{"Served", "Served"};
-    QTest::newRow("pending then ready, yes") << "home delivery" << QStringList{"Pending", "Ready"} << "Yes"
-                                             << QStringList{"1:3", "2:3", ":3"}
-                                             << QStringList{"Delivered", "Delivered"};
-    QTest::newRow("ready then pending, no") << "dine in" << QStringList{"Ready", "Pending"} << "No" << QStringList{}
-                                            << QStringList{};
+    QTest::newRow("pending then ready, yes")
+        << "home delivery" << QStringList{"Pending", "Ready"} << "Yes" << QStringList{"1:3", "2:3", ":3"}
+        << QStringList{"Delivered", "Delivered"};
+    QTest::newRow("ready then pending, no")
+        << "dine in" << QStringList{"Ready", "Pending"} << "No" << QStringList{} << QStringList{};
 }
 
 void TestKotActions::completeButtonFinishes()
@@ -400,11 +402,11 @@ void TestKotActions::finalWordOnItemRemovesWhatEmptied_data()
     QTest::addColumn<int>("sectionsLeft"); // -1: the ticket is gone
     QTest::addColumn<QStringList>("itemsLeft");
 
-    QTest::newRow("only item") << "home delivery" << QJsonArray{section({item("7", "Pending")})} << "Delivered"
-                               << -1 << QStringList{};
+    QTest::newRow("only item") << "home delivery" << QJsonArray{section({item("7", "Pending")})} << "Delivered" << -1
+                               << QStringList{};
     QTest::newRow("last item of a section")
-        << "dine in" << QJsonArray{section({item("7", "Ready")}), section({item("8", "Pending")}, "Grill")}
-        << "Served" << 1 << QStringList{"Pending"};
+        << "dine in" << QJsonArray{section({item("7", "Ready")}), section({item("8", "Pending")}, "Grill")} << "Served"
+        << 1 << QStringList{"Pending"};
     QTest::newRow("one of two items") << "take away" << QJsonArray{section({item("7", "Pending"), item("8", "Ready")})}
                                       << "Picked Up" << 1 << QStringList{"Ready"};
 }
@@ -491,11 +493,13 @@ void TestKotActions::keyboardWorksTheControls()
     QTest::keyClick(view, Qt::Key_Tab);
     QTest::keyClick(view, Qt::Key_Tab);
     QCOMPARE(focusedPart(), QStringLiteral("Pending")); // the ticket button
-    QCOMPARE(view->focusedControl().second,
-             BoardProbe::runIndex(board(), card(), BoardProbe::runs(board(), card(), {CardPart::TicketButton}).first()));
+    QCOMPARE(
+        view->focusedControl().second,
+        BoardProbe::runIndex(board(), card(), BoardProbe::runs(board(), card(), {CardPart::TicketButton}).first()));
     QTest::keyClick(view, Qt::Key_Backtab);
-    QCOMPARE(view->focusedControl().second,
-             BoardProbe::runIndex(board(), card(), BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).last()));
+    QCOMPARE(
+        view->focusedControl().second,
+        BoardProbe::runIndex(board(), card(), BoardProbe::runs(board(), card(), {CardPart::StatusSelector}).last()));
 
     // Space opens a selector; Enter on the button taps it.
     QTest::keyClick(view, Qt::Key_Space);
@@ -527,10 +531,10 @@ void TestKotActions::openSelectorFollowsARefresh_data()
     QTest::newRow("same ticket, new records, served")
         << asBefore << "Served" << QStringList{"1:3"} << QStringList{"Pending"} << "Pending"
         << QStringList{"Dal 2 1", "Dal 3 1"};
-    QTest::newRow("its item moved")
-        << QJsonArray{section({item("9", "Pending")}, "Grill"), section({item("2", "Pending"), item("1", "Pending")})}
-        << "Served" << QStringList{"1:3"} << QStringList{"Pending", "Pending"} << "Pending"
-        << QStringList{"Dal 2 1", "Dal 3 1", "Dal 9 1"};
+    QTest::newRow("its item moved") << QJsonArray{section({item("9", "Pending")}, "Grill"),
+                                                  section({item("2", "Pending"), item("1", "Pending")})}
+                                    << "Served" << QStringList{"1:3"} << QStringList{"Pending", "Pending"} << "Pending"
+                                    << QStringList{"Dal 2 1", "Dal 3 1", "Dal 9 1"};
     QTest::newRow("another item changed")
         << QJsonArray{section(itemsWith({"Pending", "Ready"}))} << "Ready" << QStringList{"1:2"}
         << QStringList{"Ready", "Ready"} << "Complete" << allDishes;
@@ -558,8 +562,7 @@ void TestKotActions::openSelectorFollowsARefresh()
     QVERIFY(selector);
 
     // The board's next fetch brings every ticket in new records.
-    fetchLive(refreshed.isEmpty() ? QJsonArray{other}
-                                  : QJsonArray{ticket("dine in", refreshed), other});
+    fetchLive(refreshed.isEmpty() ? QJsonArray{other} : QJsonArray{ticket("dine in", refreshed), other});
     if (word.isEmpty()) {
         QVERIFY(!board()->view()->liveEditor());
     } else {
@@ -620,8 +623,8 @@ void TestKotActions::finishQuestionFollowsARefresh_data()
     QTest::newRow("in a new record") << true << true << "";
     QTest::newRow("without a ticket id, in a new record") << false << true << "";
     QTest::newRow("left the board") << true << false << "KOT-1 was finished elsewhere";
-    QTest::newRow("without a ticket id, left the board") << false << false
-                                                         << "The ticket of order 101 was finished elsewhere";
+    QTest::newRow("without a ticket id, left the board")
+        << false << false << "The ticket of order 101 was finished elsewhere";
 }
 
 void TestKotActions::finishQuestionFollowsARefresh()

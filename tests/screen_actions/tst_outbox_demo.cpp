@@ -3,6 +3,7 @@
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "controller/status_codes.h"
+#include "custom_widgets/app_utils.h"
 #include "demo_backoffice.h"
 #include "model/order_list.h"
 #include "network/back_office_urls.h"
@@ -13,7 +14,6 @@
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "temp_home.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -187,11 +187,11 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
 
     // The back office takes no change for now (its lists still answer).
     for (const char *endpoint : {"update-order", "end-time"}) {
-        QVERIFY(m_demo->addFault(
-            {{"endpoint", endpoint}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
+        QVERIFY(m_demo->addFault({{"endpoint", endpoint}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId + "\": .* waits for the back office \\(the "
-                                                                        "server answered with status 503\\)"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId
+                                                          + "\": .* waits for the back office \\(the "
+                                                            "server answered with status 503\\)"));
     KotActions actions(m_controller.get(), nullptr, [] {});
     actions.tapTicketButton(ticket);
     QCOMPARE(ticket->localKotStatus, QStringLiteral("Complete"));
@@ -236,8 +236,9 @@ void TestOutboxDemo::silentBackOfficeIsTriedAgainAfterTheTimeOut()
     const QString itemId = *ticket->sectionData->constFirst().itemList->constFirst().itemId;
     QVERIFY(m_demo->addFault({{"endpoint", "update-order"}, {"kind", "never"}, {"count", 1}}));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId + "\": .* waits for the back office \\(.*\\); "
-                                                                        "it is sent again until it arrives$"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId
+                                                          + "\": .* waits for the back office \\(.*\\); "
+                                                            "it is sent again until it arrives$"));
     m_controller->updateStatus(kotId, itemId, QStringLiteral("Ready"), kShop, orderId);
     QTRY_VERIFY_WITH_TIMEOUT(m_outbox->size() == 0, 10000);
 

@@ -20,8 +20,6 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
-#include <QScrollBar>
-#include <QToolTip>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,9 +27,11 @@
 #include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 // The kitchen boards, fed through a real board controller by a scripted back office.
 class TestTicketBoards : public QObject
@@ -108,7 +108,10 @@ QByteArray statusTarget(int statusId)
 
 QJsonObject item(const QJsonObject &fields = {})
 {
-    QJsonObject json{{"item_id", "1"}, {"itemName", "Paneer Tikka"}, {"quantity", "2"}, {"item_status", "Pending"},
+    QJsonObject json{{"item_id", "1"},
+                     {"itemName", "Paneer Tikka"},
+                     {"quantity", "2"},
+                     {"item_status", "Pending"},
                      {"category_id", "3"}};
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.value() == kAbsentField)
@@ -175,20 +178,11 @@ QStringList blockSequence(QWidget *board, int card, int section)
         if (run.section != section)
             continue;
         switch (run.part) {
-        case CardPart::SectionTab:
-            sequence << QStringLiteral("sectionTab");
-            break;
-        case CardPart::ItemQuantity:
-            sequence << QStringLiteral("itemRow");
-            break;
-        case CardPart::ItemDivider:
-            sequence << QStringLiteral("itemDivider");
-            break;
-        case CardPart::DetailText:
-            sequence << QStringLiteral("detail:") + run.text;
-            break;
-        default:
-            break;
+        case CardPart::SectionTab: sequence << QStringLiteral("sectionTab"); break;
+        case CardPart::ItemQuantity: sequence << QStringLiteral("itemRow"); break;
+        case CardPart::ItemDivider: sequence << QStringLiteral("itemDivider"); break;
+        case CardPart::DetailText: sequence << QStringLiteral("detail:") + run.text; break;
+        default: break;
         }
     }
     return sequence;
@@ -252,8 +246,9 @@ void TestTicketBoards::cleanup()
 
 void TestTicketBoards::answerTickets(const QByteArray &target, const QJsonArray &tickets)
 {
-    m_answers.insert(target, QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
-                                 .toJson(QJsonDocument::Compact));
+    m_answers.insert(target,
+                     QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
+                         .toJson(QJsonDocument::Compact));
 }
 
 void TestTicketBoards::fetchLive(const QJsonArray &tickets)
@@ -278,8 +273,7 @@ void TestTicketBoards::tick() const
 {
     QVERIFY(controller()->kotTimer());
     holdTick();
-    QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer *>(controller()->kotTimer()), "timeout",
-                                      Qt::DirectConnection));
+    QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer *>(controller()->kotTimer()), "timeout", Qt::DirectConnection));
 }
 
 void TestTicketBoards::fetchPending(const QJsonArray &tickets)
@@ -330,8 +324,8 @@ void TestTicketBoards::columnCountFollowsWindowWidth()
     board->show();
     auto *grid = board->findChild<TicketBoard *>();
     QCOMPARE(grid->columnCount(), 2);
-    const QList<QPair<int, int>> steps{{613, 1}, {700, 2}, {900, 2}, {1200, 3}, {1440, 3},
-                                       {1441, 4}, {1500, 4}, {900, 4}};
+    const QList<QPair<int, int>> steps{{613, 1},  {700, 2},  {900, 2},  {1200, 3},
+                                       {1440, 3}, {1441, 4}, {1500, 4}, {900, 4}};
     for (const auto &[width, columns] : steps) {
         board->resize(width, 600);
         QVERIFY2(grid->columnCount() == columns,
@@ -373,10 +367,10 @@ void TestTicketBoards::titleTexts_data()
                              << QStringList{"#101", "Table: 7", "KOT - KOT-1", "Asha"};
     QTest::newRow("other type as received") << QJsonObject{{"order_type", "Home Delivery"}, {"table_no", "7"}}
                                             << QStringList{"#101", "Home Delivery", "KOT - KOT-1", "Asha"};
-    QTest::newRow("absent values")
-        << QJsonObject{{"order_type", kAbsentField}, {"order_id", kAbsentField},
-                       {"pos_user_name", QJsonValue()}}
-        << QStringList{"#--", "--", "KOT - KOT-1", "--"};
+    QTest::newRow("absent values") << QJsonObject{{"order_type", kAbsentField},
+                                                  {"order_id", kAbsentField},
+                                                  {"pos_user_name", QJsonValue()}}
+                                   << QStringList{"#--", "--", "KOT - KOT-1", "--"};
 }
 
 void TestTicketBoards::titleTexts()
@@ -408,8 +402,9 @@ void TestTicketBoards::cancelledPart()
     QFETCH(QJsonValue, quantity);
     QFETCH(QJsonValue, cancelQuantity);
     QFETCH(bool, shown);
-    const QJsonObject ticketJson = ticket(1, {{"sectionData", QJsonArray{section(
-                                                  {item({{"quantity", quantity}, {"cancel_quantity", cancelQuantity}})})}}});
+    const QJsonObject ticketJson = ticket(
+        1,
+        {{"sectionData", QJsonArray{section({item({{"quantity", quantity}, {"cancel_quantity", cancelQuantity}})})}}});
     // The live and pending boards show the cancelled part alike.
     for (int statusId : {0, 1}) {
         QWidget *board = boardFor(statusId, {ticketJson});
@@ -432,15 +427,16 @@ void TestTicketBoards::detailLinesAndDividers_data()
     QTest::addColumn<QJsonArray>("items");
     QTest::addColumn<QStringList>("sequence");
 
-    const QJsonObject choiceAndTwo = item({{"choice_details", "Spice:Hot"}, {"customization_details", "no onion***extra lime"}});
+    const QJsonObject choiceAndTwo =
+        item({{"choice_details", "Spice:Hot"}, {"customization_details", "no onion***extra lime"}});
     const QJsonObject choiceOnly = item({{"choice_details", "Spice:Hot"}});
     QTest::newRow("live: one divider after the group")
-        << 0 << QJsonArray{choiceAndTwo}
-        << QStringList{"sectionTab", "itemRow", "detail:Spice: Hot", "detail:no onion", "detail:extra lime", "itemDivider"};
+        << 0 << QJsonArray{choiceAndTwo} << QStringList{"sectionTab",      "itemRow",           "detail:Spice: Hot",
+                                                        "detail:no onion", "detail:extra lime", "itemDivider"};
     QTest::newRow("pending: a divider under each customisation")
         << 1 << QJsonArray{choiceAndTwo}
-        << QStringList{"sectionTab", "itemRow", "detail:Spice: Hot", "detail:no onion", "itemDivider",
-                       "detail:extra lime", "itemDivider"};
+        << QStringList{"sectionTab",  "itemRow",           "detail:Spice: Hot", "detail:no onion",
+                       "itemDivider", "detail:extra lime", "itemDivider"};
     QTest::newRow("pending: choices alone, no divider")
         << 1 << QJsonArray{choiceOnly} << QStringList{"sectionTab", "itemRow", "detail:Spice: Hot"};
     QTest::newRow("live: two items, the first with a choice")
@@ -448,8 +444,10 @@ void TestTicketBoards::detailLinesAndDividers_data()
         << QStringList{"sectionTab", "itemRow", "itemDivider", "detail:Spice: Hot", "itemDivider", "itemRow"};
     QTest::newRow("only pieces with one colon; blank entries dropped, others trimmed")
         << 0
-        << QJsonArray{item({{"choice_details", "Size:Large,plain,a:b:c"}, {"customization_details", " less salt *** no ice, "}})}
-        << QStringList{"sectionTab", "itemRow", "detail:Size: Large", "detail:less salt", "detail:no ice", "itemDivider"};
+        << QJsonArray{item(
+               {{"choice_details", "Size:Large,plain,a:b:c"}, {"customization_details", " less salt *** no ice, "}})}
+        << QStringList{"sectionTab",       "itemRow",       "detail:Size: Large",
+                       "detail:less salt", "detail:no ice", "itemDivider"};
     QTest::newRow("details of a hidden item are left out, its divider stays")
         << 0 << QJsonArray{item({{"category_id", "40"}, {"choice_details", "Spice:Hot"}}), item()}
         << QStringList{"sectionTab", "itemDivider", "itemRow"};
@@ -467,7 +465,8 @@ void TestTicketBoards::detailLinesAndDividers()
 
 void TestTicketBoards::readyItemCompletesLiveTicketOnly()
 {
-    const QJsonObject ready = ticket(1, {{"sectionData", QJsonArray{section({item(), item({{"item_status", "Ready"}})})}}});
+    const QJsonObject ready =
+        ticket(1, {{"sectionData", QJsonArray{section({item(), item({{"item_status", "Ready"}})})}}});
     QWidget *live = boardFor(0, {ready});
     QCOMPARE(BoardProbe::buttonText(gridOf(live), 0), QStringLiteral("Complete"));
     QCOMPARE(BoardProbe::ticketAt(gridOf(live), 0)->localKotStatus, QStringLiteral("Complete"));
@@ -485,8 +484,7 @@ void TestTicketBoards::categoryLevels()
                                       QStringLiteral("Bakery"), QStringLiteral("12,40")),
                               section({item()}, QStringLiteral("Bar"), QStringLiteral("7"))};
     QWidget *board = boardFor(3, {ticket(1, {{"category_ids", "12,40"}, {"sectionData", sections}}),
-                                  ticket(2, {{"category_ids", "1,2"}}),
-                                  ticket(3, {{"category_ids", kAbsentField}})});
+                                  ticket(2, {{"category_ids", "1,2"}}), ticket(3, {{"category_ids", kAbsentField}})});
     QCOMPARE(BoardProbe::kotIds(gridOf(board)), QStringList{"KOT-1"});
     // Ticket matched; section 12,40 keeps its tab, section 7 loses it; item 1 hidden, 12 shown.
     QCOMPARE(blockSequence(board, 0, 0), (QStringList{"sectionTab", "itemDivider", "itemRow"}));
@@ -513,9 +511,9 @@ void TestTicketBoards::boardDifferences_data()
                              << C::cancelDpColor << C::black << true << true;
     QTest::newRow("served, take away") << 3 << "take away" << C::servedKotTabColor << "Picked Up" << C::primaryColor
                                        << C::white << "Finish" << C::primaryColor << C::white << true << false;
-    QTest::newRow("served, home delivery") << 3 << "home delivery" << C::servedKotTabColor << "Delivered"
-                                           << C::primaryColor << C::white << "Finish" << C::primaryColor << C::white
-                                           << true << false;
+    QTest::newRow("served, home delivery")
+        << 3 << "home delivery" << C::servedKotTabColor << "Delivered" << C::primaryColor << C::white << "Finish"
+        << C::primaryColor << C::white << true << false;
     QTest::newRow("served, dine in") << 3 << "Dine In" << C::servedKotTabColor << "Served" << C::primaryColor
                                      << C::white << "Finish" << C::primaryColor << C::white << true << false;
     QTest::newRow("cancelled tickets") << 5 << "take away" << C::cancelKotTabColor << "Cancelled" << C::cancelDpColor
@@ -540,7 +538,8 @@ void TestTicketBoards::boardDifferences()
     // Items of every status get the same box on these boards.
     const QJsonArray items{item({{"item_status", "Ready"}, {"quantity", "5"}, {"cancel_quantity", "2"}}),
                            item({{"item_status", "Cancelled"}}), item({{"item_status", QJsonValue()}})};
-    QWidget *board = boardFor(statusId, {ticket(1, {{"order_type", orderType}, {"sectionData", QJsonArray{section(items)}}})});
+    QWidget *board =
+        boardFor(statusId, {ticket(1, {{"order_type", orderType}, {"sectionData", QJsonArray{section(items)}}})});
     TicketBoard *cards = gridOf(board);
 
     QVERIFY(BoardProbe::runs(cards, 0, {CardPart::StatusSelector}).isEmpty());
@@ -580,7 +579,8 @@ void TestTicketBoards::servedDuration_data()
     const QDateTime start(QDate(2026, 3, 2), QTime(12, 0, 0));
     QTest::newRow("twenty minutes") << QJsonValue(timeText(start.addSecs(20 * 60))) << "20:02" << AppColors::red;
     QTest::newRow("no end time") << QJsonValue(kAbsentField) << "00:00" << AppColors::primaryColor;
-    QTest::newRow("end before start") << QJsonValue(timeText(start.addSecs(-600))) << "00:00" << AppColors::primaryColor;
+    QTest::newRow("end before start") << QJsonValue(timeText(start.addSecs(-600))) << "00:00"
+                                      << AppColors::primaryColor;
 }
 
 void TestTicketBoards::servedDuration()
@@ -685,8 +685,8 @@ void TestTicketBoards::ageingFollowsTheKitchenSettings()
     // A finished ticket's duration keeps the plain look whatever the kitchen's ageing.
     settings->setWarnAfterMinutes(5);
     settings->setLateAfterMinutes(30);
-    QWidget *served = boardFor(3, {ticket(1, {{"kot_start_time", timeText(start)},
-                                              {"kot_end_time", timeText(start.addSecs(20 * 60))}})});
+    QWidget *served = boardFor(
+        3, {ticket(1, {{"kot_start_time", timeText(start)}, {"kot_end_time", timeText(start.addSecs(20 * 60))}})});
     QCOMPARE(gridOf(served)->view()->model().stripAt(0, now.toUTC()).color, AppColors::red);
 }
 
@@ -742,7 +742,6 @@ void TestTicketBoards::absentStartCountsUpWithTheTick()
     tick();
     QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:02"));
 }
-
 
 void TestTicketBoards::tickRepaintsStripsOnly()
 {
@@ -825,8 +824,9 @@ void TestTicketBoards::manyCardsAreBuiltInTurns()
 
     // Every card can be reached at once: scrolling to the end places what comes into view.
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    QVERIFY(!view->model().cardsIn(QRect(0, view->verticalScrollBar()->value(), view->viewport()->width(),
-                                         view->viewport()->height()))
+    QVERIFY(!view->model()
+                 .cardsIn(QRect(0, view->verticalScrollBar()->value(), view->viewport()->width(),
+                                view->viewport()->height()))
                  .isEmpty());
     view->verticalScrollBar()->setValue(0);
 
@@ -900,7 +900,8 @@ void TestTicketBoards::paintedPartsLookLikeTheirWidgets()
         break;
     case CardPart::TicketButton: {
         const TextStyle style = normalTextStyle({.color = QColor::fromRgba(run.textColor), .fontWeight = 700});
-        widget = submitButton(8, QColor::fromRgba(run.color), [] {}, run.text, {.borderColor = std::nullopt, .textStyle = style});
+        widget = submitButton(8, QColor::fromRgba(run.color), [] {}, run.text,
+                              {.borderColor = std::nullopt, .textStyle = style});
         break;
     }
     default: {
@@ -926,9 +927,11 @@ void TestTicketBoards::paintedPartsLookLikeTheirWidgets()
 
 void TestTicketBoards::cardsAreNamedForAssistiveTools()
 {
-    QWidget *board = boardFor(0, {ticket(1, {{"order_type", "Dine In"}, {"table_no", "4"},
-                                             {"sectionData", QJsonArray{section({item(), item({{"item_status", "Cancelled"}})})}}}),
-                                  ticket(2)});
+    QWidget *board =
+        boardFor(0, {ticket(1, {{"order_type", "Dine In"},
+                                {"table_no", "4"},
+                                {"sectionData", QJsonArray{section({item(), item({{"item_status", "Cancelled"}})})}}}),
+                     ticket(2)});
     TicketBoard *cards = gridOf(board);
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(cards->view()->viewport());
     QVERIFY(list);
@@ -956,8 +959,10 @@ void TestTicketBoards::cardsAreNamedForAssistiveTools()
     QCOMPARE(taps.first().at(0).value<std::shared_ptr<OrderList>>(), BoardProbe::ticketAt(cards, card));
 
     // A changed card's parts follow its content.
-    fetchLive({ticket(1, {{"order_type", "Dine In"}, {"table_no", "4"},
-                          {"sectionData", QJsonArray{section({item({{"item_status", "Ready"}}), item({{"item_status", "Cancelled"}})})}}}),
+    fetchLive({ticket(1, {{"order_type", "Dine In"},
+                          {"table_no", "4"},
+                          {"sectionData", QJsonArray{section({item({{"item_status", "Ready"}}),
+                                                              item({{"item_status", "Cancelled"}})})}}}),
                ticket(2)});
     QCOMPARE(cardInterface->child(0)->text(QAccessible::Name), QStringLiteral("Ready"));
     QCOMPARE(cardInterface->child(2)->text(QAccessible::Name), QStringLiteral("Complete"));
@@ -971,7 +976,8 @@ void TestTicketBoards::cardsAreNamedForAssistiveTools()
 
 void TestTicketBoards::sectionTabShowsTheNameAsReceived()
 {
-    QWidget *board = boardFor(1, {ticket(1, {{"sectionData", QJsonArray{section({item()}, QStringLiteral("  Cold kitchen "))}}})});
+    QWidget *board =
+        boardFor(1, {ticket(1, {{"sectionData", QJsonArray{section({item()}, QStringLiteral("  Cold kitchen "))}}})});
     TicketBoard *cards = gridOf(board);
     QCOMPARE(textOf(board, 0, CardPart::SectionName), QStringLiteral("Cold kitchen"));
     const CardRun tab = BoardProbe::runs(cards, 0, {CardPart::SectionTab}).first();

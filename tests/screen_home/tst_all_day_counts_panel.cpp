@@ -7,10 +7,10 @@
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
 #include "screen/boards/all_day_counts_panel.h"
-#include "screen/home/home_screen.h"
 #include "screen/boards/kot_tab.h"
-#include "screen/main_window.h"
 #include "screen/boards/ticket_board.h"
+#include "screen/home/home_screen.h"
+#include "screen/main_window.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
@@ -169,15 +169,15 @@ void TestAllDayCountsPanel::followsARefreshAndACooksChange()
     // A new order (heard on the live link): two more burgers, one of them cancelled
     // already, of another variant, and a drink that is the bar's.
     const int fetches = appliedLiveFetches();
-    const QJsonObject created = m_demo->createOrder(
-        {{"shop_id", kShop},
-         {"order_type", "Dine In"},
-         {"tickets", 1},
-         {"items", QJsonArray{QJsonObject{{"item_id", "101"},
-                                          {"quantity", 3},
-                                          {"cancel_quantity", 1},
-                                          {"choice_details", "Doneness:Well Done,Side:Fries"}},
-                              QJsonObject{{"item_id", "181"}, {"quantity", 2}}}}});
+    const QJsonObject created =
+        m_demo->createOrder({{"shop_id", kShop},
+                             {"order_type", "Dine In"},
+                             {"tickets", 1},
+                             {"items", QJsonArray{QJsonObject{{"item_id", "101"},
+                                                              {"quantity", 3},
+                                                              {"cancel_quantity", 1},
+                                                              {"choice_details", "Doneness:Well Done,Side:Fries"}},
+                                                  QJsonObject{{"item_id", "181"}, {"quantity", 2}}}}});
     QCOMPARE(created.value("notified_sockets").toInt(), 1);
     QTRY_VERIFY(appliedLiveFetches() > fetches);
     QCOMPARE(panel()->lines().first(),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/stepper.h"
 #include "custom_widgets/submit_button.h"
@@ -20,7 +21,6 @@
 #include "short_request_timeout.h"
 #include "sound/chime.h"
 #include "temp_home.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -111,8 +111,9 @@ HomeScreen *TestHomeHeader::openHome()
     m_window = std::make_unique<MainWindow>(m_homeScreen);
     m_window->resize(1280, 800);
     m_window->show();
-    if (!QTest::qWaitFor([this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_controller, m_homeScreen->board()); },
-                         10000))
+    if (!QTest::qWaitFor(
+            [this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_controller, m_homeScreen->board()); },
+            10000))
         return nullptr;
     return m_homeScreen;
 }
@@ -334,8 +335,8 @@ void TestHomeHeader::settingsSheetAppliesAtOnce()
     for (const auto &row : steppers) {
         QCOMPARE(row.stepper->text(), row.before);
         // The volume starts at its top: down one step; the others up one.
-        QToolButton *button = row.stepper == sheet->volumeStepper() ? row.stepper->lessButton()
-                                                                    : row.stepper->moreButton();
+        QToolButton *button =
+            row.stepper == sheet->volumeStepper() ? row.stepper->lessButton() : row.stepper->moreButton();
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(row.stepper->text(), row.after);
         QCOMPARE(row.value(), row.expected);

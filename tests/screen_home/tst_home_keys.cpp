@@ -9,10 +9,10 @@
 #include "custom_widgets/typeface.h"
 #include "fake_clock.h"
 #include "recording_http_server.h"
-#include "screen/home/home_screen.h"
 #include "screen/boards/kot_tab.h"
-#include "screen/main_window.h"
+#include "screen/home/home_screen.h"
 #include "screen/home/undo_toasts.h"
+#include "screen/main_window.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
@@ -88,8 +88,8 @@ QJsonObject ticket(int number, const QString &itemStatus)
             {"kot_status", "Pending"},
             {"category_ids", "3"},
             {"kot_start_time", "03/02/2026 12:00:00"},
-            {"sectionData", QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"},
-                                                   {"itemList", items}}}}};
+            {"sectionData",
+             QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"}, {"itemList", items}}}}};
 }
 
 // "Right Right 3" → the keys, by their names.
@@ -194,16 +194,26 @@ void TestHomeKeys::selectionMoves_data()
     // Six cards of equal height in four columns, highest number first:
     //   KOT-6 KOT-5 KOT-4 KOT-3
     //   KOT-2 KOT-1
-    QTest::newRow("the first card at the start") << "" << "KOT-6";
-    QTest::newRow("right goes on in reading order") << "Right Right Right Right" << "KOT-2";
-    QTest::newRow("left at the first card stays") << "Left" << "KOT-6";
-    QTest::newRow("right at the last card stays") << "Right Right Right Right Right Right" << "KOT-1";
-    QTest::newRow("down stays in the column") << "Right Down" << "KOT-1";
-    QTest::newRow("down at the column's end stays") << "Right Right Down" << "KOT-4";
-    QTest::newRow("up comes back") << "Down Up" << "KOT-6";
-    QTest::newRow("a digit picks the card in view") << "3" << "KOT-4";
-    QTest::newRow("a keypad digit too") << "Num+5" << "KOT-2";
-    QTest::newRow("a digit beyond the cards changes nothing") << "2 9" << "KOT-5";
+    QTest::newRow("the first card at the start") << ""
+                                                 << "KOT-6";
+    QTest::newRow("right goes on in reading order") << "Right Right Right Right"
+                                                    << "KOT-2";
+    QTest::newRow("left at the first card stays") << "Left"
+                                                  << "KOT-6";
+    QTest::newRow("right at the last card stays") << "Right Right Right Right Right Right"
+                                                  << "KOT-1";
+    QTest::newRow("down stays in the column") << "Right Down"
+                                              << "KOT-1";
+    QTest::newRow("down at the column's end stays") << "Right Right Down"
+                                                    << "KOT-4";
+    QTest::newRow("up comes back") << "Down Up"
+                                   << "KOT-6";
+    QTest::newRow("a digit picks the card in view") << "3"
+                                                    << "KOT-4";
+    QTest::newRow("a keypad digit too") << "Num+5"
+                                        << "KOT-2";
+    QTest::newRow("a digit beyond the cards changes nothing") << "2 9"
+                                                              << "KOT-5";
 }
 
 void TestHomeKeys::selectionMoves()
@@ -357,9 +367,11 @@ void TestHomeKeys::finishToastsCountDownStackAndUndo()
     QVERIFY(second->mapTo(m_window.get(), QPoint()).y() < first->mapTo(m_window.get(), QPoint()).y());
     for (FinishToast *toast : toasts->toasts()) {
         const QRect inWindow(toast->mapTo(m_window.get(), QPoint()), toast->size());
-        QVERIFY2(m_window->rect().contains(inWindow), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(inWindow.x())
-                                                                      .arg(inWindow.y()).arg(inWindow.width())
-                                                                      .arg(inWindow.height())));
+        QVERIFY2(m_window->rect().contains(inWindow), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(inWindow.x())
+                                                                     .arg(inWindow.y())
+                                                                     .arg(inWindow.width())
+                                                                     .arg(inWindow.height())));
         QVERIFY(toast->isVisible());
     }
 

@@ -3,24 +3,24 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
-#include "custom_widgets/toast_banner.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
+#include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "recording_http_server.h"
+#include "screen/boards/served_page.h"
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/home/logout_dialog.h"
-#include "screen/main_window.h"
 #include "screen/home/minute_clock.h"
+#include "screen/main_window.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
-#include "screen/boards/served_page.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -138,9 +138,8 @@ void TestHomeScreen::init()
     m_home = std::make_unique<TempHome>();
     m_backOffice = std::make_unique<RecordingHttpServer>();
     m_answers.clear();
-    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
-        return m_answers.value(request.target, Answer());
-    });
+    m_backOffice->setScript(
+        [this](const RecordingHttpServer::Request &request) { return m_answers.value(request.target, Answer()); });
     ServiceAddresses addresses;
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
@@ -436,18 +435,18 @@ void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
 
     // Two changes the back office can't take: the header counts them, in amber.
     HomeController *controller = ControllerRegistry::find<HomeController>();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"K-1\": item \"7\" → Ready waits for the back "
-                                                                         "office \\(the server answered with status "
-                                                                         "503\\)")));
-    controller->updateStatus(QStringLiteral("K-1"), QStringLiteral("7"), QStringLiteral("Ready"),
-                             QStringLiteral("42"), QStringLiteral("101"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^\"K-1\": item \"7\" → Ready waits for the back "
+                                                           "office \\(the server answered with status "
+                                                           "503\\)")));
+    controller->updateStatus(QStringLiteral("K-1"), QStringLiteral("7"), QStringLiteral("Ready"), QStringLiteral("42"),
+                             QStringLiteral("101"));
     controller->updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"), QStringLiteral("42"),
                                 QStringLiteral("101"));
     QTRY_VERIFY(badge->isVisible());
     QCOMPARE(badge->text(), QStringLiteral("2 changes waiting"));
     QCOMPARE(badge->accessibleName(), badge->text());
-    QCOMPARE(badge->grab().toImage().pixelColor(badge->width() / 8, badge->height() / 2),
-             QColor(AppColors::amber));
+    QCOMPARE(badge->grab().toImage().pixelColor(badge->width() / 8, badge->height() / 2), QColor(AppColors::amber));
 
     // A tap lists them, oldest first; "Send now" tries again at once.
     QTRY_COMPARE(updates, 1);
@@ -497,7 +496,7 @@ void TestHomeScreen::refusedChangeIsARedToast()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-12\": the back office refused the "
                                                                          "change \\(409\\), which is dropped")));
     ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("KOT-12"), QStringLiteral("Finish"),
-                                                               QStringLiteral("42"), QStringLiteral("1012"));
+                                                                QStringLiteral("42"), QStringLiteral("1012"));
     ToastBanner *toast = nullptr;
     QTRY_VERIFY((toast = home->window()->findChild<ToastBanner *>()));
     QCOMPARE(toast->text(), QStringLiteral("KOT-12: the back office refused the change (409)"));

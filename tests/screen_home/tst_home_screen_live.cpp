@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
@@ -11,7 +12,6 @@
 #include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -44,32 +44,31 @@ void TestKeyBindings::keyPresses_data()
 
     const std::optional<Action> none;
     const int plain = Qt::NoModifier;
-    QTest::newRow("default right") << QByteArray() << int(Qt::Key_Right) << plain
-                                   << std::optional(Action::Next) << QString();
-    QTest::newRow("return presses") << QByteArray() << int(Qt::Key_Return) << plain
-                                    << std::optional(Action::Press) << QString();
-    QTest::newRow("keypad enter presses") << QByteArray() << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
-                                          << std::optional(Action::Press) << QString();
+    QTest::newRow("default right") << QByteArray() << int(Qt::Key_Right) << plain << std::optional(Action::Next)
+                                   << QString();
+    QTest::newRow("return presses") << QByteArray() << int(Qt::Key_Return) << plain << std::optional(Action::Press)
+                                    << QString();
+    QTest::newRow("keypad enter presses")
+        << QByteArray() << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << std::optional(Action::Press) << QString();
     QTest::newRow("keypad digit") << QByteArray() << int(Qt::Key_7) << int(Qt::KeypadModifier)
                                   << std::optional(Action::Card7) << QString();
-    QTest::newRow("plus typed with shift") << QByteArray() << int(Qt::Key_Plus) << int(Qt::ShiftModifier)
-                                           << std::optional(Action::NextItem) << QString();
+    QTest::newRow("plus typed with shift")
+        << QByteArray() << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << std::optional(Action::NextItem) << QString();
     QTest::newRow("minus") << QByteArray() << int(Qt::Key_Minus) << plain << std::optional(Action::PreviousItem)
                            << QString();
     QTest::newRow("capital S steps") << QByteArray() << int(Qt::Key_S) << int(Qt::ShiftModifier)
                                      << std::optional(Action::StepItem) << QString();
-    QTest::newRow("ctrl+S is not S") << QByteArray() << int(Qt::Key_S) << int(Qt::ControlModifier) << none
-                                     << QString();
-    QTest::newRow("backspace undoes") << QByteArray() << int(Qt::Key_Backspace) << plain
-                                      << std::optional(Action::Undo) << QString();
+    QTest::newRow("ctrl+S is not S") << QByteArray() << int(Qt::Key_S) << int(Qt::ControlModifier) << none << QString();
+    QTest::newRow("backspace undoes") << QByteArray() << int(Qt::Key_Backspace) << plain << std::optional(Action::Undo)
+                                      << QString();
     QTest::newRow("shift+tab goes back") << QByteArray() << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
                                          << std::optional(Action::PreviousTab) << QString();
     QTest::newRow("unbound key") << QByteArray() << int(Qt::Key_F5) << plain << none << QString();
 
     QTest::newRow("rebound next") << QByteArray("[keys]\nnext=D\n") << int(Qt::Key_D) << plain
                                   << std::optional(Action::Next) << QString();
-    QTest::newRow("rebound next leaves its default") << QByteArray("[keys]\nnext=D\n") << int(Qt::Key_Right)
-                                                     << plain << none << QString();
+    QTest::newRow("rebound next leaves its default")
+        << QByteArray("[keys]\nnext=D\n") << int(Qt::Key_Right) << plain << none << QString();
     QTest::newRow("two keys, a list") << QByteArray("[keys]\npress=F1, Space\n") << int(Qt::Key_F1) << plain
                                       << std::optional(Action::Press) << QString();
     QTest::newRow("with ctrl") << QByteArray("[keys]\nundo=Ctrl+Z\n") << int(Qt::Key_Z) << int(Qt::ControlModifier)
@@ -83,9 +82,9 @@ void TestKeyBindings::keyPresses_data()
     QTest::newRow("empty keeps the default")
         << QByteArray("[keys]\nnext=\n") << int(Qt::Key_Right) << plain << std::optional(Action::Next)
         << QStringLiteral("kitchen settings: [keys] next = \"\" is not valid, using Right");
-    QTest::newRow("unknown action")
-        << QByteArray("[keys]\nfly=F\n") << int(Qt::Key_F) << plain << none
-        << QStringLiteral("kitchen settings: [keys] \"fly\" is not an action; it is left alone");
+    QTest::newRow("unknown action") << QByteArray("[keys]\nfly=F\n") << int(Qt::Key_F) << plain << none
+                                    << QStringLiteral(
+                                           "kitchen settings: [keys] \"fly\" is not an action; it is left alone");
 }
 
 void TestKeyBindings::keyPresses()

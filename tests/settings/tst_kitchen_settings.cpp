@@ -115,8 +115,8 @@ void TestKitchenSettings::handEditedValues_data()
     QTest::newRow("late after 240") << "lateAfterMinutes" << QByteArray("240") << 240 << QString();
     QTest::newRow("late after 0") << "lateAfterMinutes" << QByteArray("0") << 15
                                   << bad("lateAfterMinutes", "\"0\"", "15");
-    QTest::newRow("late after a fraction") << "lateAfterMinutes" << QByteArray("12.5") << 15
-                                           << bad("lateAfterMinutes", "\"12.5\"", "15");
+    QTest::newRow("late after a fraction")
+        << "lateAfterMinutes" << QByteArray("12.5") << 15 << bad("lateAfterMinutes", "\"12.5\"", "15");
     QTest::newRow("late after a list") << "lateAfterMinutes" << QByteArray("12,20") << 15
                                        << bad("lateAfterMinutes", "\"12,20\"", "15");
     QTest::newRow("late after empty") << "lateAfterMinutes" << QByteArray("") << 15
@@ -124,11 +124,10 @@ void TestKitchenSettings::handEditedValues_data()
     QTest::newRow("text size 150") << "textSizePercent" << QByteArray("150") << 150 << QString();
     QTest::newRow("text size too small") << "textSizePercent" << QByteArray("90") << 100
                                          << bad("textSizePercent", "\"90\"", "100");
-    QTest::newRow("text size with a sign") << "textSizePercent" << QByteArray("150%") << 100
-                                           << bad("textSizePercent", "\"150%\"", "100");
+    QTest::newRow("text size with a sign")
+        << "textSizePercent" << QByteArray("150%") << 100 << bad("textSizePercent", "\"150%\"", "100");
     QTest::newRow("full screen") << "fullScreen" << QByteArray("true") << 1 << QString();
-    QTest::newRow("full screen yes") << "fullScreen" << QByteArray("yes") << 0
-                                     << bad("fullScreen", "\"yes\"", "false");
+    QTest::newRow("full screen yes") << "fullScreen" << QByteArray("yes") << 0 << bad("fullScreen", "\"yes\"", "false");
     QTest::newRow("all-day counts") << "allDayCounts" << QByteArray("true") << 1 << QString();
     QTest::newRow("undo at once") << "undoSeconds" << QByteArray("0") << 0 << QString();
     QTest::newRow("undo 60") << "undoSeconds" << QByteArray("60") << 60 << QString();
@@ -138,8 +137,8 @@ void TestKitchenSettings::handEditedValues_data()
     QTest::newRow("refresh 0") << "liveRefreshSeconds" << QByteArray("0") << 0 << QString();
     QTest::newRow("refresh 5") << "liveRefreshSeconds" << QByteArray("5") << 5 << QString();
     QTest::newRow("refresh an hour") << "liveRefreshSeconds" << QByteArray("3600") << 3600 << QString();
-    QTest::newRow("refresh every second") << "liveRefreshSeconds" << QByteArray("1") << 30
-                                          << bad("liveRefreshSeconds", "\"1\"", "30");
+    QTest::newRow("refresh every second")
+        << "liveRefreshSeconds" << QByteArray("1") << 30 << bad("liveRefreshSeconds", "\"1\"", "30");
     QTest::newRow("refresh too rare") << "liveRefreshSeconds" << QByteArray("3601") << 30
                                       << bad("liveRefreshSeconds", "\"3601\"", "30");
     QTest::newRow("stuck after 1") << "stuckAfterMinutes" << QByteArray("1") << 1 << QString();
@@ -157,9 +156,9 @@ void TestKitchenSettings::handEditedValues()
 
     // The other keys are good, so any line comes from this one.
     QByteArray file = "[General]\n";
-    for (const char *good : {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15",
-                             "textSizePercent=100", "fullScreen=false", "allDayCounts=false", "undoSeconds=5",
-                             "liveRefreshSeconds=30", "stuckAfterMinutes=10"}) {
+    for (const char *good :
+         {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15", "textSizePercent=100",
+          "fullScreen=false", "allDayCounts=false", "undoSeconds=5", "liveRefreshSeconds=30", "stuckAfterMinutes=10"}) {
         const QByteArray entry(good);
         file += entry.startsWith(key.toUtf8() + '=') ? key.toUtf8() + '=' + text : entry;
         file += '\n';

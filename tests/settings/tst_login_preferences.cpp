@@ -43,8 +43,8 @@ void TestLoginPreferences::readBool_data()
     QTest::newRow("capitalised") << QByteArray("[General]\nisLogin=True\n") << true << false;
     QTest::newRow("number") << QByteArray("[General]\nisLogin=1\n") << true << false;
     QTest::newRow("list") << QByteArray("[General]\nisLogin=true,false\n") << true << false;
-    QTest::newRow("typed integer") << QByteArray("[General]\nisLogin=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n")
-                                   << true << false;
+    QTest::newRow("typed integer") << QByteArray("[General]\nisLogin=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n") << true
+                                   << false;
 }
 
 void TestLoginPreferences::readBool()
@@ -84,8 +84,7 @@ void TestLoginPreferences::readText()
     TempHome home;
     QVERIFY(writeTextFile(preferencesPath(home), file));
     if (throws) {
-        QVERIFY_THROWS_EXCEPTION(PreferenceError,
-                                 LoginPreferences::readText(LoginPreferences::terminalCatIdsKey));
+        QVERIFY_THROWS_EXCEPTION(PreferenceError, LoginPreferences::readText(LoginPreferences::terminalCatIdsKey));
         return;
     }
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey), expected);
@@ -133,7 +132,7 @@ void TestLoginPreferences::removeAllLeavesServiceAddresses()
 
 void TestLoginPreferences::unreadableFileIsAnError_data()
 {
-    QTest::addColumn<bool>("folder"); // else: a file nobody may read
+    QTest::addColumn<bool>("folder");    // else: a file nobody may read
     QTest::addColumn<QString>("reason"); // %1: the file's path
 
     QTest::newRow("no read permission") << false << "cannot read %1: permission denied";

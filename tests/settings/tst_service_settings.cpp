@@ -54,25 +54,31 @@ void TestServiceSettings::precedence_data()
     QTest::addColumn<QString>("notify");
     QTest::addColumn<QString>("live");
 
-    QTest::newRow("defaults") << QByteArray() << QStringList() << Options()
-                              << "http://127.0.0.1:8080" << "http://127.0.0.1:50000" << "http://127.0.0.1:50001";
+    QTest::newRow("defaults") << QByteArray() << QStringList() << Options() << "http://127.0.0.1:8080"
+                              << "http://127.0.0.1:50000"
+                              << "http://127.0.0.1:50001";
     QTest::newRow("file") << QByteArray("backoffice=https://bo.example:9443/\nlive=http://10.0.0.5:50001\n")
                           << QStringList() << Options() << "https://bo.example:9443"
-                          << "http://127.0.0.1:50000" << "http://10.0.0.5:50001";
+                          << "http://127.0.0.1:50000"
+                          << "http://10.0.0.5:50001";
     QTest::newRow("environment over file")
         << QByteArray("backoffice=http://file:1\nnotify=http://file:2\n")
-        << QStringList{"KDS_BACKOFFICE_URL=http://env:1"} << Options() << "http://env:1" << "http://file:2"
+        << QStringList{"KDS_BACKOFFICE_URL=http://env:1"} << Options() << "http://env:1"
+        << "http://file:2"
         << "http://127.0.0.1:50001";
     QTest::newRow("option over environment")
         << QByteArray("notify=http://file:2\n") << QStringList{"KDS_NOTIFY_URL=http://env:2"}
-        << Options{{"notify-url", "http://option:2"}} << "http://127.0.0.1:8080" << "http://option:2"
+        << Options{{"notify-url", "http://option:2"}} << "http://127.0.0.1:8080"
+        << "http://option:2"
         << "http://127.0.0.1:50001";
     QTest::newRow("base path kept, trailing slash dropped")
         << QByteArray() << QStringList{"KDS_LIVE_URL=http://host:1/kds//"} << Options() << "http://127.0.0.1:8080"
-        << "http://127.0.0.1:50000" << "http://host:1/kds";
+        << "http://127.0.0.1:50000"
+        << "http://host:1/kds";
     QTest::newRow("an @ in the path names no user")
         << QByteArray() << QStringList{"KDS_LIVE_URL=http://host:1/kds@2"} << Options() << "http://127.0.0.1:8080"
-        << "http://127.0.0.1:50000" << "http://host:1/kds@2";
+        << "http://127.0.0.1:50000"
+        << "http://host:1/kds@2";
 }
 
 void TestServiceSettings::precedence()
@@ -181,7 +187,7 @@ void TestServiceSettings::requestTimeout_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<Options>("options");
-    QTest::addColumn<int>("seconds");         // when valid
+    QTest::addColumn<int>("seconds");          // when valid
     QTest::addColumn<QString>("expectedLine"); // empty when valid
 
     const Options none;
@@ -189,16 +195,15 @@ void TestServiceSettings::requestTimeout_data()
     QTest::newRow("file") << QByteArray("requestTimeoutSeconds=30\n") << QStringList() << none << 30 << "";
     QTest::newRow("environment over file") << QByteArray("requestTimeoutSeconds=30\n")
                                            << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS= 4 "} << none << 4 << "";
-    QTest::newRow("option over environment")
-        << QByteArray() << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS=4"}
-        << Options{{"request-timeout-seconds", "1"}} << 1 << "";
+    QTest::newRow("option over environment") << QByteArray() << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS=4"}
+                                             << Options{{"request-timeout-seconds", "1"}} << 1 << "";
     QTest::newRow("the largest") << QByteArray() << QStringList() << Options{{"request-timeout-seconds", "3600"}}
                                  << 3600 << "";
 
     const QString expected = QStringLiteral(": expected a whole number of seconds from 1 to 3600");
-    QTest::newRow("zero in option") << QByteArray() << QStringList() << Options{{"request-timeout-seconds", "0"}}
-                                    << 0 << "Invalid request time-out \"0\" from option --request-timeout-seconds"
-                                                + expected;
+    QTest::newRow("zero in option") << QByteArray() << QStringList() << Options{{"request-timeout-seconds", "0"}} << 0
+                                    << "Invalid request time-out \"0\" from option --request-timeout-seconds"
+                                           + expected;
     QTest::newRow("over an hour in environment")
         << QByteArray() << QStringList{"KDS_REQUEST_TIMEOUT_SECONDS=3601"} << none << 0
         << "Invalid request time-out \"3601\" from environment variable KDS_REQUEST_TIMEOUT_SECONDS" + expected;

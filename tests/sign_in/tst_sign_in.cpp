@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/login_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
-#include "controller/login_controller.h"
 #include "demo_backoffice.h"
 #include "login_window.h"
 #include "offline_store/boxes.h"
-#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
+#include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/select_terminal_page.h"
 #include "settings/current_shop_id.h"
@@ -19,15 +20,14 @@
 #include "short_request_timeout.h"
 #include "silent_listener.h"
 #include "temp_home.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
-#include <QRegularExpression>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -129,7 +129,8 @@ void TestSignIn::typeAndLogin(const QString &email, const QString &password, boo
     QTest::keyClicks(screen->emailField(), email);
     QTest::keyClicks(screen->passwordField(), password);
     if (remember != screen->rememberMeBox()->isChecked())
-        QTest::mouseClick(screen->rememberMeBox(), Qt::LeftButton, {}, QPoint(8, screen->rememberMeBox()->height() / 2));
+        QTest::mouseClick(screen->rememberMeBox(), Qt::LeftButton, {},
+                          QPoint(8, screen->rememberMeBox()->height() / 2));
     QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
 }
 
@@ -146,10 +147,14 @@ void TestSignIn::loginButtonFollowsTheFields_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("both empty") << "" << "" << false;
-    QTest::newRow("e-mail only") << "a@b.c" << "" << false;
-    QTest::newRow("password only") << "" << "x" << false;
-    QTest::newRow("both, one character each") << "a" << " " << true;
+    QTest::newRow("both empty") << ""
+                                << "" << false;
+    QTest::newRow("e-mail only") << "a@b.c"
+                                 << "" << false;
+    QTest::newRow("password only") << ""
+                                   << "x" << false;
+    QTest::newRow("both, one character each") << "a"
+                                              << " " << true;
 }
 
 void TestSignIn::loginButtonFollowsTheFields()
@@ -391,8 +396,9 @@ void TestSignIn::pickingATerminalStoresItAndOpensHome()
     QVERIFY(page->loginButton()->isEnabled());
     // Each choice fetches the list again; the list stays on show meanwhile.
     QVERIFY(!page->showsProgress());
-    QCOMPARE(m_demo->waitForRequests({{"path", "/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop"}},
-                                     int(before.size()) + 1)
+    QCOMPARE(m_demo
+                 ->waitForRequests({{"path", "/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop"}},
+                                   int(before.size()) + 1)
                  .size(),
              before.size() + 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
@@ -469,7 +475,7 @@ void TestSignIn::terminalPageTakesTheKeyboard()
     {
         Qt::Key key;
         int marked;
-    } moves[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},
+    } moves[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0},   {Qt::Key_Up, 0},
                  {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 3}};
     for (const auto &move : moves) {
         press(move.key);
@@ -515,7 +521,8 @@ void TestSignIn::rememberedAccountsSheet()
     QCOMPARE(stack()->count(), 1);
 
     // Store results come back on this thread: wait without blocking it.
-    QFuture<WriteResult> second = store->rememberAccount(QStringLiteral("b@kitchen.test"), QStringLiteral("second & pass"));
+    QFuture<WriteResult> second =
+        store->rememberAccount(QStringLiteral("b@kitchen.test"), QStringLiteral("second & pass"));
     QFuture<WriteResult> first = store->rememberAccount(QStringLiteral("a@kitchen.test"), QStringLiteral("first=pass"));
     QTRY_VERIFY(second.isFinished() && first.isFinished());
     QVERIFY(second.result().ok() && first.result().ok());
@@ -587,7 +594,8 @@ void TestSignIn::rememberedPasswordIsNeverShown()
     QFETCH(bool, eyeWorks);
 
     const QString stored = QStringLiteral("Back-Office#Secret");
-    QFuture<WriteResult> remembered = Boxes::getAdminLoginData()->rememberAccount(QStringLiteral("a@kitchen.test"), stored);
+    QFuture<WriteResult> remembered =
+        Boxes::getAdminLoginData()->rememberAccount(QStringLiteral("a@kitchen.test"), stored);
     QTRY_VERIFY(remembered.isFinished());
     QVERIFY(remembered.result().ok());
 
@@ -730,8 +738,8 @@ void TestSignIn::formFitsEveryWindowSize()
                  qPrintable(QString::number(scroll->width())));
     const QWidget *viewport = scroll->viewport();
     const auto fitsAcross = [&] {
-        for (QWidget *control : QList<QWidget *>{screen->emailField(), screen->passwordField(),
-                                                 screen->rememberMeBox(), screen->loginButton()}) {
+        for (QWidget *control : QList<QWidget *>{screen->emailField(), screen->passwordField(), screen->rememberMeBox(),
+                                                 screen->loginButton()}) {
             const QRect inViewport(control->mapTo(viewport, QPoint(0, 0)), control->size());
             if (inViewport.left() < 0 || inViewport.right() >= viewport->width())
                 return false;

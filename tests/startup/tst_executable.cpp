@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "offline_store/login_record_store.h"
 #include "offline_store/boxes.h"
+#include "offline_store/login_record_store.h"
 #include "startup/exit_codes.h"
 #include "temp_home.h"
 
@@ -75,8 +75,10 @@ void TestExecutable::exitsBeforeAnyWindow_data()
                                       << badAddressLine;
     // Past the toolkit's own options, whether with one dash or two, a value or none.
     QTest::newRow("toolkit options let through")
-        << QStringList{"-platform", "offscreen", "--style", "Fusion", "-reverse", "-stylesheet=none.qss",
-                       "-qwindowtitle", "Grill", "--backoffice-url", "localhost:8080"}
+        << QStringList{"-platform",     "offscreen", "--style",
+                       "Fusion",        "-reverse",  "-stylesheet=none.qss",
+                       "-qwindowtitle", "Grill",     "--backoffice-url",
+                       "localhost:8080"}
         << QStringList{"QT_QPA_PLATFORM="} << ExitCode::badSettings << badAddressLine;
     QTest::newRow("malformed time-out")
         << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen", "KDS_REQUEST_TIMEOUT_SECONDS=0"}
@@ -90,13 +92,12 @@ void TestExecutable::exitsBeforeAnyWindow_data()
            "http:// or https:// followed by a host, for example http://127.0.0.1:8080\n";
     // Refused before anything is sent or stored, and not repeated on the console.
     QTest::newRow("user and password in an address")
-        << QStringList{"--notify-url", "http://kds:S3cret@127.0.0.1:50000"}
-        << QStringList{"QT_QPA_PLATFORM=offscreen"} << ExitCode::badSettings
+        << QStringList{"--notify-url", "http://kds:S3cret@127.0.0.1:50000"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+        << ExitCode::badSettings
         << "Invalid order notification address \"http://<user and password hidden>@127.0.0.1:50000\" from option "
            "--notify-url: expected an address without a user name or password, for example http://127.0.0.1:8080\n";
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
-                                    << ExitCode::badSettings
-                                    << "Unknown option 'colour'.\nTry --help.\n";
+                                    << ExitCode::badSettings << "Unknown option 'colour'.\nTry --help.\n";
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay
                                 << "No display found (DISPLAY is not set). Run the KDS in a virtual display: "
                                    "xvfb-run -a -s \"-screen 0 1920x1080x24\" " KDS_EXECUTABLE "\n";

@@ -43,26 +43,30 @@ void TestStartupSequence::cleanup()
 void TestStartupSequence::choosesRootPage_data()
 {
     QTest::addColumn<QByteArray>("preferences"); // empty: no file at all
-    QTest::addColumn<QString>("expectedLine");    // besides the data folder line; empty for none
+    QTest::addColumn<QString>("expectedLine");   // besides the data folder line; empty for none
     QTest::addColumn<QString>("rootPage");
     QTest::addColumn<QString>("shopId");
 
-    QTest::newRow("first run") << QByteArray() << QString() << "LoginScreen" << "";
+    QTest::newRow("first run") << QByteArray() << QString() << "LoginScreen"
+                               << "";
     QTest::newRow("logged in") << QByteArray("[General]\nisLogin=true\nshopId=42\n") << QString() << "HomeScreen"
                                << "42";
     QTest::newRow("logged in, no shop id") << QByteArray("[General]\nisLogin=true\n") << QString() << "HomeScreen"
                                            << "";
-    QTest::newRow("logged out") << QByteArray("[General]\nisLogin=false\nshopId=42\n") << QString()
-                                << "LoginScreen" << "42";
+    QTest::newRow("logged out") << QByteArray("[General]\nisLogin=false\nshopId=42\n") << QString() << "LoginScreen"
+                                << "42";
     QTest::newRow("terminal never chosen") << QByteArray("[General]\nshopId=7\n") << QString() << "LoginScreen"
                                            << "7";
     QTest::newRow("wrong-typed isLogin")
         << QByteArray("[General]\nisLogin=yes\nshopId=42\n")
-        << "shared prefs error: \"isLogin\" holds \"yes\", which is not a boolean (true or false)" << "LoginScreen"
+        << "shared prefs error: \"isLogin\" holds \"yes\", which is not a boolean (true or false)"
+        << "LoginScreen"
         << "";
     QTest::newRow("wrong-typed shopId after isLogin")
         << QByteArray("[General]\nisLogin=true\nshopId=@ByteArray(42)\n")
-        << "shared prefs error: \"shopId\" holds a QByteArray value, which is not text" << "HomeScreen" << "";
+        << "shared prefs error: \"shopId\" holds a QByteArray value, which is not text"
+        << "HomeScreen"
+        << "";
 }
 
 void TestStartupSequence::choosesRootPage()
@@ -123,7 +127,7 @@ void TestStartupSequence::dataFolderThatCannotBeCreatedIsFatal()
 void TestStartupSequence::storeThatCannotBeOpenedIsFatal_data()
 {
     QTest::addColumn<bool>("heldByAnotherCopy"); // else the store's file is a folder
-    QTest::addColumn<QString>("message"); // %1: the data folder
+    QTest::addColumn<QString>("message");        // %1: the data folder
 
     QTest::newRow("another copy holds the store") << true << "Ravelmoor KDS is already running for this user.";
     QTest::newRow("the store's file can't be read")

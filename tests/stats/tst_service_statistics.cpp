@@ -87,8 +87,8 @@ void TestServiceStatistics::dayFigures_data()
     QTest::newRow("odd count") << QList<Finished>{{"KOT-1", dec14("12:00:00"), dec14("12:05:00")},
                                                   {"KOT-2", dec14("12:01:00"), dec14("12:10:00")},
                                                   {"KOT-3", dec14("12:08:00"), dec14("12:15:00")}}
-                               << QDate() << QList<QDate>{kDec14} << qsizetype(3) << 422.0 << qint64(542)
-                               << qint64(542) << "KOT-2" << 0;
+                               << QDate() << QList<QDate>{kDec14} << qsizetype(3) << 422.0 << qint64(542) << qint64(542)
+                               << "KOT-2" << 0;
 
     // 4, 6, 8 and 20 minutes: 242, 362, 482, 1202; median (362 + 482) / 2; rank ⌈3.6⌉ = 4.
     QTest::newRow("even count") << QList<Finished>{{"KOT-1", dec14("12:00:00"), dec14("12:04:00")},
@@ -99,10 +99,10 @@ void TestServiceStatistics::dayFigures_data()
                                 << qint64(1202) << "KOT-2" << 0;
 
     // 302 and 303: the median falls on half a second.
-    QTest::newRow("even count, half a second") << QList<Finished>{{"KOT-1", dec14("12:00:00"), dec14("12:05:00")},
-                                                                  {"KOT-2", dec14("12:00:00"), dec14("12:05:01")}}
-                                               << QDate() << QList<QDate>{kDec14} << qsizetype(2) << 302.5
-                                               << qint64(303) << qint64(303) << "KOT-2" << 0;
+    QTest::newRow("even count, half a second")
+        << QList<Finished>{{"KOT-1", dec14("12:00:00"), dec14("12:05:00")},
+                           {"KOT-2", dec14("12:00:00"), dec14("12:05:01")}}
+        << QDate() << QList<QDate>{kDec14} << qsizetype(2) << 302.5 << qint64(303) << qint64(303) << "KOT-2" << 0;
 
     // 1 to 10 minutes: 62 … 602. Median (302 + 362) / 2 = 332; rank ⌈9⌉ = 9 → 542.
     QList<Finished> ten;
@@ -130,15 +130,14 @@ void TestServiceStatistics::dayFigures_data()
     // Only KOT-1 counts. KOT-2 (no start), KOT-4 (a start that is no time) and KOT-5
     // (ends before it starts) belong to the day; KOT-3 (no end) and KOT-6 (month 13)
     // to no day at all. All five are left out and counted.
-    QTest::newRow("unreadable times") << QList<Finished>{{"KOT-1", dec14("12:00:00"), dec14("12:10:00")},
-                                                         {"KOT-2", std::nullopt, dec14("12:20:00")},
-                                                         {"KOT-3", dec14("12:00:00"), std::nullopt},
-                                                         {"KOT-4", QStringLiteral("soon"), dec14("12:20:00")},
-                                                         {"KOT-5", dec14("12:30:00"), dec14("12:20:00")},
-                                                         {"KOT-6", dec14("12:00:00"),
-                                                          QStringLiteral("13/45/2026 10:00:00")}}
-                                      << QDate() << QList<QDate>{kDec14} << qsizetype(1) << 602.0 << qint64(602)
-                                      << qint64(602) << "KOT-1" << 5;
+    QTest::newRow("unreadable times")
+        << QList<Finished>{{"KOT-1", dec14("12:00:00"), dec14("12:10:00")},
+                           {"KOT-2", std::nullopt, dec14("12:20:00")},
+                           {"KOT-3", dec14("12:00:00"), std::nullopt},
+                           {"KOT-4", QStringLiteral("soon"), dec14("12:20:00")},
+                           {"KOT-5", dec14("12:30:00"), dec14("12:20:00")},
+                           {"KOT-6", dec14("12:00:00"), QStringLiteral("13/45/2026 10:00:00")}}
+        << QDate() << QList<QDate>{kDec14} << qsizetype(1) << 602.0 << qint64(602) << qint64(602) << "KOT-1" << 5;
 
     // Given out of order; the latest day is shown unless another is asked for.
     const QList<Finished> days{{"KOT-1", QStringLiteral("12/13/2026 19:00:00"), QStringLiteral("12/13/2026 19:03:00")},
@@ -146,8 +145,8 @@ void TestServiceStatistics::dayFigures_data()
                                {"KOT-3", QStringLiteral("12/12/2026 20:00:00"), QStringLiteral("12/12/2026 20:30:00")},
                                {"KOT-4", QStringLiteral("12/13/2026 19:00:00"), QStringLiteral("12/13/2026 19:07:00")}};
     const QList<QDate> threeDays{kDec14.addDays(-2), kDec14.addDays(-1), kDec14};
-    QTest::newRow("several days, the latest") << days << QDate() << threeDays << qsizetype(1) << 722.0 << qint64(722)
-                                              << qint64(722) << "KOT-2" << 0;
+    QTest::newRow("several days, the latest")
+        << days << QDate() << threeDays << qsizetype(1) << 722.0 << qint64(722) << qint64(722) << "KOT-2" << 0;
     // 182 and 422.
     QTest::newRow("several days, the middle one") << days << kDec14.addDays(-1) << threeDays << qsizetype(2) << 302.0
                                                   << qint64(422) << qint64(422) << "KOT-4" << 0;
@@ -299,7 +298,8 @@ void TestServiceStatistics::csvOfADay()
                                 "KOT-203,1043,Home Delivery,'-,\"'=HYPERLINK(\"\"http://x\"\")\",2026-12-14 12:40:00,"
                                 "2026-12-14 13:00:00,1202\r\n";
     QCOMPARE(ServedCsv::text(statistics.ticketsOf(kDec14)), expected);
-    QCOMPARE(ServedCsv::text({}), QByteArray("kot_id,order_id,order_type,table_no,pos_user_name,start,end,seconds\r\n"));
+    QCOMPARE(ServedCsv::text({}),
+             QByteArray("kot_id,order_id,order_type,table_no,pos_user_name,start,end,seconds\r\n"));
 }
 
 void TestServiceStatistics::exportNeverReplacesAFile()
@@ -323,9 +323,9 @@ void TestServiceStatistics::exportNeverReplacesAFile()
                                    exports + QStringLiteral("/served-2026-12-14-3.csv")}));
     QCOMPARE(QDir(exports).entryList(QDir::Files),
              (QStringList{"served-2026-12-14-2.csv", "served-2026-12-14-3.csv", "served-2026-12-14.csv"}));
-    for (const auto &[path, text] : {std::pair{existing.fileName(), QByteArray("keep me")},
-                                     std::pair{written.at(0), QByteArray("first")},
-                                     std::pair{written.at(1), QByteArray("second")}}) {
+    for (const auto &[path, text] :
+         {std::pair{existing.fileName(), QByteArray("keep me")}, std::pair{written.at(0), QByteArray("first")},
+          std::pair{written.at(1), QByteArray("second")}}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), text);
@@ -391,7 +391,8 @@ void TestServiceStatistics::crashWhileWritingLeavesNoHalfFile()
     QTemporaryDir dataFolder;
     const QString exports = dataFolder.filePath(QStringLiteral("exports"));
     QProcess helper;
-    helper.start(QStringLiteral(CSV_EXPORT_HELPER), {dataFolder.path(), QStringLiteral("65536"), QStringLiteral("4096")});
+    helper.start(QStringLiteral(CSV_EXPORT_HELPER),
+                 {dataFolder.path(), QStringLiteral("65536"), QStringLiteral("4096")});
     QVERIFY(helper.waitForFinished(30000));
     // Killed in the middle of its write, with nothing under an export's name. Where
     // the file system can make a file without a name, nothing is left at all;

@@ -6,11 +6,11 @@
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "recording_http_server.h"
-#include "screen/stats/figure_tile.h"
 #include "screen/home/home_screen.h"
+#include "screen/main_window.h"
+#include "screen/stats/figure_tile.h"
 #include "screen/stats/hourly_count_plot.h"
 #include "screen/stats/hourly_time_plot.h"
-#include "screen/main_window.h"
 #include "screen/stats/open_age_plot.h"
 #include "screen/stats/order_type_plot.h"
 #include "screen/stats/stats_page.h"
@@ -74,9 +74,12 @@ const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop?&shop_id=42";
 QJsonObject ticket(const char *kotId, const char *categories, const char *type, const char *start, const char *end,
                    const char *user = "Ann")
 {
-    QJsonObject object{{"kot_id", kotId},          {"order_id", QString::fromLatin1(kotId).mid(2)},
-                       {"category_ids", categories}, {"order_type", type},
-                       {"pos_user_name", user},      {"table_no", "4"}};
+    QJsonObject object{{"kot_id", kotId},
+                       {"order_id", QString::fromLatin1(kotId).mid(2)},
+                       {"category_ids", categories},
+                       {"order_type", type},
+                       {"pos_user_name", user},
+                       {"table_no", "4"}};
     if (start)
         object.insert("kot_start_time", start);
     if (end)

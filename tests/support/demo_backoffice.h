@@ -226,16 +226,18 @@ private:
             return;
         }
         QStringList arguments{server,
-                              QStringLiteral("--backoffice-port"), QStringLiteral("0"),
-                              QStringLiteral("--notify-port"), QStringLiteral("0"),
-                              QStringLiteral("--live-port"), QStringLiteral("0"),
+                              QStringLiteral("--backoffice-port"),
+                              QStringLiteral("0"),
+                              QStringLiteral("--notify-port"),
+                              QStringLiteral("0"),
+                              QStringLiteral("--live-port"),
+                              QStringLiteral("0"),
                               QStringLiteral("--order-interval-seconds"),
                               QString::number(options.orderIntervalSeconds)};
         if (!options.showLog)
             arguments.append(QStringLiteral("--quiet"));
         arguments += options.extraArguments;
-        m_process.setProcessChannelMode(options.showLog ? QProcess::ForwardedErrorChannel
-                                                        : QProcess::SeparateChannels);
+        m_process.setProcessChannelMode(options.showLog ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
         m_process.setWorkingDirectory(sourceDir + QStringLiteral("/demo-backoffice"));
         m_process.start(node, arguments);
 

@@ -28,11 +28,11 @@ public:
     {
         int status = 200;
         QByteArray contentType = "application/json";
-        qint64 bodyBytes = 0;                  // or `endless`
-        std::optional<qint64> declaredLength;  // the Content-Length header; none: no header
-        std::chrono::milliseconds trickle{0};  // one byte per this much; 0: as fast as read
-        bool trickleHead = false;              // the status line and headers trickle too
-        char filler = ' ';                     // what the body is made of
+        qint64 bodyBytes = 0;                 // or `endless`
+        std::optional<qint64> declaredLength; // the Content-Length header; none: no header
+        std::chrono::milliseconds trickle{0}; // one byte per this much; 0: as fast as read
+        bool trickleHead = false;             // the status line and headers trickle too
+        char filler = ' ';                    // what the body is made of
     };
 
     HostileHttpServer()
@@ -87,8 +87,8 @@ private:
         if (connection->answering || !connection->request.contains("\r\n\r\n"))
             return;
         connection->answering = true;
-        connection->head = "HTTP/1.1 " + QByteArray::number(m_plan.status) + " Answer\r\nContent-Type: "
-                           + m_plan.contentType + "\r\n";
+        connection->head =
+            "HTTP/1.1 " + QByteArray::number(m_plan.status) + " Answer\r\nContent-Type: " + m_plan.contentType + "\r\n";
         if (m_plan.declaredLength)
             connection->head += "Content-Length: " + QByteArray::number(*m_plan.declaredLength) + "\r\n";
         connection->head += "Connection: close\r\n\r\n";

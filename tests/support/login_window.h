@@ -2,8 +2,8 @@
 #pragma once
 
 #include "offline_store/boxes.h"
-#include "screen/sign_in/login_screen.h"
 #include "screen/main_window.h"
+#include "screen/sign_in/login_screen.h"
 #include "temp_home.h"
 
 #include <QDir>

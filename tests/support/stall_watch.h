@@ -63,9 +63,15 @@ public:
         m_timer.stop();
     }
 
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const
+    {
+        return m_timer.isActive();
+    }
     // The longest time between two turns seen so far, in milliseconds.
-    qint64 longestStallMs() const { return m_longest; }
+    qint64 longestStallMs() const
+    {
+        return m_longest;
+    }
 
 private:
     void note()

@@ -52,12 +52,18 @@ void TestDateUtility::formats_data()
     const QDateTime morning(QDate(2026, 12, 14), QTime(9, 30));
     QTest::newRow("time, afternoon") << afternoon << QString() << "14:05 PM";
     QTest::newRow("time, morning") << morning << QString() << "09:30 AM";
-    QTest::newRow("date, default pattern") << afternoon << "yyyy-MM-dd" << "2026-12-14";
-    QTest::newRow("skeleton jm, afternoon") << afternoon << "jm" << "2:05 PM";
-    QTest::newRow("skeleton jm, morning") << morning << "jm" << "9:30 AM";
-    QTest::newRow("skeleton jm, midnight") << QDateTime(QDate(2026, 1, 1), QTime(0, 7)) << "jm" << "12:07 AM";
-    QTest::newRow("skeleton yMd") << afternoon << "yMd" << "12/14/2026";
-    QTest::newRow("pattern with names") << afternoon << "EEE, d MMM" << "Mon, 14 Dec";
+    QTest::newRow("date, default pattern") << afternoon << "yyyy-MM-dd"
+                                           << "2026-12-14";
+    QTest::newRow("skeleton jm, afternoon") << afternoon << "jm"
+                                            << "2:05 PM";
+    QTest::newRow("skeleton jm, morning") << morning << "jm"
+                                          << "9:30 AM";
+    QTest::newRow("skeleton jm, midnight") << QDateTime(QDate(2026, 1, 1), QTime(0, 7)) << "jm"
+                                           << "12:07 AM";
+    QTest::newRow("skeleton yMd") << afternoon << "yMd"
+                                  << "12/14/2026";
+    QTest::newRow("pattern with names") << afternoon << "EEE, d MMM"
+                                        << "Mon, 14 Dec";
 }
 
 void TestDateUtility::formats()
@@ -82,9 +88,9 @@ void TestDateUtility::readStartTime_data()
     QTest::addColumn<QDateTime>("expected"); // invalid: absent
 
     QTest::newRow("usual") << "12/14/2026 09:05:30" << QDateTime(QDate(2026, 12, 14), QTime(9, 5, 30));
-    QTest::newRow("after a second blank") << "12/14/2026 09:05:30 PM" << QDateTime(QDate(2026, 12, 14), QTime(9, 5, 30));
-    QTest::newRow("milliseconds") << "01/02/2026 23:59:59.250"
-                                  << QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59, 250));
+    QTest::newRow("after a second blank")
+        << "12/14/2026 09:05:30 PM" << QDateTime(QDate(2026, 12, 14), QTime(9, 5, 30));
+    QTest::newRow("milliseconds") << "01/02/2026 23:59:59.250" << QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59, 250));
     QTest::newRow("no time") << "12/14/2026" << QDateTime();
     QTest::newRow("empty") << "" << QDateTime();
     QTest::newRow("two date parts") << "12/14 09:05:30" << QDateTime();

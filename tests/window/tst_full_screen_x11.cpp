@@ -89,7 +89,8 @@ void TestFullScreenX11::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kScreen);
     // The point of it all: no window manager on this server.
-    const QString manager = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    const QString manager =
+        run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     QVERIFY2(manager.contains(QLatin1String("not found")), qPrintable(manager));
 }
 

@@ -10,9 +10,9 @@
 #include "live_board_settled.h"
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
-#include "screen/sign_in/login_screen.h"
 #include "screen/home/logout_dialog.h"
 #include "screen/main_window.h"
+#include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/select_terminal_page.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
@@ -170,9 +170,8 @@ QStringList misfits(const QWidget *window)
             }
         }
 
-        const QString text = qobject_cast<const QLabel *>(widget)       ? static_cast<const QLabel *>(widget)->text()
-                             : qobject_cast<const QAbstractButton *>(widget)
-                                     && !qobject_cast<const HomeTab *>(widget)
+        const QString text = qobject_cast<const QLabel *>(widget) ? static_cast<const QLabel *>(widget)->text()
+                             : qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const HomeTab *>(widget)
                                  ? static_cast<const QAbstractButton *>(widget)->text()
                                  : QString();
         const auto *label = qobject_cast<const QLabel *>(widget);
@@ -203,7 +202,7 @@ bool saveScreenshot(QWidget *window, const QString &page)
     return window->grab().save(folder + QLatin1Char('/') + page + QLatin1Char('-') + tag + QStringLiteral(".png"));
 }
 
-template<typename Page>
+template <typename Page>
 Page *currentPage(const MainWindow *window)
 {
     return qobject_cast<Page *>(window->pageStack()->currentPage());
@@ -254,9 +253,10 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
         if (!runsAtThisScale(screen))
             continue;
         const qreal ratio = scaleFactor() * screen.devicePixelRatio * screen.dotsPerInch / 96.0;
-        const QString row = qFuzzyCompare(scaleFactor(), 1)
-                                ? QString::fromLatin1(screen.name)
-                                : QStringLiteral("%1 at scale %2").arg(QString::fromLatin1(screen.name)).arg(scaleFactor());
+        const QString row =
+            qFuzzyCompare(scaleFactor(), 1)
+                ? QString::fromLatin1(screen.name)
+                : QStringLiteral("%1 at scale %2").arg(QString::fromLatin1(screen.name)).arg(scaleFactor());
         QTest::newRow(qPrintable(row)) << QString::fromLatin1(screen.name) << screen.logical << ratio;
     }
 }
@@ -282,8 +282,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // (A fractional scale may round the frame a pixel short.)
     const QRect available = screen->availableGeometry();
-    QTRY_VERIFY(available.contains(window->frameGeometry())
-                && available.width() - window->frameGeometry().width() <= 1
+    QTRY_VERIFY(available.contains(window->frameGeometry()) && available.width() - window->frameGeometry().width() <= 1
                 && available.height() - window->frameGeometry().height() <= 1);
     QVERIFY(qFuzzyCompare(window->devicePixelRatioF(), pixelRatio));
 

@@ -128,8 +128,8 @@ private:
         row.left = variant ? kSide + kVariantIndent : kSide;
         row.top = top;
         row.count = QString::number(quantity);
-        const int nameWidth = viewport()->width() - kSide - row.left - countMetrics.horizontalAdvance(row.count)
-                              - kCountGap;
+        const int nameWidth =
+            viewport()->width() - kSide - row.left - countMetrics.horizontalAdvance(row.count) - kCountGap;
         row.lines = TextLines::wrap(name, nameStyle.font(), qMax(1, nameWidth), kMaxNameLines);
         row.nameTop = top + qMax(0, countMetrics.ascent() - nameMetrics.ascent());
         row.bottom = qMax(row.nameTop + int(row.lines.size()) * nameMetrics.lineSpacing(), top + countMetrics.height());
@@ -170,7 +170,8 @@ private:
 
 } // namespace
 
-AllDayCountsPanel::AllDayCountsPanel(QWidget *parent) : QWidget(parent)
+AllDayCountsPanel::AllDayCountsPanel(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("allDayCountsPanel"));
     setAccessibleName(QStringLiteral("All-day counts"));

@@ -29,7 +29,12 @@ bool isAccessiblePart(CardPart part)
 class PartInterface : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    PartInterface(BoardView *view, QString key, int run) : m_view(view), m_key(std::move(key)), m_run(run) {}
+    PartInterface(BoardView *view, QString key, int run)
+        : m_view(view)
+        , m_key(std::move(key))
+        , m_run(run)
+    {
+    }
 
     bool isValid() const override { return card() >= 0 && m_run < geometry()->runs.size(); }
     QObject *object() const override { return nullptr; }
@@ -58,12 +63,9 @@ public:
         if (!isValid())
             return QAccessible::NoRole;
         switch (run().part) {
-        case CardPart::StatusSelector:
-            return QAccessible::ComboBox;
-        case CardPart::TicketButton:
-            return QAccessible::Button;
-        default:
-            return QAccessible::StaticText;
+        case CardPart::StatusSelector: return QAccessible::ComboBox;
+        case CardPart::TicketButton: return QAccessible::Button;
+        default: return QAccessible::StaticText;
         }
     }
     QAccessible::State state() const override
@@ -120,7 +122,9 @@ private:
 class CardInterface : public QAccessibleInterface
 {
 public:
-    CardInterface(BoardView *view, QString key) : m_view(view), m_key(std::move(key))
+    CardInterface(BoardView *view, QString key)
+        : m_view(view)
+        , m_key(std::move(key))
     {
         if (isValid())
             m_fingerprint = m_view->model().fingerprintAt(card());
@@ -155,7 +159,8 @@ public:
     {
         auto known = m_parts.constFind(run);
         if (known == m_parts.cend())
-            known = m_parts.insert(run, QAccessible::registerAccessibleInterface(new PartInterface(m_view, m_key, run)));
+            known =
+                m_parts.insert(run, QAccessible::registerAccessibleInterface(new PartInterface(m_view, m_key, run)));
         return QAccessible::accessibleInterface(*known);
     }
     QAccessibleInterface *childAt(int x, int y) const override
@@ -240,7 +245,8 @@ class BoardInterface : public QAccessibleWidget
 {
 public:
     explicit BoardInterface(BoardViewport *viewport)
-        : QAccessibleWidget(viewport, QAccessible::List, QStringLiteral("Tickets")), m_view(viewport->view())
+        : QAccessibleWidget(viewport, QAccessible::List, QStringLiteral("Tickets"))
+        , m_view(viewport->view())
     {
         m_changed = QObject::connect(m_view, &BoardView::cardsChanged, m_view, [this] { followCards(); });
     }
@@ -317,7 +323,11 @@ QAccessibleInterface *boardFactory(const QString &, QObject *object)
 
 } // namespace
 
-BoardViewport::BoardViewport(BoardView *view) : QWidget(view), m_view(view) {}
+BoardViewport::BoardViewport(BoardView *view)
+    : QWidget(view)
+    , m_view(view)
+{
+}
 
 namespace BoardAccessible {
 

@@ -213,15 +213,10 @@ void BoardView::moveSelection(Step step)
         return;
     }
     switch (step) {
-    case Step::Previous:
-        selectCard(card - 1);
-        return;
-    case Step::Next:
-        selectCard(card + 1);
-        return;
+    case Step::Previous: selectCard(card - 1); return;
+    case Step::Next: selectCard(card + 1); return;
     case Step::Up:
-    case Step::Down:
-        break;
+    case Step::Down: break;
     }
     // The cards of a column are in list order: the nearest one with the same left edge.
     m_model.placeUpTo(card);
@@ -346,11 +341,8 @@ QRect BoardView::itemRect(const CardGeometry &geometry, int section, int item) c
         case CardPart::CancelRemaining:
         case CardPart::CancelledQuantity:
         case CardPart::StatusSelector:
-        case CardPart::StatusBox:
-            rect |= run.rect;
-            break;
-        default:
-            break;
+        case CardPart::StatusBox: rect |= run.rect; break;
+        default: break;
         }
     }
     return rect;
@@ -487,9 +479,9 @@ BoardView::Hit BoardView::hitTest(const QPoint &point)
         return hit;
     hit.card = cards.first();
     hit.geometry = m_model.geometryAt(hit.card);
-    const CardRun *run = hit.geometry->runAt(content - m_model.cardRect(hit.card).topLeft(),
-                                             {CardPart::StatusSelector, CardPart::TicketButton, CardPart::StatusBox,
-                                              CardPart::SectionTab});
+    const CardRun *run = hit.geometry->runAt(
+        content - m_model.cardRect(hit.card).topLeft(),
+        {CardPart::StatusSelector, CardPart::TicketButton, CardPart::StatusBox, CardPart::SectionTab});
     if (run)
         hit.run = int(run - hit.geometry->runs.constData());
     return hit;
@@ -509,11 +501,8 @@ void BoardView::activate(int card, int run)
         Q_EMIT ticketButtonTapped(ticket);
         break;
     }
-    case CardPart::StatusSelector:
-        openSelector(card, run);
-        break;
-    default:
-        break;
+    case CardPart::StatusSelector: openSelector(card, run); break;
+    default: break;
     }
 }
 
@@ -550,17 +539,16 @@ void BoardView::openSelector(int card, int run)
     m_editorControl = {m_model.keyAt(card), run};
     m_editorItem = ItemIdentity(ticket, target.section, target.item);
     // The choice is told by identity: it may be carried out after a new list came in.
-    connect(editor, &QComboBox::activated, this,
-            [this, editor, chosenTicket = TicketIdentity(ticket), chosenItem = m_editorItem](int index) {
-                const QString status = editor->itemText(index);
-                // Queued: the choice redraws the board, which closes this selector.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, chosenTicket, chosenItem, status] {
-                        Q_EMIT itemStatusChosen(chosenTicket, chosenItem, status);
-                    },
-                    Qt::QueuedConnection);
-            });
+    connect(
+        editor, &QComboBox::activated, this,
+        [this, editor, chosenTicket = TicketIdentity(ticket), chosenItem = m_editorItem](int index) {
+            const QString status = editor->itemText(index);
+            // Queued: the choice redraws the board, which closes this selector.
+            QMetaObject::invokeMethod(
+                this,
+                [this, chosenTicket, chosenItem, status] { Q_EMIT itemStatusChosen(chosenTicket, chosenItem, status); },
+                Qt::QueuedConnection);
+        });
     connect(editor, &StatusSelector::popupHidden, this, &BoardView::closeEditor, Qt::QueuedConnection);
     editor->setFocus(Qt::MouseFocusReason);
     editor->showPopup();
@@ -727,11 +715,8 @@ bool BoardView::viewportEvent(QEvent *event)
             QToolTip::hideText();
         return true;
     }
-    case QEvent::Leave:
-        viewport()->unsetCursor();
-        break;
-    default:
-        break;
+    case QEvent::Leave: viewport()->unsetCursor(); break;
+    default: break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
@@ -779,8 +764,8 @@ void BoardView::mouseMoveEvent(QMouseEvent *event)
 void BoardView::keyPressEvent(QKeyEvent *event)
 {
     const auto [card, run] = focusedControl();
-    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-                       || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Select;
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                       || event->key() == Qt::Key_Select;
     if (press && card >= 0) {
         event->accept();
         activate(card, run);
@@ -817,8 +802,7 @@ bool BoardView::focusNextPrevChild(bool next)
     while (card >= 0 && card < m_model.cardCount()) {
         const auto geometry = m_model.geometryAt(card);
         const int count = int(geometry->runs.size());
-        for (int index = next ? run + 1 : qMin(run, count) - 1; index >= 0 && index < count;
-             index += next ? 1 : -1) {
+        for (int index = next ? run + 1 : qMin(run, count) - 1; index >= 0 && index < count; index += next ? 1 : -1) {
             if (geometry->runs.at(index).isControl()) {
                 moveFocus(card, index);
                 return true;

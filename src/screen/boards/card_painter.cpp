@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/card_painter.h"
 
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/cancel_mark.h"
 #include "screen/boards/status_selector.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -22,7 +22,7 @@ constexpr int kFrameSample = 2 * kFrameCorner + 1;
 
 // The entry for `key`, made empty when new. A few dozen sizes and kinds come up; should
 // far more (a window resized all day), the cache starts afresh rather than grow.
-template<typename T>
+template <typename T>
 T &keptFor(QHash<QString, T> &cache, const QString &key)
 {
     if (cache.size() >= 256 && !cache.contains(key))
@@ -111,18 +111,14 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.drawText(run.rect, Qt::AlignCenter, state.stripText);
         painter.restore();
         return;
-    case CardPart::Frame:
-        paintFrame(painter, run);
-        return;
+    case CardPart::Frame: paintFrame(painter, run); return;
     case CardPart::TitleStrip:
         paintTopRounded(painter, run.rect, AppUtils::circularBorder(), QColor::fromRgba(run.color));
         return;
     case CardPart::TitleDivider:
     case CardPart::HeadingLine:
     case CardPart::ItemDivider:
-    case CardPart::SectionTab:
-        painter.fillRect(run.rect, QColor::fromRgba(run.color));
-        return;
+    case CardPart::SectionTab: painter.fillRect(run.rect, QColor::fromRgba(run.color)); return;
     case CardPart::CancelMark:
         CancelMark::paint(painter, QPointF(run.rect.topLeft()) + CancelMark::standPoint());
         return;
@@ -149,9 +145,7 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.restore();
         return;
     }
-    default:
-        paintText(painter, run);
-        return;
+    default: paintText(painter, run); return;
     }
 }
 
@@ -195,11 +189,8 @@ void CardPainter::drawFrame(QPainter &painter, const QRectF &area, bool filled, 
 
 const QPixmap &CardPainter::frameImage(bool filled, const QColor &fill, qreal pixelRatio) const
 {
-    const QString key = QStringLiteral("%1 %2 %3 %4")
-                            .arg(filled)
-                            .arg(fill.rgba())
-                            .arg(m_background.rgba())
-                            .arg(pixelRatio);
+    const QString key =
+        QStringLiteral("%1 %2 %3 %4").arg(filled).arg(fill.rgba()).arg(m_background.rgba()).arg(pixelRatio);
     QPixmap &image = keptFor(m_frames, key);
     if (image.isNull()) {
         image = QPixmap(QSize(kFrameSample, kFrameSample) * pixelRatio);
@@ -231,7 +222,8 @@ void CardPainter::paintFrame(QPainter &painter, const CardRun &run) const
     painter.save();
     painter.translate(area.topLeft());
     const auto piece = [&](const QRect &target, const QRect &source) {
-        painter.drawPixmap(QRectF(target), image, QRectF(QPointF(source.topLeft()) * ratio, QSizeF(source.size()) * ratio));
+        painter.drawPixmap(QRectF(target), image,
+                           QRectF(QPointF(source.topLeft()) * ratio, QSizeF(source.size()) * ratio));
     };
     piece({0, 0, corner, corner}, {0, 0, corner, corner});
     piece({right, 0, corner, corner}, {far, 0, corner, corner});

@@ -23,7 +23,7 @@ const QString kComplete = QStringLiteral("Complete");
 const QString kFinish = QStringLiteral("Finish");
 
 // Every item of the ticket that the kitchen still works on, in section and item order.
-template<typename Visit>
+template <typename Visit>
 void forEachWorkedItem(OrderList &ticket, Visit visit)
 {
     if (!ticket.sectionData)
@@ -54,7 +54,10 @@ bool hasPendingItem(const OrderList &ticket)
 } // namespace
 
 KotActions::KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent)
-    : QObject(parent), m_controller(controller), m_context(context), m_redraw(std::move(redraw))
+    : QObject(parent)
+    , m_controller(controller)
+    , m_context(context)
+    , m_redraw(std::move(redraw))
 {
 }
 

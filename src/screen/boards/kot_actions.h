@@ -32,8 +32,7 @@ class KotActions : public QObject
 public:
     // `context` is a widget of the board: the confirmation dialog opens over its window.
     // `redraw` draws the controller's live list again.
-    KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw,
-               QObject *parent = nullptr);
+    KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent = nullptr);
 
     // An item's selector: the item takes the word ("Pending" when empty); an item
     // reaching its final word leaves its section, and emptied sections and tickets go.

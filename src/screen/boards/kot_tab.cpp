@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/kot_tab.h"
 
+#include "board/all_day_counts.h"
+#include "board/category_filter.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "live/live_channel.h"
-#include "board/all_day_counts.h"
-#include "board/category_filter.h"
 #include "screen/boards/all_day_counts_panel.h"
 #include "screen/boards/kot_actions.h"
 #include "screen/boards/ticket_board.h"
@@ -16,7 +16,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
-KotTab::KotTab(QWidget *parent) : QWidget(parent)
+KotTab::KotTab(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("kotTab"));
     m_controller = ControllerRegistry::find<HomeController>();
@@ -33,7 +34,8 @@ KotTab::KotTab(QWidget *parent) : QWidget(parent)
         connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
         // The tick only moves the clocks: repaint the strips, rebuild nothing.
         connect(m_controller, &HomeController::kotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
-        m_actions = new KotActions(m_controller, this, [this] { redraw(); }, this);
+        m_actions = new KotActions(
+            m_controller, this, [this] { redraw(); }, this);
         connect(m_board, &TicketBoard::itemStatusChosen, m_actions, &KotActions::chooseItemStatus);
         connect(m_board, &TicketBoard::ticketButtonTapped, m_actions, &KotActions::tapTicketButton);
     }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/pending_tab.h"
 
+#include "board/category_filter.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
-#include "board/category_filter.h"
 #include "screen/boards/ticket_board.h"
 #include "settings/current_shop_id.h"
 
 #include <QVBoxLayout>
 
-PendingTab::PendingTab(QWidget *parent) : QWidget(parent)
+PendingTab::PendingTab(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("pendingTab"));
     m_controller = ControllerRegistry::find<HomeController>();

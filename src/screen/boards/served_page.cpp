@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/served_page.h"
 
+#include "board/category_filter.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
-#include "board/category_filter.h"
 #include "screen/boards/ticket_board.h"
 #include "settings/current_shop_id.h"
 
 #include <QVBoxLayout>
 
-ServedPage::ServedPage(int statusId, QWidget *parent) : QWidget(parent), m_statusId(statusId)
+ServedPage::ServedPage(int statusId, QWidget *parent)
+    : QWidget(parent)
+    , m_statusId(statusId)
 {
     setObjectName(QStringLiteral("servedPage"));
     m_controller = ControllerRegistry::find<HomeController>();

@@ -70,7 +70,8 @@ void showStatus(QComboBox *selector, const QStringList &choices, const QString &
 } // namespace
 
 StatusSelector::StatusSelector(const QString &status, const QStringList &choices, QWidget *parent)
-    : QComboBox(parent), m_status(status)
+    : QComboBox(parent)
+    , m_status(status)
 {
     setObjectName(QStringLiteral("statusSelector"));
     setAccessibleName(status);

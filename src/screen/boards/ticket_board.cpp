@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QStackedLayout>
 
-TicketBoard::TicketBoard(const CardLook &look, QWidget *parent) : QWidget(parent), m_look(look)
+TicketBoard::TicketBoard(const CardLook &look, QWidget *parent)
+    : QWidget(parent)
+    , m_look(look)
 {
     setObjectName(QStringLiteral("ticketBoard"));
     m_stack = new QStackedLayout(this);

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/home/home_keys.h"
 
-#include "controller/finish_undo.h"
 #include "controller/controller_registry.h"
+#include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
 #include "screen/boards/board_view.h"
-#include "screen/home/home_screen.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/ticket_board.h"
+#include "screen/home/home_screen.h"
 #include "settings/kitchen_settings.h"
 
 #include <QApplication>
@@ -78,9 +78,7 @@ bool HomeKeys::handle(const QKeyEvent &event)
     if (event.isAutoRepeat() && !move)
         return true;
     switch (*action) {
-    case A::NextTab:
-        m_home->selectTab((m_home->selectedTab() + 1) % HomeScreen::tabCount);
-        return true;
+    case A::NextTab: m_home->selectTab((m_home->selectedTab() + 1) % HomeScreen::tabCount); return true;
     case A::PreviousTab:
         m_home->selectTab((m_home->selectedTab() + HomeScreen::tabCount - 1) % HomeScreen::tabCount);
         return true;
@@ -97,8 +95,7 @@ bool HomeKeys::handle(const QKeyEvent &event)
     case A::ConfirmNo:
         // Keys of the finish question; they mean nothing on the board.
         return false;
-    default:
-        break;
+    default: break;
     }
 
     BoardView *board = liveBoard();
@@ -109,10 +106,15 @@ bool HomeKeys::handle(const QKeyEvent &event)
     case A::Next: board->moveSelection(BoardView::Step::Next); break;
     case A::Up: board->moveSelection(BoardView::Step::Up); break;
     case A::Down: board->moveSelection(BoardView::Step::Down); break;
-    case A::Card1: case A::Card2: case A::Card3: case A::Card4: case A::Card5:
-    case A::Card6: case A::Card7: case A::Card8: case A::Card9:
-        board->selectInView(int(*action) - int(A::Card1) + 1);
-        break;
+    case A::Card1:
+    case A::Card2:
+    case A::Card3:
+    case A::Card4:
+    case A::Card5:
+    case A::Card6:
+    case A::Card7:
+    case A::Card8:
+    case A::Card9: board->selectInView(int(*action) - int(A::Card1) + 1); break;
     case A::Press: board->pressSelected(); break;
     case A::PageUp: board->scrollPages(-1); break;
     case A::PageDown: board->scrollPages(1); break;

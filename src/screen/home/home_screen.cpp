@@ -9,20 +9,20 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eliding_label.h"
+#include "screen/boards/kot_tab.h"
+#include "screen/boards/pending_tab.h"
+#include "screen/boards/served_page.h"
 #include "screen/home/home_keys.h"
 #include "screen/home/home_tab.h"
 #include "screen/home/kitchen_settings_sheet.h"
-#include "screen/boards/kot_tab.h"
 #include "screen/home/live_link_chip.h"
 #include "screen/home/logout_dialog.h"
 #include "screen/home/minute_clock.h"
+#include "screen/home/undo_toasts.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
 #include "screen/page_factory.h"
-#include "screen/boards/pending_tab.h"
-#include "screen/boards/served_page.h"
 #include "screen/stats/stats_page.h"
-#include "screen/home/undo_toasts.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
@@ -255,9 +255,9 @@ void HomeScreen::selectTab(int index)
 void HomeScreen::showLogoutDialog()
 {
     const qsizetype waiting = m_controller->outbox()->size();
-    AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); },
-                                                     waiting > 0 ? LogoutDialog::waitingQuestion(waiting)
-                                                                 : LogoutDialog::question));
+    AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); }, waiting > 0
+                                                                               ? LogoutDialog::waitingQuestion(waiting)
+                                                                               : LogoutDialog::question));
 }
 
 void HomeScreen::showOutboxSheet()
@@ -335,8 +335,8 @@ QWidget *HomeScreen::appbar()
     row->addWidget(verticalDivider());
     row->addWidget(horizontalBox({.width = 12}));
 
-    QToolButton *logout =
-        roundIconButton(QStringLiteral("logoutButton"), QStringLiteral("Logout"), QStringLiteral(":/assets/logOutIcon.svg"));
+    QToolButton *logout = roundIconButton(QStringLiteral("logoutButton"), QStringLiteral("Logout"),
+                                          QStringLiteral(":/assets/logOutIcon.svg"));
     connect(logout, &QToolButton::clicked, this, &HomeScreen::showLogoutDialog);
     m_logoutButton = logout;
     row->addWidget(logout);
@@ -345,12 +345,12 @@ QWidget *HomeScreen::appbar()
 
 QAbstractButton *HomeScreen::statsButton()
 {
-    SubmitButton *button = submitButton(
-        20, AppColors::white, [this] { openStats(); }, QStringLiteral("Stats"),
-        {.borderColor = AppColors::primaryColor,
-         .height = 40,
-         .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
-         .width = 96});
+    SubmitButton *button =
+        submitButton(20, AppColors::white, [this] { openStats(); }, QStringLiteral("Stats"),
+                     {.borderColor = AppColors::primaryColor,
+                      .height = 40,
+                      .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
+                      .width = 96});
     button->setObjectName(QStringLiteral("statsButton"));
     button->setAccessibleName(QStringLiteral("Service statistics"));
     button->setToolTip(QStringLiteral("Service statistics"));
@@ -370,16 +370,17 @@ QAbstractButton *HomeScreen::chimeButton()
     QToolButton *button = roundIconButton(QStringLiteral("chimeButton"), QString(), QString());
     KitchenSettings *settings = KitchenSettings::instance();
     auto show = [button](bool enabled) {
-        button->setIcon(QIcon(enabled ? QStringLiteral(":/assets/speaker.svg")
-                                      : QStringLiteral(":/assets/speaker_muted.svg")));
-        const QString name = enabled ? QStringLiteral("Mute the new-order chime")
-                                     : QStringLiteral("Turn the new-order chime on");
+        button->setIcon(
+            QIcon(enabled ? QStringLiteral(":/assets/speaker.svg") : QStringLiteral(":/assets/speaker_muted.svg")));
+        const QString name =
+            enabled ? QStringLiteral("Mute the new-order chime") : QStringLiteral("Turn the new-order chime on");
         button->setAccessibleName(name);
         button->setToolTip(name);
     };
     show(settings->chimeEnabled());
     connect(settings, &KitchenSettings::chimeEnabledChanged, button, show);
-    connect(button, &QToolButton::clicked, settings, [settings] { settings->setChimeEnabled(!settings->chimeEnabled()); });
+    connect(button, &QToolButton::clicked, settings,
+            [settings] { settings->setChimeEnabled(!settings->chimeEnabled()); });
     return button;
 }
 
@@ -494,7 +495,8 @@ void HomeScreen::refreshDate()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString time = DateUtility::getFormattedTime(now);
-    const QString full = DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ") + time;
+    const QString full =
+        DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ") + time;
     // Short of room (a narrow window, a badge or another button in the header) the date
     // goes and the time stays, so that no control is pushed out of the window.
     // The date also goes before the terminal name is cut to a few letters.

@@ -2,11 +2,11 @@
 #include "screen/home/kitchen_settings_sheet.h"
 
 #include "controller/controller_registry.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/stepper.h"
 #include "settings/kitchen_settings.h"
 #include "sound/chime.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,8 +86,8 @@ QString percentText(int percent)
 }
 
 // A stepper that starts at the setting's value and hands every change to `apply`.
-Stepper *settingStepper(const QString &objectName, const QString &name, int min, int max, int step,
-                        Stepper::Text text, int value, void (KitchenSettings::*apply)(int))
+Stepper *settingStepper(const QString &objectName, const QString &name, int min, int max, int step, Stepper::Text text,
+                        int value, void (KitchenSettings::*apply)(int))
 {
     auto *stepper = new Stepper(name, min, max, step, std::move(text));
     stepper->setObjectName(objectName);
@@ -165,21 +165,20 @@ QWidget *KitchenSettingsSheet::chimeRow()
 
 QWidget *KitchenSettingsSheet::volumeRow()
 {
-    m_volume = settingStepper(QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0,
-                              KitchenSettings::maxVolumePercent, 10, percentText,
-                              KitchenSettings::instance()->chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
+    m_volume = settingStepper(
+        QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0, KitchenSettings::maxVolumePercent, 10,
+        percentText, KitchenSettings::instance()->chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
 
-    m_play = submitButton(
-        8, AppColors::white,
-        [] {
-            if (Chime *chime = ControllerRegistry::find<Chime>())
-                chime->sample();
-        },
-        QStringLiteral("Play"),
-        {.borderColor = AppColors::primaryColor,
-         .height = 44,
-         .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
-         .width = 76});
+    m_play = submitButton(8, AppColors::white,
+                          [] {
+                              if (Chime *chime = ControllerRegistry::find<Chime>())
+                                  chime->sample();
+                          },
+                          QStringLiteral("Play"),
+                          {.borderColor = AppColors::primaryColor,
+                           .height = 44,
+                           .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
+                           .width = 76});
     m_play->setObjectName(QStringLiteral("playChimeButton"));
     m_play->setAccessibleName(QStringLiteral("Play the chime"));
     m_play->setToolTip(QStringLiteral("Play the chime at this volume"));
@@ -192,17 +191,19 @@ QWidget *KitchenSettingsSheet::warnAfterRow()
     const auto text = [](int minutes) {
         return minutes == KitchenSettings::warnAfterOff ? QStringLiteral("Off") : minutesText(minutes);
     };
-    m_warnAfter = settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"),
-                                 KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes, 1, text,
-                                 KitchenSettings::instance()->warnAfterMinutes(), &KitchenSettings::setWarnAfterMinutes);
+    m_warnAfter =
+        settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"), KitchenSettings::warnAfterOff,
+                       KitchenSettings::maxMinutes, 1, text, KitchenSettings::instance()->warnAfterMinutes(),
+                       &KitchenSettings::setWarnAfterMinutes);
     return labelledRow(QStringLiteral("Warn after"), m_warnAfter);
 }
 
 QWidget *KitchenSettingsSheet::lateAfterRow()
 {
-    m_lateAfter = settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"),
-                                 KitchenSettings::minMinutes, KitchenSettings::maxMinutes, 1, minutesText,
-                                 KitchenSettings::instance()->lateAfterMinutes(), &KitchenSettings::setLateAfterMinutes);
+    m_lateAfter =
+        settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"), KitchenSettings::minMinutes,
+                       KitchenSettings::maxMinutes, 1, minutesText, KitchenSettings::instance()->lateAfterMinutes(),
+                       &KitchenSettings::setLateAfterMinutes);
     return labelledRow(QStringLiteral("Late after"), m_lateAfter);
 }
 
@@ -219,17 +220,18 @@ QWidget *KitchenSettingsSheet::timerNote()
 
 QWidget *KitchenSettingsSheet::textSizeRow()
 {
-    m_textSize = settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
-                                KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10, percentText,
-                                KitchenSettings::instance()->textSizePercent(), &KitchenSettings::setTextSizePercent);
+    m_textSize =
+        settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
+                       KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10, percentText,
+                       KitchenSettings::instance()->textSizePercent(), &KitchenSettings::setTextSizePercent);
     return labelledRow(QStringLiteral("Card text size"), m_textSize);
 }
 
 QWidget *KitchenSettingsSheet::fullScreenRow()
 {
     KitchenSettings *settings = KitchenSettings::instance();
-    m_fullScreen = switchBox(QStringLiteral("fullScreenSwitch"), QStringLiteral("Full screen on start"),
-                             settings->fullScreen());
+    m_fullScreen =
+        switchBox(QStringLiteral("fullScreenSwitch"), QStringLiteral("Full screen on start"), settings->fullScreen());
     connect(m_fullScreen, &QCheckBox::toggled, settings, &KitchenSettings::setFullScreen);
     return m_fullScreen;
 }

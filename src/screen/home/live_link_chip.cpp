@@ -31,8 +31,7 @@ QString toolTipFor(LiveLinkStatus::State state)
     case LiveLinkStatus::State::NotLoading:
         return QStringLiteral("The live link is up, but the back office does not send the order list; asking again "
                               "every few seconds: new orders may be missing");
-    case LiveLinkStatus::State::Reconnecting:
-        return QStringLiteral("The live link is down; trying again");
+    case LiveLinkStatus::State::Reconnecting: return QStringLiteral("The live link is down; trying again");
     case LiveLinkStatus::State::Offline:
         return QStringLiteral("No live updates for 30 seconds or more: new orders may be missing");
     case LiveLinkStatus::State::Paused:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/home/logout_dialog.h"
 
-#include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/app_utils.h"
+#include "custom_widgets/custom_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,12 +50,16 @@ QWidget *LogoutDialog::answerRow()
     const SubmitButtonOptions options{.borderColor = std::nullopt,
                                       .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
                                       .width = 150};
-    m_cancel = submitButton(8, AppColors::red, [this] { AppUtils::goBack(this); }, QStringLiteral("Cancel"), options);
+    m_cancel = submitButton(
+        8, AppColors::red, [this] { AppUtils::goBack(this); }, QStringLiteral("Cancel"), options);
     m_cancel->setObjectName(QStringLiteral("logoutCancelButton"));
-    m_yes = submitButton(8, AppColors::primaryColor, [this] {
-        if (m_onYes)
-            m_onYes();
-    }, QStringLiteral("Yes"), options);
+    m_yes = submitButton(
+        8, AppColors::primaryColor,
+        [this] {
+            if (m_onYes)
+                m_onYes();
+        },
+        QStringLiteral("Yes"), options);
     m_yes->setObjectName(QStringLiteral("logoutYesButton"));
 
     // Spaced evenly: equal room before, between and after the two buttons.

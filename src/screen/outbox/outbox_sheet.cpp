@@ -18,8 +18,8 @@
 
 namespace {
 
-const QStringList kColumns{QStringLiteral("Ticket"), QStringLiteral("Change"), QStringLiteral("Attempts"),
-                           QStringLiteral("Last error"), QStringLiteral("Age"), QString()};
+const QStringList kColumns{QStringLiteral("Ticket"),     QStringLiteral("Change"), QStringLiteral("Attempts"),
+                           QStringLiteral("Last error"), QStringLiteral("Age"),    QString()};
 // The change a row's actions are for.
 const char *const kChangeIdProperty = "changeId";
 constexpr int kFollowMs = 250;
@@ -107,16 +107,15 @@ QLabel *OutboxSheet::moreLine()
 
 SubmitButton *OutboxSheet::sendNow()
 {
-    m_sendNow = submitButton(
-        8, AppColors::primaryColor,
-        [this] {
-            if (m_outbox)
-                m_outbox->sendNow();
-        },
-        QStringLiteral("Send now"),
-        {.borderColor = std::nullopt,
-         .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
-         .width = 160});
+    m_sendNow = submitButton(8, AppColors::primaryColor,
+                             [this] {
+                                 if (m_outbox)
+                                     m_outbox->sendNow();
+                             },
+                             QStringLiteral("Send now"),
+                             {.borderColor = std::nullopt,
+                              .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
+                              .width = 160});
     m_sendNow->setObjectName(QStringLiteral("sendNowButton"));
     m_sendNow->setAccessibleName(QStringLiteral("Send now"));
     m_sendNow->setCursor(Qt::PointingHandCursor);
@@ -144,8 +143,8 @@ void OutboxSheet::refresh()
         if (entry.unsaved)
             attempts += QStringLiteral(", not saved");
         // The last cell is empty: the actions of a stuck change sit over it.
-        const QStringList cells{record.kotId, Outbox::describe(record), attempts, record.lastError,
-                                ageText(now - record.madeAtMs), QString()};
+        const QStringList cells{record.kotId,     Outbox::describe(record),       attempts,
+                                record.lastError, ageText(now - record.madeAtMs), QString()};
         const QColor ink = entry.stuck || entry.unsaved ? AppColors::red : AppColors::black;
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
@@ -183,12 +182,12 @@ void OutboxSheet::placeActions(int row, const Outbox::Entry *stuck)
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(8);
     const auto button = [](const QString &label, const QColor &fill, const QColor &ink, std::function<void()> act) {
-        SubmitButton *made = submitButton(6, fill, std::move(act), label,
-                                          {.borderColor = std::nullopt,
-                                           .height = 30,
-                                           .textStyle = normalTextStyle({.color = ink, .fontSize = 13,
-                                                                         .fontWeight = 600}),
-                                           .width = 96});
+        SubmitButton *made =
+            submitButton(6, fill, std::move(act), label,
+                         {.borderColor = std::nullopt,
+                          .height = 30,
+                          .textStyle = normalTextStyle({.color = ink, .fontSize = 13, .fontWeight = 600}),
+                          .width = 96});
         made->setCursor(Qt::PointingHandCursor);
         return made;
     };
@@ -212,14 +211,13 @@ void OutboxSheet::askToDiscard(quint64 id, const QString &what)
 {
     // The back office never gets a discarded change: a kitchen must mean it.
     auto shown = std::make_shared<QPointer<QWidget>>();
-    auto *dialog = new ConfirmDialog(
-        QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
-        [outbox = m_outbox, id, shown] {
-            if (*shown)
-                AppUtils::goBack(*shown);
-            if (outbox)
-                outbox->discard(id);
-        });
+    auto *dialog = new ConfirmDialog(QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
+                                     [outbox = m_outbox, id, shown] {
+                                         if (*shown)
+                                             AppUtils::goBack(*shown);
+                                         if (outbox)
+                                             outbox->discard(id);
+                                     });
     dialog->setObjectName(QStringLiteral("discardDialog"));
     *shown = dialog;
     AppUtils::showDialogueBox(this, dialog);

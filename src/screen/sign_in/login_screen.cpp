@@ -2,6 +2,7 @@
 #include "screen/sign_in/login_screen.h"
 
 #include "controller/login_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eye_icon.h"
@@ -10,7 +11,6 @@
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/select_terminal_page.h"
 #include "screen/sign_in/sign_in_layout.h"
-#include "custom_widgets/app_utils.h"
 #include "settings/service_addresses.h"
 #include "settings/unencrypted_address.h"
 
@@ -100,9 +100,9 @@ QWidget *LoginScreen::heading()
                       0, Qt::AlignHCenter);
     for (const QString &caption :
          {QStringLiteral("Enter your login credentials to access"), QStringLiteral("Ravelmoor POS KDS System")}) {
-        layout->addWidget(textLabel(caption, QStringLiteral("caption"),
-                                    normalTextStyle({.color = kCaptionGrey, .fontSize = 14})),
-                          0, Qt::AlignHCenter);
+        layout->addWidget(
+            textLabel(caption, QStringLiteral("caption"), normalTextStyle({.color = kCaptionGrey, .fontSize = 14})), 0,
+            Qt::AlignHCenter);
     }
     return box;
 }
@@ -113,8 +113,8 @@ QWidget *LoginScreen::emailInput()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(textLabel(QStringLiteral("Email ID"), QStringLiteral("emailLabel"),
-                                normalTextStyle({.fontWeight = 700})));
+    layout->addWidget(
+        textLabel(QStringLiteral("Email ID"), QStringLiteral("emailLabel"), normalTextStyle({.fontWeight = 700})));
     m_email = new QLineEdit;
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->setAccessibleName(QStringLiteral("Email ID"));
@@ -133,8 +133,8 @@ QWidget *LoginScreen::passwordInput()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(textLabel(QStringLiteral("Password"), QStringLiteral("passwordLabel"),
-                                normalTextStyle({.fontWeight = 700})));
+    layout->addWidget(
+        textLabel(QStringLiteral("Password"), QStringLiteral("passwordLabel"), normalTextStyle({.fontWeight = 700})));
     m_password = new QLineEdit;
     m_password->setObjectName(QStringLiteral("passwordField"));
     m_password->setAccessibleName(QStringLiteral("Password"));
@@ -187,7 +187,8 @@ QWidget *LoginScreen::rememberMeRow()
 
 QWidget *LoginScreen::loginButtonArea()
 {
-    m_loginButton = submitButton(8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
+    m_loginButton = submitButton(
+        8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_spinner = new ProgressSpinner(AppColors::white, 26, m_loginButton);
     m_spinner->hide();
@@ -199,9 +200,9 @@ QWidget *LoginScreen::unencryptedNoteLine()
 {
     // Said once, quietly: the kitchen may well run its back office on a trusted
     // network, but whoever set it up should know what travels over it.
-    m_unencryptedNote = textLabel(QStringLiteral("Plain http: the password will be sent unencrypted."),
-                                  QStringLiteral("unencryptedNote"),
-                                  normalTextStyle({.color = kCaptionGrey, .fontSize = 12}));
+    m_unencryptedNote =
+        textLabel(QStringLiteral("Plain http: the password will be sent unencrypted."),
+                  QStringLiteral("unencryptedNote"), normalTextStyle({.color = kCaptionGrey, .fontSize = 12}));
     m_unencryptedNote->setContentsMargins(0, 12, 0, 0);
     m_unencryptedNote->setVisible(UnencryptedAddress::leavesThisMachine(ServiceAddresses::current().backOffice));
     return m_unencryptedNote;
@@ -255,7 +256,8 @@ void LoginScreen::updateEye()
     const bool hidden = m_obscurePassword || m_passwordFromStore;
     m_password->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setEnabled(!m_passwordFromStore);
-    m_eye->setIcon(hidden ? EyeIcon::crossedOut(AppColors::buttonDisableColour) : EyeIcon::open(AppColors::primaryColor));
+    m_eye->setIcon(hidden ? EyeIcon::crossedOut(AppColors::buttonDisableColour)
+                          : EyeIcon::open(AppColors::primaryColor));
     if (m_passwordFromStore) {
         m_eye->setAccessibleName(QStringLiteral("A remembered password is never shown"));
         m_eye->setToolTip(QStringLiteral("A remembered password is never shown. Clear the field to type one."));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/sign_in/remembered_accounts_sheet.h"
 
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/text_style.h"
 #include "offline_store/boxes.h"
-#include "custom_widgets/app_utils.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

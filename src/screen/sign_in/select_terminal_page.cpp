@@ -2,13 +2,13 @@
 #include "screen/sign_in/select_terminal_page.h"
 
 #include "controller/login_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/progress_spinner.h"
 #include "screen/page_factory.h"
 #include "screen/sign_in/sign_in_layout.h"
 #include "settings/login_preferences.h"
-#include "custom_widgets/app_utils.h"
 #include "utils/console.h"
 
 #include <QHBoxLayout>
@@ -17,12 +17,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,7 +101,8 @@ QScrollArea *SelectTerminalPage::terminalBody()
     auto *title = new QLabel(QStringLiteral("Select KDS Terminal"));
     title->setObjectName(QStringLiteral("title"));
     normalTextStyle({.fontSize = 28, .fontWeight = 700}).applyTo(title);
-    m_loginButton = submitButton(8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
+    m_loginButton = submitButton(
+        8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
 
     auto *form = new QWidget;
@@ -148,10 +149,13 @@ QWidget *SelectTerminalPage::retryArea()
 {
     auto *area = new QWidget;
     auto *layout = new QVBoxLayout(area);
-    m_retryButton = submitButton(8, AppColors::primaryColor, [this] {
-        m_area->setCurrentIndex(kProgressPage);
-        refreshTerminals();
-    }, QStringLiteral("Try again"));
+    m_retryButton = submitButton(
+        8, AppColors::primaryColor,
+        [this] {
+            m_area->setCurrentIndex(kProgressPage);
+            refreshTerminals();
+        },
+        QStringLiteral("Try again"));
     m_retryButton->setObjectName(QStringLiteral("retryButton"));
     layout->addWidget(m_retryButton, 0, Qt::AlignCenter);
     return area;

@@ -50,7 +50,8 @@ QLabel *TerminalLeftPanelDesign::strapLine()
 
 QLabel *TerminalLeftPanelDesign::footer()
 {
-    auto *label = new QLabel(QStringLiteral("\u00A9 %1 Ravelmoor. All rights reserved.").arg(QDate::currentDate().year()));
+    auto *label =
+        new QLabel(QStringLiteral("\u00A9 %1 Ravelmoor. All rights reserved.").arg(QDate::currentDate().year()));
     label->setObjectName(QStringLiteral("footer"));
     label->setAlignment(Qt::AlignCenter);
     normalTextStyle({.color = AppColors::white, .fontSize = 13}).applyTo(label);

@@ -9,7 +9,9 @@
 #include <QGraphicsSimpleTextItem>
 
 BarTopLabels::BarTopLabels(QChart *chart, QAbstractSeries *series)
-    : QObject(chart), m_chart(chart), m_series(series)
+    : QObject(chart)
+    , m_chart(chart)
+    , m_series(series)
 {
     connect(chart, &QChart::plotAreaChanged, this, &BarTopLabels::place);
 }

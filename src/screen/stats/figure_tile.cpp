@@ -33,8 +33,8 @@ FigureTile::FigureTile(const QString &objectName, const QString &caption, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 14, 20, 14);
     column->setSpacing(2);
-    QLabel *captionLabel = plainLabel(QStringLiteral("figureCaption"),
-                                      normalTextStyle({.color = AppColors::iconGrey, .fontWeight = 500}));
+    QLabel *captionLabel =
+        plainLabel(QStringLiteral("figureCaption"), normalTextStyle({.color = AppColors::iconGrey, .fontWeight = 500}));
     captionLabel->setText(caption);
     column->addWidget(captionLabel);
     column->addWidget(m_value);

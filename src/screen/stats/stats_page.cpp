@@ -4,6 +4,7 @@
 #include "constants/app_colors.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "live/live_channel.h"
@@ -17,7 +18,6 @@
 #include "startup/startup_sequence.h"
 #include "stats/open_ticket_ages.h"
 #include "stats/served_csv.h"
-#include "custom_widgets/app_utils.h"
 #include "utils/console.h"
 #include "utils/date_utility.h"
 
@@ -38,8 +38,8 @@ const QString kTitle = QStringLiteral("Service statistics");
 QIcon arrowIcon(const QList<QPointF> &head, bool withShaft)
 {
     QIcon icon;
-    for (const auto &[mode, color] : {std::pair{QIcon::Normal, AppColors::black},
-                                      std::pair{QIcon::Disabled, AppColors::dividerColor}}) {
+    for (const auto &[mode, color] :
+         {std::pair{QIcon::Normal, AppColors::black}, std::pair{QIcon::Disabled, AppColors::dividerColor}}) {
         QPixmap pixmap(56, 56);
         pixmap.setDevicePixelRatio(2);
         pixmap.fill(Qt::transparent);
@@ -312,9 +312,9 @@ void StatsPage::showDay(std::optional<QDate> day)
     m_nextDay->setVisible(severalDays);
     m_previousDay->setEnabled(index > 0);
     m_nextDay->setEnabled(index >= 0 && index + 1 < m_statistics.days().size());
-    m_dayLabel->setText(day ? DateUtility::getFormattedDate(QDateTime(*day, QTime(12, 0)),
-                                                            QStringLiteral("EEEE, MMMM d, yyyy"))
-                            : QStringLiteral("No finished tickets yet"));
+    m_dayLabel->setText(
+        day ? DateUtility::getFormattedDate(QDateTime(*day, QTime(12, 0)), QStringLiteral("EEEE, MMMM d, yyyy"))
+            : QStringLiteral("No finished tickets yet"));
     m_exportButton->setEnabled(day.has_value());
     m_exportButton->setFillColor(day ? AppColors::primaryColor : AppColors::buttonDisableColour);
 
