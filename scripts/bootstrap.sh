@@ -10,6 +10,8 @@ APT_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev qt6-charts-dev
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   xvfb xauth imagemagick
+  # scripts/screens.sh: pictures of every screen on a frozen wall clock.
+  xdotool faketime
   # xwininfo and xprop: the full-screen test reads window places from the X server.
   x11-utils
   dbus gnome-keyring libsecret-tools

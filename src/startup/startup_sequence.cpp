@@ -6,6 +6,7 @@
 #include "offline_store/boxes.h"
 #include "offline_store/outbox_store.h"
 #include "settings/current_shop_id.h"
+#include "settings/data_folder.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
 #include "utils/private_folder.h"
@@ -50,14 +51,6 @@ void StartupSequence::registerPlatformServices()
             throw std::runtime_error("the system names no documents folder");
     });
     registerGuarded(QStringLiteral("Preference store"), [] { QSettings::setDefaultFormat(QSettings::IniFormat); });
-}
-
-QString StartupSequence::dataFolderPath()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        return {};
-    return QDir::fromNativeSeparators(documents) + QStringLiteral("/RavelmoorKDS");
 }
 
 StartupSequence::Outcome StartupSequence::run()

@@ -32,9 +32,6 @@ public:
     // Runs the steps after the toolkit has been initialised.
     static Outcome run();
 
-    // The user's documents folder + "/RavelmoorKDS", with forward slashes.
-    static QString dataFolderPath();
-
 private:
     static QString prepareDataFolder(const QString &path);
     static QString openRememberedLoginStore(const QString &dataFolder);

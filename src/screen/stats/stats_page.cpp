@@ -13,9 +13,9 @@
 #include "screen/stats/hourly_time_plot.h"
 #include "screen/stats/open_age_plot.h"
 #include "screen/stats/order_type_plot.h"
+#include "settings/data_folder.h"
 #include "settings/kitchen_settings.h"
 #include "settings/late_after.h"
-#include "startup/startup_sequence.h"
 #include "stats/open_ticket_ages.h"
 #include "stats/served_csv.h"
 #include "utils/console.h"
@@ -132,7 +132,7 @@ void StatsPage::exportCsv()
 {
     if (!m_day)
         return;
-    const QString dataFolder = StartupSequence::dataFolderPath();
+    const QString dataFolder = dataFolderPath();
     const ServedCsv::Written written =
         dataFolder.isEmpty() ? ServedCsv::Written{{}, QStringLiteral("the system names no documents folder")}
                              : ServedCsv::write(dataFolder, *m_day, ServedCsv::text(m_statistics.ticketsOf(*m_day)));
