@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/all_day_counts.h"
+#include "ticket_json.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,25 +24,21 @@ private Q_SLOTS:
 namespace {
 
 // An item line of category 1; `more` adds or replaces fields.
-QJsonObject line(const QString &name, const QString &quantity, QJsonObject more = {})
+QJsonObject line(const QString &name, const QString &quantity, const QJsonObject &more = {})
 {
-    more.insert(QStringLiteral("itemName"), name);
+    TicketJson::Item item = TicketJson::Item().categoryId(QStringLiteral("1")).merge(more).name(name);
     if (!quantity.isNull())
-        more.insert(QStringLiteral("quantity"), quantity);
-    if (!more.contains(QStringLiteral("category_id")))
-        more.insert(QStringLiteral("category_id"), QStringLiteral("1"));
-    return more;
+        item.quantity(quantity);
+    return item;
 }
 
 // A ticket of one section holding `lines`.
 QJsonObject ticket(const QJsonArray &lines, const QString &categoryIds = QStringLiteral("1"),
                    const QString &sectionCategoryIds = QStringLiteral("1"))
 {
-    return {{QStringLiteral("kot_id"), QStringLiteral("KOT-1")},
-            {QStringLiteral("category_ids"), categoryIds},
-            {QStringLiteral("sectionData"),
-             QJsonArray{QJsonObject{{QStringLiteral("section_category_ids"), sectionCategoryIds},
-                                    {QStringLiteral("itemList"), lines}}}}};
+    return TicketJson(QStringLiteral("KOT-1"))
+        .categoryIds(categoryIds)
+        .section(TicketJson::Section().categoryIds(sectionCategoryIds).items(lines));
 }
 
 TicketList ticketsOf(const QJsonArray &json)
@@ -62,14 +59,14 @@ QStringList linesOf(const QList<AllDayCounts::Dish> &dishes)
 
 QJsonObject status(const QString &word)
 {
-    return {{QStringLiteral("item_status"), word}};
+    return TicketJson::Item().status(word);
 }
 
 QJsonObject choices(const QString &details, const QString &size = QString())
 {
-    QJsonObject fields{{QStringLiteral("choice_details"), details}};
+    TicketJson::Item fields = TicketJson::Item().set(QStringLiteral("choice_details"), details);
     if (!size.isNull())
-        fields.insert(QStringLiteral("size_name"), size);
+        fields.set(QStringLiteral("size_name"), size);
     return fields;
 }
 

@@ -11,9 +11,8 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,24 +67,25 @@ const QByteArray kEndTime = "/api/MenuMaster/updatePoskotEndTime";
 
 QJsonObject ticket(int number, const QString &itemStatus, bool withKotId = true, int orderId = 0)
 {
-    const QJsonArray items{QJsonObject{{"item_id", QString::number(number * 10)},
-                                       {"itemName", "Dal"},
-                                       {"quantity", "1"},
-                                       {"item_status", itemStatus},
-                                       {"category_id", "3"}},
-                           QJsonObject{{"item_id", QString::number(number * 10 + 1)},
-                                       {"itemName", "Naan"},
-                                       {"quantity", "2"},
-                                       {"item_status", "Cancelled"},
-                                       {"category_id", "3"}}};
-    return {{"order_id", QString::number(orderId ? orderId : 100 + number)},
-            {"kot_id", withKotId ? QJsonValue(QStringLiteral("KOT-%1").arg(number)) : QJsonValue()},
-            {"order_type", "take away"},
-            {"kot_status", "Pending"},
-            {"category_ids", "3"},
-            {"kot_start_time", "03/02/2026 12:00:00"},
-            {"sectionData",
-             QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"}, {"itemList", items}}}}};
+    TicketJson json = TicketJson::numbered(number)
+                          .orderType("take away")
+                          .section(TicketJson::Section("Tandoor")
+                                       .categoryIds("3")
+                                       .item(TicketJson::Item(QString::number(number * 10))
+                                                 .name("Dal")
+                                                 .quantity("1")
+                                                 .status(itemStatus)
+                                                 .categoryId("3"))
+                                       .item(TicketJson::Item(QString::number(number * 10 + 1))
+                                                 .name("Naan")
+                                                 .quantity("2")
+                                                 .status("Cancelled")
+                                                 .categoryId("3")));
+    if (orderId)
+        json.orderId(QString::number(orderId));
+    if (!withKotId)
+        json.set("kot_id", QJsonValue());
+    return json;
 }
 
 } // namespace
@@ -96,13 +96,8 @@ void TestFinishUndo::init()
     m_backOffice = std::make_unique<RecordingHttpServer>();
     // Three ready tickets and one without a ticket id; the back office's list never
     // changes (nothing finished reaches it).
-    const QByteArray live =
-        QJsonDocument(
-            QJsonObject{{"success", true},
-                        {"data", QJsonObject{{"order_list",
-                                              QJsonArray{ticket(1, "Ready"), ticket(2, "Ready"), ticket(3, "Pending"),
-                                                         ticket(4, "Ready", false), ticket(1, "Ready", true, 201)}}}}})
-            .toJson(QJsonDocument::Compact);
+    const QByteArray live = TicketJson::answer({ticket(1, "Ready"), ticket(2, "Ready"), ticket(3, "Pending"),
+                                                ticket(4, "Ready", false), ticket(1, "Ready", true, 201)});
     m_backOffice->setScript([live](const RecordingHttpServer::Request &request) {
         RecordingHttpServer::Answer answer;
         if (request.path() == kLive)

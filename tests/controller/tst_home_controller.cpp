@@ -12,10 +12,10 @@
 #include "short_request_timeout.h"
 #include "silent_listener.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
@@ -100,16 +100,15 @@ QByteArray statusTarget(const char *statusId)
 QJsonObject ticket(const QString &kotId, const QString &orderId, const QJsonValue &categoryIds = QJsonValue(),
                    const QString &kotStatus = QStringLiteral("Pending"))
 {
-    QJsonObject json{{"kot_id", kotId}, {"kot_status", kotStatus}, {"category_ids", categoryIds}};
+    TicketJson json = TicketJson(kotId).kotStatus(kotStatus).set("category_ids", categoryIds);
     if (!orderId.isNull())
-        json.insert("order_id", orderId);
+        json.orderId(orderId);
     return json;
 }
 
 QByteArray envelope(const QJsonArray &tickets)
 {
-    return QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
-        .toJson(QJsonDocument::Compact);
+    return TicketJson::answer(tickets);
 }
 
 QStringList kotIds(const TicketList &tickets)
@@ -802,12 +801,10 @@ void TestHomeController::refusedUpdateSendsNoNotification()
 void TestHomeController::waitingChangesKeepTheCooksWord()
 {
     auto withItems = [](const QString &kotId, const QString &orderId, const QStringList &itemIds) {
-        QJsonArray items;
+        TicketJson::Section section = TicketJson::Section().items({});
         for (const QString &itemId : itemIds)
-            items.append(QJsonObject{{"item_id", itemId}, {"item_status", "Pending"}, {"quantity", "1"}});
-        QJsonObject json = ticket(kotId, orderId);
-        json.insert("sectionData", QJsonArray{QJsonObject{{"itemList", items}}});
-        return json;
+            section.item(TicketJson::Item(itemId).status("Pending").quantity("1"));
+        return TicketJson().merge(ticket(kotId, orderId)).section(section).json();
     };
     // The back office keeps reporting every ticket as it was, and holds every change.
     answerTickets(kLive, {withItems("KOT-7", "1041", {"I1", "I2"}), withItems("KOT-8", "1042", {"I3"}),

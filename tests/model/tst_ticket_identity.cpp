@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/item_identity.h"
 #include "model/ticket_identity.h"
+#include "ticket_json.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QTest>
 
 // How a ticket and an item remembered before a refresh are found again in the new
@@ -25,25 +24,26 @@ namespace {
 std::shared_ptr<OrderList> ticketOf(const QString &ids)
 {
     const QStringList parts = ids.split(QLatin1Char('|'));
-    QJsonObject json;
+    TicketJson json;
     if (parts.at(0) != QLatin1String("-"))
-        json.insert("kot_id", parts.at(0));
+        json.kotId(parts.at(0));
     if (parts.at(1) != QLatin1String("-"))
-        json.insert("order_id", parts.at(1));
+        json.orderId(parts.at(1));
     return std::make_shared<OrderList>(OrderList::fromJson(json));
 }
 
 // A ticket whose sections hold items with these ids ("-": an item without one).
 OrderList withItems(const QList<QStringList> &sections)
 {
-    QJsonArray sectionData;
+    TicketJson json = TicketJson(QStringLiteral("KOT-1")).sections({});
     for (const QStringList &ids : sections) {
-        QJsonArray items;
+        TicketJson::Section section = TicketJson::Section().items({});
         for (const QString &id : ids)
-            items.append(id == QLatin1String("-") ? QJsonObject{{"itemName", "x"}} : QJsonObject{{"item_id", id}});
-        sectionData.append(QJsonObject{{"itemList", items}});
+            section.item(id == QLatin1String("-") ? TicketJson::Item().name(QStringLiteral("x"))
+                                                  : TicketJson::Item(id));
+        json.section(section);
     }
-    return OrderList::fromJson({{"kot_id", "KOT-1"}, {"sectionData", sectionData}});
+    return OrderList::fromJson(json);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -104,25 +105,17 @@ const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
 
 QJsonObject item(const QString &id, const QString &status)
 {
-    return {
-        {"item_id", id}, {"itemName", "Dal " + id}, {"quantity", "1"}, {"item_status", status}, {"category_id", "3"}};
+    return TicketJson::Item(id).name("Dal " + id).quantity("1").status(status).categoryId("3");
 }
 
 QJsonObject section(const QJsonArray &items, const QString &name = QStringLiteral("Tandoor"))
 {
-    return {{"section_id", name}, {"section_name", name}, {"section_category_ids", "3"}, {"itemList", items}};
+    return TicketJson::Section(name).id(name).categoryIds("3").items(items);
 }
 
 QJsonObject ticket(const QString &orderType, const QJsonArray &sections, int number = 1)
 {
-    return {{"order_id", QString::number(100 + number)},
-            {"kot_id", QStringLiteral("KOT-%1").arg(number)},
-            {"order_type", orderType},
-            {"pos_user_name", "Asha"},
-            {"kot_status", "Pending"},
-            {"category_ids", "3"},
-            {"kot_start_time", "03/02/2026 12:00:00"}, // fixed: two fetches must agree
-            {"sectionData", sections}};
+    return TicketJson::numbered(number).orderType(orderType).userName("Asha").sections(sections);
 }
 
 // One section whose items are numbered from 1 and carry these statuses.
@@ -177,8 +170,7 @@ void TestKotActions::cleanup()
 
 void TestKotActions::fetchLive(const QJsonArray &tickets)
 {
-    m_liveAnswer = QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
-                       .toJson(QJsonDocument::Compact);
+    m_liveAnswer = TicketJson::answer(tickets);
     // Settled, not changed: an answer the same as the last one changes nothing.
     QSignalSpy settled(controller(), &HomeController::operationSettled);
     controller()->getSocketData();

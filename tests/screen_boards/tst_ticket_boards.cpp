@@ -17,11 +17,11 @@
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
@@ -106,46 +106,36 @@ QByteArray statusTarget(int statusId)
     return "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=" + QByteArray::number(statusId);
 }
 
-QJsonObject item(const QJsonObject &fields = {})
+// `json` with `fields` set over it; a field set to kAbsentField is left out.
+template <typename Json>
+QJsonObject overridden(Json json, const QJsonObject &fields)
 {
-    QJsonObject json{{"item_id", "1"},
-                     {"itemName", "Paneer Tikka"},
-                     {"quantity", "2"},
-                     {"item_status", "Pending"},
-                     {"category_id", "3"}};
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.value() == kAbsentField)
-            json.remove(it.key());
+            json.unset(it.key());
         else
-            json.insert(it.key(), it.value());
+            json.set(it.key(), it.value());
     }
     return json;
+}
+
+QJsonObject item(const QJsonObject &fields = {})
+{
+    return overridden(TicketJson::Item("1").name("Paneer Tikka").quantity("2").status("Pending").categoryId("3"),
+                      fields);
 }
 
 QJsonObject section(const QJsonArray &items, const QString &name = QStringLiteral("Tandoor"),
                     const QString &categoryIds = QStringLiteral("3"))
 {
-    return {{"section_id", "1"}, {"section_name", name}, {"section_category_ids", categoryIds}, {"itemList", items}};
+    return TicketJson::Section(name).id("1").categoryIds(categoryIds).items(items);
 }
 
 // A ticket with one section of one item unless `fields` says otherwise.
 QJsonObject ticket(int number, const QJsonObject &fields = {})
 {
-    QJsonObject json{{"order_id", QString::number(100 + number)},
-                     {"kot_id", QStringLiteral("KOT-%1").arg(number)},
-                     {"order_type", "take away"},
-                     {"pos_user_name", "Asha"},
-                     {"kot_status", "Pending"},
-                     {"category_ids", "3"},
-                     {"kot_start_time", "03/02/2026 12:00:00"}, // fixed: two fetches must agree
-                     {"sectionData", QJsonArray{section({item()})}}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (it.value() == kAbsentField)
-            json.remove(it.key());
-        else
-            json.insert(it.key(), it.value());
-    }
-    return json;
+    return overridden(TicketJson::numbered(number).orderType("take away").userName("Asha").section(section({item()})),
+                      fields);
 }
 
 QString timeText(const QDateTime &time)
@@ -246,9 +236,7 @@ void TestTicketBoards::cleanup()
 
 void TestTicketBoards::answerTickets(const QByteArray &target, const QJsonArray &tickets)
 {
-    m_answers.insert(target,
-                     QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
-                         .toJson(QJsonDocument::Compact));
+    m_answers.insert(target, TicketJson::answer(tickets));
 }
 
 void TestTicketBoards::fetchLive(const QJsonArray &tickets)

@@ -17,6 +17,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,23 +74,15 @@ const QByteArray kUpdate = "/api/MenuMaster/updatePoskotOrder";
 
 QJsonObject ticket(int number, const QString &itemStatus)
 {
-    QJsonArray items;
+    TicketJson::Section section = TicketJson::Section("Tandoor").categoryIds("3");
     for (int item = 1; item <= 2; ++item) {
-        items.append(QJsonObject{{"item_id", QString::number(number * 10 + item)},
-                                 {"itemName", QStringLiteral("Dish %1").arg(item)},
-                                 {"quantity", "1"},
-                                 {"item_status", itemStatus},
-                                 {"category_id", "3"}});
+        section.item(TicketJson::Item(QString::number(number * 10 + item))
+                         .name(QStringLiteral("Dish %1").arg(item))
+                         .quantity("1")
+                         .status(itemStatus)
+                         .categoryId("3"));
     }
-    return {{"order_id", QString::number(100 + number)},
-            {"kot_id", QStringLiteral("KOT-%1").arg(number)},
-            {"order_type", "dine in"},
-            {"table_no", "4"},
-            {"kot_status", "Pending"},
-            {"category_ids", "3"},
-            {"kot_start_time", "03/02/2026 12:00:00"},
-            {"sectionData",
-             QJsonArray{QJsonObject{{"section_name", "Tandoor"}, {"section_category_ids", "3"}, {"itemList", items}}}}};
+    return TicketJson::numbered(number).orderType("dine in").tableNo("4").section(section);
 }
 
 // "Right Right 3" → the keys, by their names.
@@ -141,8 +134,7 @@ void TestHomeKeys::setLive(const QList<int> &numbers, const QString &itemStatus)
     QJsonArray list;
     for (int number : numbers)
         list.append(ticket(number, itemStatus));
-    m_live = QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", list}}}})
-                 .toJson(QJsonDocument::Compact);
+    m_live = TicketJson::answer(list);
 }
 
 void TestHomeKeys::openHome(int tickets, const QSize &size)

@@ -21,13 +21,12 @@
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -100,12 +99,9 @@ QByteArray tickets(int count)
 {
     QJsonArray list;
     for (int i = 1; i <= count; ++i) {
-        list.append(QJsonObject{{"kot_id", QStringLiteral("K-%1").arg(i)},
-                                {"order_id", QString::number(100 + i)},
-                                {"kot_status", "Pending"}});
+        list.append(TicketJson(QStringLiteral("K-%1").arg(i)).orderId(QString::number(100 + i)).kotStatus("Pending"));
     }
-    return QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", list}}}})
-        .toJson(QJsonDocument::Compact);
+    return TicketJson::answer(list);
 }
 
 QStringList captions(const HomeScreen *home)

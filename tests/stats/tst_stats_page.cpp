@@ -18,11 +18,11 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket_json.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineSeries>
@@ -74,23 +74,22 @@ const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop?&shop_id=42";
 QJsonObject ticket(const char *kotId, const char *categories, const char *type, const char *start, const char *end,
                    const char *user = "Ann")
 {
-    QJsonObject object{{"kot_id", kotId},
-                       {"order_id", QString::fromLatin1(kotId).mid(2)},
-                       {"category_ids", categories},
-                       {"order_type", type},
-                       {"pos_user_name", user},
-                       {"table_no", "4"}};
+    TicketJson json = TicketJson(kotId)
+                          .orderId(QString::fromLatin1(kotId).mid(2))
+                          .categoryIds(categories)
+                          .orderType(type)
+                          .userName(user)
+                          .tableNo("4");
     if (start)
-        object.insert("kot_start_time", start);
+        json.startTime(start);
     if (end)
-        object.insert("kot_end_time", end);
-    return object;
+        json.endTime(end);
+    return json;
 }
 
 QByteArray answerOf(const QJsonArray &tickets)
 {
-    return QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", tickets}}}})
-        .toJson(QJsonDocument::Compact);
+    return TicketJson::answer(tickets);
 }
 
 // The terminal shows categories 3 and 7. On the 14th: 302, 602 and 1202 seconds
