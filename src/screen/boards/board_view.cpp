@@ -98,6 +98,11 @@ BoardView::BoardView(const CardLook &look, QWidget *parent)
     m_slices.setSingleShot(true);
     m_slices.setInterval(0);
     connect(&m_slices, &QTimer::timeout, this, &BoardView::placeSlice);
+    connect(&m_selection, &BoardSelection::changed, this, [this](const QString &previousKey) {
+        repaintCard(previousKey);
+        if (m_selection.key() != previousKey)
+            repaintCard(m_selection.key());
+    });
 }
 
 BoardView::~BoardView() = default;
@@ -134,59 +139,23 @@ void BoardView::setTextSizePercent(int percent)
 
 void BoardView::setTickets(const TicketList &tickets)
 {
-    QStringList oldKeys;
-    oldKeys.reserve(m_model.cardCount());
-    for (int card = 0; card < m_model.cardCount(); ++card)
-        oldKeys.append(m_model.keyAt(card));
+    // The model first, then the selection, then the paint: the ring is never drawn
+    // from one list around the cards of another.
     m_model.setTickets(tickets);
+    // Boards without controls have no selection.
+    QStringList keys;
+    if (m_model.look().interactive) {
+        keys.reserve(m_model.cardCount());
+        for (int card = 0; card < m_model.cardCount(); ++card)
+            keys.append(m_model.keyAt(card));
+    }
+    m_selection.setKeys(keys, [this](const QString &key) { return itemCount(m_model.indexOfKey(key)); });
     showCards();
-    followSelection(oldKeys);
-}
-
-void BoardView::followSelection(const QStringList &oldKeys)
-{
-    if (!isSelectable() || m_model.cardCount() == 0) {
-        setSelection({}, -1);
-        return;
-    }
-    if (!m_selected.isEmpty() && m_model.indexOfKey(m_selected) >= 0) {
-        // The same card; its items may have changed.
-        const int items = int(selectableItems(m_model.indexOfKey(m_selected)).size());
-        setSelection(m_selected, qMin(m_selectedItem, items - 1));
-        return;
-    }
-    const qsizetype was = m_selected.isEmpty() ? -1 : oldKeys.indexOf(m_selected);
-    QString next;
-    if (was >= 0) {
-        // The ticket left: the card that followed it, else the one before it.
-        for (qsizetype index = was + 1; index < oldKeys.size() && next.isEmpty(); ++index) {
-            if (m_model.indexOfKey(oldKeys.at(index)) >= 0)
-                next = oldKeys.at(index);
-        }
-        for (qsizetype index = was - 1; index >= 0 && next.isEmpty(); --index) {
-            if (m_model.indexOfKey(oldKeys.at(index)) >= 0)
-                next = oldKeys.at(index);
-        }
-    }
-    setSelection(next.isEmpty() ? m_model.keyAt(0) : next, -1);
 }
 
 int BoardView::selectedCard() const
 {
-    return m_selected.isEmpty() ? -1 : m_model.indexOfKey(m_selected);
-}
-
-void BoardView::setSelection(const QString &key, int item)
-{
-    if (key == m_selected && item == m_selectedItem)
-        return;
-    const QString before = m_selected;
-    m_selected = key;
-    m_selectedItem = item;
-    repaintCard(before);
-    if (key != before)
-        repaintCard(key);
-    Q_EMIT selectionChanged();
+    return m_selection.key().isEmpty() ? -1 : m_model.indexOfKey(m_selection.key());
 }
 
 void BoardView::repaintCard(const QString &key)
@@ -196,137 +165,26 @@ void BoardView::repaintCard(const QString &key)
         viewport()->update(cardRect(card).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach));
 }
 
-void BoardView::selectCard(int card)
+QRect BoardView::cardPlace(int card)
 {
-    if (!isSelectable() || card < 0 || card >= m_model.cardCount())
-        return;
-    const QString key = m_model.keyAt(card);
-    ensureCardVisible(card);
-    setSelection(key, key == m_selected ? m_selectedItem : -1);
-}
-
-void BoardView::moveSelection(Step step)
-{
-    const int card = selectedCard();
-    if (card < 0) {
-        selectCard(0);
-        return;
-    }
-    switch (step) {
-    case Step::Previous: selectCard(card - 1); return;
-    case Step::Next: selectCard(card + 1); return;
-    case Step::Up:
-    case Step::Down: break;
-    }
-    // The cards of a column are in list order: the nearest one with the same left edge.
     m_model.placeUpTo(card);
-    const int left = m_model.cardRect(card).left();
-    if (step == Step::Up) {
-        for (int other = card - 1; other >= 0; --other) {
-            if (m_model.cardRect(other).left() == left) {
-                selectCard(other);
-                return;
-            }
-        }
-        return;
-    }
-    for (int other = card + 1; other < m_model.cardCount(); ++other) {
-        m_model.placeUpTo(other);
-        if (m_model.cardRect(other).left() == left) {
-            selectCard(other);
-            return;
-        }
-    }
+    return m_model.cardRect(card);
 }
 
-void BoardView::selectInView(int n)
+QList<int> BoardView::cardsInView()
 {
-    const QList<int> cards = m_model.cardsIn(visibleContent());
-    if (n >= 1 && n <= cards.size())
-        selectCard(cards.at(n - 1));
+    return m_model.cardsIn(visibleContent());
+}
+
+int BoardView::itemCount(int card)
+{
+    return card < 0 ? 0 : int(m_model.geometryAt(card)->all(CardPart::StatusSelector).size());
 }
 
 void BoardView::scrollPages(int pages)
 {
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(bar->value() + pages * bar->pageStep());
-    const QRect visible = visibleContent();
-    const int card = selectedCard();
-    if (card >= 0 && card < m_model.placedCount() && m_model.cardRect(card).intersects(visible))
-        return;
-    const QList<int> cards = m_model.cardsIn(visible);
-    if (cards.isEmpty())
-        return;
-    // The first card that starts in view, else the one that fills it.
-    for (int candidate : cards) {
-        if (m_model.cardRect(candidate).top() >= visible.top()) {
-            setSelection(m_model.keyAt(candidate), -1);
-            return;
-        }
-    }
-    setSelection(m_model.keyAt(cards.first()), -1);
-}
-
-void BoardView::pressSelected()
-{
-    const int card = selectedCard();
-    if (card < 0)
-        return;
-    const auto geometry = m_model.geometryAt(card);
-    const CardRun *button = geometry->first(CardPart::TicketButton);
-    if (!button)
-        return;
-    ensureCardVisible(card);
-    activate(card, int(button - geometry->runs.constData()));
-}
-
-QList<std::pair<int, int>> BoardView::selectableItems(int card)
-{
-    QList<std::pair<int, int>> items;
-    if (card < 0)
-        return items;
-    const auto geometry = m_model.geometryAt(card);
-    for (const CardRun *run : geometry->all(CardPart::StatusSelector))
-        items.append({run->section, run->item});
-    return items;
-}
-
-void BoardView::moveItemSelection(int delta)
-{
-    const int card = selectedCard();
-    const int count = int(selectableItems(card).size());
-    if (count == 0)
-        return;
-    const int item = m_selectedItem < 0 ? (delta > 0 ? 0 : count - 1) : qBound(0, m_selectedItem + delta, count - 1);
-    ensureCardVisible(card);
-    setSelection(m_selected, item);
-}
-
-void BoardView::stepSelectedItem()
-{
-    const int card = selectedCard();
-    const QList<std::pair<int, int>> items = selectableItems(card);
-    if (items.isEmpty())
-        return;
-    if (m_selectedItem < 0 || m_selectedItem >= items.size()) {
-        moveItemSelection(1);
-        return;
-    }
-    const auto [section, item] = items.at(m_selectedItem);
-    const std::shared_ptr<OrderList> ticket = m_model.ticketAt(card);
-    if (!ticket->sectionData || section < 0 || section >= ticket->sectionData->size())
-        return;
-    const auto &lines = ticket->sectionData->at(section).itemList;
-    if (!lines || item < 0 || item >= lines->size())
-        return;
-    const QString status = lines->at(item).itemStatus.value_or(QStringLiteral("Pending"));
-    const QStringList choices = StatusChoices::forItem(status, ticket->orderType);
-    const qsizetype at = choices.indexOf(status);
-    // A status outside the choices starts them over, as the selector offers them.
-    const qsizetype next = at < 0 ? 0 : at + 1;
-    if (next >= choices.size())
-        return;
-    Q_EMIT itemStatusChosen(TicketIdentity(*ticket), ItemIdentity(*ticket, section, item), choices.at(next));
 }
 
 QRect BoardView::itemRect(const CardGeometry &geometry, int section, int item) const
@@ -357,10 +215,10 @@ void BoardView::paintSelection(QPainter &painter, int card, const CardGeometry &
     const qreal out = kRingReach - kRingWidth / 2.0;
     const QRectF outline = QRectF(0, 0, m_model.cardRect(card).width(), geometry.height).adjusted(-out, -out, out, out);
     painter.drawRoundedRect(outline, 12, 12);
-    if (m_selectedItem >= 0) {
+    if (const int item = m_selection.item(); item >= 0) {
         const auto selectors = geometry.all(CardPart::StatusSelector);
-        if (m_selectedItem < selectors.size()) {
-            const CardRun *selector = selectors.at(m_selectedItem);
+        if (item < selectors.size()) {
+            const CardRun *selector = selectors.at(item);
             const QRect row = itemRect(geometry, selector->section, selector->item).adjusted(-5, -3, 5, 3);
             QColor tint = AppColors::primaryColor;
             tint.setAlpha(40);
@@ -494,16 +352,9 @@ void BoardView::activate(int card, int run)
     const auto geometry = m_model.geometryAt(card);
     if (run < 0 || run >= geometry->runs.size())
         return;
-    switch (geometry->runs.at(run).part) {
-    case CardPart::TicketButton: {
-        // A copy: what the tap does may replace the board's list, and the record with it.
-        const std::shared_ptr<OrderList> ticket = m_model.ticketAt(card);
-        Q_EMIT ticketButtonTapped(ticket);
-        break;
-    }
-    case CardPart::StatusSelector: openSelector(card, run); break;
-    default: break;
-    }
+    const CardPart part = geometry->runs.at(run).part;
+    if (part == CardPart::TicketButton || part == CardPart::StatusSelector)
+        Q_EMIT controlActivated(card, part, run);
 }
 
 std::pair<int, int> BoardView::focusedControl()
@@ -523,8 +374,11 @@ int BoardView::cardOfControl(const Control &control)
     return card;
 }
 
-void BoardView::openSelector(int card, int run)
+void BoardView::editItem(int card, int run)
 {
+    if (card < 0 || card >= m_model.cardCount() || run < 0 || run >= m_model.geometryAt(card)->runs.size()
+        || m_model.geometryAt(card)->runs.at(run).part != CardPart::StatusSelector)
+        return;
     closeEditor();
     ensureCardVisible(card);
     const auto geometry = m_model.geometryAt(card);
@@ -731,7 +585,7 @@ void BoardView::mousePressEvent(QMouseEvent *event)
     m_focus = {m_model.keyAt(hit.card), hit.run};
     if (run->part == CardPart::StatusSelector) {
         // The press opens the list, as a selector's press does.
-        openSelector(hit.card, hit.run);
+        activate(hit.card, hit.run);
         return;
     }
     m_pressed = m_focus;

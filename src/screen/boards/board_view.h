@@ -2,8 +2,10 @@
 #pragma once
 
 #include "board/board_model.h"
+#include "board/board_selection.h"
 #include "model/item_identity.h"
 #include "model/ticket_identity.h"
+#include "screen/boards/board_geometry.h"
 #include "screen/boards/card_painter.h"
 
 #include <QAbstractScrollArea>
@@ -20,17 +22,22 @@
 // pixels already painted and paints the strip that comes into view; a timer tick
 // repaints the timer strips in view and nothing else.
 //
-// The cook's controls are painted too and found by hit-testing: a press on a status
-// selector opens one real selector over the painted one (the only widget a card ever
-// has), a tap on a ticket button reports it. Every control has an accessible name
-// (see BoardAccessible), and the keyboard moves through them (Tab, Shift+Tab) and
-// presses them (Space, Enter). On the home screen the kitchen's own keys come first
-// (see HomeKeys): they move a selected card instead, which works without the focus.
+// The cook's controls are painted too and found by hit-testing: a tap on one, or the
+// keyboard pressing the one it focused, is told as controlActivated for the board's
+// controller to make sense of (see BoardController). The view opens the one real
+// status selector over a painted one when asked (the only widget a card ever has).
+// Every control has an accessible name (see BoardAccessible), and the keyboard moves
+// through them (Tab, Shift+Tab) and presses them (Space, Enter). On the home screen
+// the kitchen's own keys come first (see HomeKeys): they move the selected card,
+// which the view rings.
+//
+// One path for a new list: the model takes it, then the selection, then the view
+// repaints; so the ring is never drawn from one list around a card of another.
 //
 // A new list places the cards that fill the view at once and the rest a few
 // milliseconds at a time between other events; the scroll bar counts the cards not
 // yet placed at the average height, and scrolling to them places them at once.
-class BoardView : public QAbstractScrollArea
+class BoardView : public QAbstractScrollArea, public BoardGeometry
 {
     Q_OBJECT
 
@@ -74,9 +81,11 @@ public:
     };
     Hit hitTest(const QPoint &point);
 
-    // Presses a control of a card as a tap would: a ticket button reports the tap, a
-    // status selector opens. Nothing on boards without controls.
+    // Presses a control of a card as a tap would: tells controlActivated. Nothing on
+    // boards without controls.
     void activate(int card, int run);
+    // Opens the real selector over the status selector at run `run` of `card`.
+    void editItem(int card, int run);
     // The real selector opened over a card's painted one, while open. It knows its
     // item by the ticket's and the item's ids, so a new list that brings the same
     // item keeps it open over that item's new place; it closes when the item left
@@ -85,34 +94,24 @@ public:
     // The control with the keyboard focus: its card and run, or -1.
     std::pair<int, int> focusedControl();
 
-    // The selected card, for the keyboard and the bump bar (boards with controls only):
-    // drawn with a ring, the first card as soon as there are cards, following its
-    // ticket across new lists, and the next card in reading order when its ticket
-    // leaves. -1 when none.
+    // The selected card and item, for the keyboard and the bump bar (boards with
+    // controls only; see BoardSelection), drawn with a ring.
+    BoardSelection &selection() { return m_selection; }
+    // The selected card, or -1 when none.
     int selectedCard() const;
-    QString selectedKey() const { return m_selected; }
-    // Selects a card and scrolls it into view.
-    void selectCard(int card);
-    enum class Step { Previous, Next, Up, Down };
-    // Previous and Next follow the reading order (the list order), Up and Down the
-    // card's column. Nothing happens at the ends.
-    void moveSelection(Step step);
-    // Selects the n-th card (from 1) of those in view, in reading order.
-    void selectInView(int n);
-    // Scrolls by a screen (pages < 0: up); a selection that leaves the view moves to
-    // the first card in it.
-    void scrollPages(int pages);
-    // Presses the selected card's ticket button, as a tap does.
-    void pressSelected();
+    QString selectedKey() const { return m_selection.key(); }
+    // The n-th item with a status selector in the selected card, or -1.
+    int selectedItem() const { return m_selection.item(); }
 
-    // The item selection inside the selected card: the n-th item with a status
-    // selector, or -1. It starts empty and is cleared when the card selection moves.
-    int selectedItem() const { return m_selectedItem; }
-    // Moves the item selection by `delta` (from none: to the first or the last item).
-    void moveItemSelection(int delta);
-    // Moves the selected item to its next status, as choosing it in its selector does;
-    // with no item selected, selects the first one.
-    void stepSelectedItem();
+    // BoardGeometry, in the board's coordinates.
+    int cardCount() const override { return m_model.cardCount(); }
+    QString keyAt(int card) const override { return m_model.keyAt(card); }
+    QRect cardPlace(int card) override;
+    QRect viewArea() const override { return visibleContent(); }
+    QList<int> cardsInView() override;
+    int itemCount(int card) override;
+    void scrollPages(int pages) override;
+    bool isEditing() const override { return !m_editor.isNull(); }
 
     // New ageing thresholds: the strips in view are repainted at once.
     void setStripThresholds(const StripThresholds &thresholds);
@@ -124,15 +123,14 @@ Q_SIGNALS:
     // By identity, not record: a selector's choice is told after the event that made
     // it, and a new list may have come in between (see KotActions).
     void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
-    void ticketButtonTapped(const std::shared_ptr<OrderList> &ticket);
+    // A tap on a control, or the keyboard pressing it.
+    void controlActivated(int card, CardPart part, int run);
     // Every card of the list is placed.
     void cardsPlaced();
     // After each paint: the cards painted, by index.
     void cardsPainted(const QList<int> &cards);
     // The cards were replaced (a new list, look, categories or width).
     void cardsChanged();
-    // The selected card or item changed.
-    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -169,19 +167,13 @@ private:
     void placeSlice();
     int contentTop() const;
     QRect visibleContent() const;
-    void openSelector(int card, int run);
     void closeEditor();
     void followEditor();
     void repaintControl(const Control &control);
     int cardOfControl(const Control &control);
     void moveFocus(int card, int run);
 
-    bool isSelectable() const { return m_model.look().interactive; }
-    // After a new list: the same ticket, else the next of the old order still here.
-    void followSelection(const QStringList &oldKeys);
-    void setSelection(const QString &key, int item);
     void repaintCard(const QString &key);
-    QList<std::pair<int, int>> selectableItems(int card);
     QRect itemRect(const CardGeometry &geometry, int section, int item) const;
     void paintSelection(QPainter &painter, int card, const CardGeometry &geometry) const;
 
@@ -198,6 +190,5 @@ private:
     QPointer<StatusSelector> m_editor;
     Control m_editorControl;
     ItemIdentity m_editorItem;
-    QString m_selected;
-    int m_selectedItem = -1;
+    BoardSelection m_selection;
 };

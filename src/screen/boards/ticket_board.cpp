@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/ticket_board.h"
 
+#include "board/status_choices.h"
 #include "custom_widgets/sharp_picture.h"
+#include "screen/boards/board_controller.h"
 #include "screen/boards/board_view.h"
 #include "settings/kitchen_settings.h"
 
@@ -27,8 +29,13 @@ TicketBoard::TicketBoard(const CardLook &look, QWidget *parent)
 
     m_view = new BoardView(look);
     m_stack->addWidget(m_view);
+    m_controller = new BoardController(*m_view, m_view->selection(), this);
+    connect(m_view, &BoardView::controlActivated, m_controller, &BoardController::activate);
+    connect(m_controller, &BoardController::revealCard, m_view, &BoardView::ensureCardVisible);
+    connect(m_controller, &BoardController::chooseItemStatus, m_view, &BoardView::editItem);
+    connect(m_controller, &BoardController::pressTicket, this, &TicketBoard::pressTicket);
+    connect(m_controller, &BoardController::stepItem, this, &TicketBoard::stepItem);
     connect(m_view, &BoardView::itemStatusChosen, this, &TicketBoard::itemStatusChosen);
-    connect(m_view, &BoardView::ticketButtonTapped, this, &TicketBoard::ticketButtonTapped);
     connect(m_view, &BoardView::cardsPlaced, this, &TicketBoard::cardsSettled);
 
     m_stack->setCurrentWidget(m_noData);
@@ -39,6 +46,43 @@ TicketBoard::TicketBoard(const CardLook &look, QWidget *parent)
     connect(settings, &KitchenSettings::warnAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::lateAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::textSizePercentChanged, this, &TicketBoard::applyTextSize);
+}
+
+void TicketBoard::pressTicket(const QString &key, int card)
+{
+    const BoardModel &model = m_view->model();
+    if (card < 0 || card >= model.cardCount() || model.keyAt(card) != key)
+        return;
+    // A copy: what the tap does may replace the board's list, and the record with it.
+    const std::shared_ptr<OrderList> ticket = model.ticketAt(card);
+    Q_EMIT ticketButtonTapped(ticket);
+}
+
+void TicketBoard::stepItem(const QString &key, int item)
+{
+    // The n-th item with a status selector, as the card shows it.
+    const int card = m_view->model().indexOfKey(key);
+    if (card < 0)
+        return;
+    const auto selectors = m_view->model().geometryAt(card)->all(CardPart::StatusSelector);
+    if (item < 0 || item >= selectors.size())
+        return;
+    const int section = selectors.at(item)->section;
+    const int line = selectors.at(item)->item;
+    const std::shared_ptr<OrderList> ticket = m_view->model().ticketAt(card);
+    if (!ticket->sectionData || section < 0 || section >= ticket->sectionData->size())
+        return;
+    const auto &lines = ticket->sectionData->at(section).itemList;
+    if (!lines || line < 0 || line >= lines->size())
+        return;
+    const QString status = lines->at(line).itemStatus.value_or(QStringLiteral("Pending"));
+    const QStringList choices = StatusChoices::forItem(status, ticket->orderType);
+    const qsizetype at = choices.indexOf(status);
+    // A status outside the choices starts them over, as the selector offers them.
+    const qsizetype next = at < 0 ? 0 : at + 1;
+    if (next >= choices.size())
+        return;
+    Q_EMIT itemStatusChosen(TicketIdentity(*ticket), ItemIdentity(*ticket, section, line), choices.at(next));
 }
 
 void TicketBoard::applyStripThresholds()

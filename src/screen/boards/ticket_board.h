@@ -9,12 +9,15 @@
 
 #include <QWidget>
 
+class BoardController;
 class BoardView;
 class QLabel;
 class QStackedLayout;
 
 // The body every board shares: the painted grid of ticket cards (BoardView), or the
-// "no data" picture. Its column count follows the window's width, divided by the
+// "no data" picture. It puts the grid and its controller together and turns what the
+// controller asks for into the board's two signals, which the live board's actions
+// receive. Its column count follows the window's width, divided by the
 // kitchen's text size: larger cards, fewer columns.
 class TicketBoard : public QWidget
 {
@@ -44,6 +47,8 @@ public:
     bool showsNoData() const;
     int columnCount() const;
     BoardView *view() const { return m_view; }
+    // What keys and taps do on the grid.
+    BoardController *controller() const { return m_controller; }
     // True while cards of the last list are still to be placed.
     bool isBuilding() const;
     // The placing done in one event-loop turn (at least one card); 0 places one per turn.
@@ -69,12 +74,15 @@ private:
     void applyStripThresholds();
     // Follows the kitchen's text size: the cards are laid out again at once.
     void applyTextSize();
+    void pressTicket(const QString &key, int card);
+    void stepItem(const QString &key, int item);
 
     CardLook m_look;
     CategoryFilter m_filter;
     QStackedLayout *m_stack = nullptr;
     QLabel *m_noData = nullptr;
     BoardView *m_view = nullptr;
+    BoardController *m_controller = nullptr;
     // The list on show, to show it again when the look or the categories change.
     TicketList m_shown;
     bool m_showingTickets = false;

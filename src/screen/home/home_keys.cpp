@@ -5,7 +5,7 @@
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
-#include "screen/boards/board_view.h"
+#include "screen/boards/board_controller.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/ticket_board.h"
 #include "screen/home/home_screen.h"
@@ -57,12 +57,12 @@ bool HomeKeys::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-BoardView *HomeKeys::liveBoard() const
+BoardController *HomeKeys::liveBoard() const
 {
     auto *live = m_home ? qobject_cast<KotTab *>(m_home->board()) : nullptr;
     if (!live || live->board()->showsNoData())
         return nullptr;
-    return live->board()->view();
+    return live->board()->controller();
 }
 
 bool HomeKeys::handle(const QKeyEvent &event)
@@ -98,30 +98,7 @@ bool HomeKeys::handle(const QKeyEvent &event)
     default: break;
     }
 
-    BoardView *board = liveBoard();
-    if (!board)
-        return false;
-    switch (*action) {
-    case A::Previous: board->moveSelection(BoardView::Step::Previous); break;
-    case A::Next: board->moveSelection(BoardView::Step::Next); break;
-    case A::Up: board->moveSelection(BoardView::Step::Up); break;
-    case A::Down: board->moveSelection(BoardView::Step::Down); break;
-    case A::Card1:
-    case A::Card2:
-    case A::Card3:
-    case A::Card4:
-    case A::Card5:
-    case A::Card6:
-    case A::Card7:
-    case A::Card8:
-    case A::Card9: board->selectInView(int(*action) - int(A::Card1) + 1); break;
-    case A::Press: board->pressSelected(); break;
-    case A::PageUp: board->scrollPages(-1); break;
-    case A::PageDown: board->scrollPages(1); break;
-    case A::NextItem: board->moveItemSelection(1); break;
-    case A::PreviousItem: board->moveItemSelection(-1); break;
-    case A::StepItem: board->stepSelectedItem(); break;
-    default: return false;
-    }
-    return true;
+    // The rest are the live board's.
+    BoardController *board = liveBoard();
+    return board && board->perform(*action);
 }

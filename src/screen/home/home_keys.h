@@ -6,15 +6,15 @@
 #include <QObject>
 #include <QPointer>
 
-class BoardView;
+class BoardController;
 class HomeScreen;
 class QKeyEvent;
 class QWidget;
 
-// The home screen worked from a keyboard or a bump bar, without touching it: moves
-// the live board's selection, presses its ticket button, steps its items, scrolls,
-// changes tabs, takes back finishes and shows the all-day counts (see KeyBindings
-// for the keys).
+// The home screen worked from a keyboard or a bump bar, without touching it: changes
+// tabs, takes back finishes and shows the all-day counts itself, and hands the live
+// board's actions (selection, press, items, scrolling) to its BoardController (see
+// KeyBindings for the keys).
 //
 // The keys are heard wherever the focus is in the home screen's window, as long as
 // the home screen is on top: a dialog, sheet or page above it gets its keys as
@@ -37,7 +37,7 @@ protected:
 
 private:
     bool concerns(QObject *receiver) const;
-    BoardView *liveBoard() const;
+    BoardController *liveBoard() const;
 
     QPointer<HomeScreen> m_home;
     KeyBindings m_bindings;
