@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/card_layout.h"
-#include "board/card_look.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
-#include "controller/waiting_change_overlay.h"
 #include "model/order_list.h"
 #include "model/ticket_key.h"
 #include "recording_http_server.h"
@@ -13,6 +10,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket/ticket_rules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,7 +116,6 @@ QString shown(const TicketList &list)
 {
     if (list.isEmpty())
         return QStringLiteral("gone");
-    CardLayout::prepare(CardLook::live(), *list.first());
     if (list.first()->localKotStatus == QLatin1String("Finish"))
         return QStringLiteral("gone");
     return describe(*list.first());
@@ -216,9 +213,7 @@ void TestKitchenRules::gesture()
     const QJsonObject old = ticketJson(orderType, sections);
     fetchLive(old);
     QCOMPARE(controller()->kotList().size(), 1);
-    // The board on show took the list in before the cook could touch it.
     const std::shared_ptr<OrderList> listed = controller()->kotList().first();
-    CardLayout::prepare(CardLook::live(), *listed);
 
     KotActions actions(controller(), nullptr, [] {});
     if (action == QLatin1String("tap")) {
@@ -298,7 +293,7 @@ void TestKitchenRules::waitingChangesOnAFetchedTicket()
     words.ended = ended;
     for (const QString &item : items)
         words.items.insert(item.section(QLatin1Char('='), 0, 0), item.section(QLatin1Char('='), 1));
-    WaitingChangeOverlay::apply(list, {{TicketKey::of(*list.first()), words}});
+    TicketRules::applyWaiting(list, {{TicketKey::of(*list.first()), words}});
 
     // Words of one ticket never touch another.
     QCOMPARE(list.last(), other);
@@ -311,34 +306,33 @@ void TestKitchenRules::waitingChangesOnAFetchedTicket()
 
 void TestKitchenRules::intakeSettlesTheStage_data()
 {
-    QTest::addColumn<int>("board"); // 0 live, 1 pending, 3 served
-    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("stage"); // "" for a ticket as fetched
     QTest::addColumn<QStringList>("sections");
     QTest::addColumn<QString>("settled");
 
-    QTest::newRow("live: a ready item completes")
-        << 0 << "Pending" << QStringList{"Pending", "Pending,Ready"} << "Complete";
-    QTest::newRow("live: no ready item") << 0 << "Pending" << QStringList{"Pending,Served,-"} << "Pending";
-    QTest::newRow("live: words match exactly") << 0 << "Pending" << QStringList{"ready,READY"} << "Pending";
-    QTest::newRow("live: a finish stays") << 0 << "Finish" << QStringList{"Ready"} << "Finish";
-    QTest::newRow("live: complete is never undone") << 0 << "Complete" << QStringList{"Pending"} << "Complete";
-    QTest::newRow("pending board: stage untouched") << 1 << "Pending" << QStringList{"Ready"} << "Pending";
-    QTest::newRow("served board: stage untouched") << 3 << "Pending" << QStringList{"Ready"} << "Pending";
+    QTest::newRow("a ready item completes") << "" << QStringList{"Pending", "Pending,Ready"} << "Complete";
+    QTest::newRow("no ready item") << "" << QStringList{"Pending,Served,-"} << "Pending";
+    QTest::newRow("words match exactly") << "" << QStringList{"ready,READY"} << "Pending";
+    QTest::newRow("a finish stays") << "Finish" << QStringList{"Ready"} << "Finish";
+    QTest::newRow("complete is never undone") << "Complete" << QStringList{"Pending"} << "Complete";
 }
 
 void TestKitchenRules::intakeSettlesTheStage()
 {
-    QFETCH(int, board);
     QFETCH(QString, stage);
     QFETCH(QStringList, sections);
     QFETCH(QString, settled);
-    OrderList ticket = OrderList::fromJson(ticketJson("dine in", sections));
-    ticket.localKotStatus = stage;
+    const QJsonObject json = ticketJson("dine in", sections);
+    OrderList ticket = OrderList::fromJson(json);
     const QString items = describe(ticket).section(QLatin1Char('|'), 1);
-    const CardLook look = board == 0 ? CardLook::live() : board == 1 ? CardLook::pending() : CardLook::finished(board);
-    CardLayout::prepare(look, ticket);
-    QCOMPARE(ticket.localKotStatus, settled);
-    QCOMPARE(describe(ticket).section(QLatin1Char('|'), 1), items);
+    if (stage.isEmpty()) {
+        // The live list arrives settled; nothing on the way to the board changes it again.
+        fetchLive(json);
+        QCOMPARE(describe(*controller()->kotList().first()), settled + QLatin1Char('|') + items);
+        return;
+    }
+    ticket.localKotStatus = stage;
+    QCOMPARE(describe(TicketRules::settleStage(ticket)), settled + QLatin1Char('|') + items);
 }
 
 QTEST_MAIN(TestKitchenRules)

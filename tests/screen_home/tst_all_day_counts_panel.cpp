@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/status_choices.h"
 #include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
@@ -190,7 +189,8 @@ void TestAllDayCountsPanel::followsARefreshAndACooksChange()
     QTRY_VERIFY(!board->isBuilding());
     int card = BoardProbe::cardOf(board, QStringLiteral("KOT-203"));
     QVERIFY(card >= 0);
-    const QString served = StatusChoices::finalWord(BoardProbe::ticketAt(board, card)->orderType);
+    const QString served =
+        WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(BoardProbe::ticketAt(board, card)->orderType)));
     const int fetchesBefore = appliedLiveFetches();
     QVERIFY(BoardProbe::choose(board, card, 1, served));
     QStringList withoutLambChops = panel()->lines();
@@ -282,4 +282,5 @@ void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt()
 }
 
 QTEST_MAIN(TestAllDayCountsPanel)
+#include "ticket/wire_words.h"
 #include "tst_all_day_counts_panel.moc"

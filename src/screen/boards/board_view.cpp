@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/board_view.h"
 
-#include "board/status_choices.h"
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
 #include "screen/boards/board_accessible.h"
 #include "screen/boards/status_selector.h"
+#include "ticket/wire_words.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -16,6 +16,12 @@
 #include <QToolTip>
 
 namespace {
+
+// The selector's choices for an item showing this status word.
+QStringList choicesFor(const QString &status, const OrderList &ticket)
+{
+    return WireWords::choicesFor(WireWords::itemStatus(status), WireWords::orderKind(ticket.orderType));
+}
 
 QFont cardFont(int weight, int textPercent)
 {
@@ -319,8 +325,8 @@ void BoardView::stepSelectedItem()
     const auto &lines = ticket->sectionData->at(section).itemList;
     if (!lines || item < 0 || item >= lines->size())
         return;
-    const QString status = lines->at(item).itemStatus.value_or(QStringLiteral("Pending"));
-    const QStringList choices = StatusChoices::forItem(status, ticket->orderType);
+    const QString status = lines->at(item).itemStatus.value_or(WireWords::itemWord(ItemStatus::Pending));
+    const QStringList choices = choicesFor(status, *ticket);
     const qsizetype at = choices.indexOf(status);
     // A status outside the choices starts them over, as the selector offers them.
     const qsizetype next = at < 0 ? 0 : at + 1;
@@ -530,7 +536,7 @@ void BoardView::openSelector(int card, int run)
     const auto geometry = m_model.geometryAt(card);
     const CardRun &target = geometry->runs.at(run);
     const OrderList &ticket = *m_model.ticketAt(card);
-    auto *editor = new StatusSelector(target.text, StatusChoices::forItem(target.text, ticket.orderType), viewport());
+    auto *editor = new StatusSelector(target.text, choicesFor(target.text, ticket), viewport());
     editor->setGeometry(runRect(card, target));
     editor->show();
     // The real selector takes the painted one's place.
@@ -579,9 +585,8 @@ void BoardView::followEditor()
     const int run = geometry ? selectorRunOf(*geometry, *item) : -1;
     // The selector stays open while it offers what it did: a new status or order
     // type would change its choices.
-    const bool offersTheSame =
-        run >= 0 && geometry->runs.at(run).text == m_editor->status()
-        && StatusChoices::forItem(m_editor->status(), m_model.ticketAt(card)->orderType) == choicesOf(*m_editor);
+    const bool offersTheSame = run >= 0 && geometry->runs.at(run).text == m_editor->status()
+                               && choicesFor(m_editor->status(), *m_model.ticketAt(card)) == choicesOf(*m_editor);
     if (!offersTheSame) {
         m_editor->hidePopup();
         closeEditor();
