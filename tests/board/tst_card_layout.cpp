@@ -11,6 +11,7 @@
 #include "custom_widgets/typeface.h"
 #include "model/order_list.h"
 #include "screen/boards/status_selector.h"
+#include "ticket/ticket_rules.h"
 #include "utils/date_utility.h"
 
 #include <QFontMetrics>
@@ -579,5 +580,4 @@ void TestCardLayout::masonryReordersWithoutNewLayouts()
 }
 
 QTEST_MAIN(TestCardLayout)
-#include "ticket/ticket_rules.h"
 #include "tst_card_layout.moc"

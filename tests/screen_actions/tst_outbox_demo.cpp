@@ -13,6 +13,7 @@
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "temp_home.h"
+#include "ticket/wire_words.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -249,5 +250,4 @@ void TestOutboxDemo::silentBackOfficeIsTriedAgainAfterTheTimeOut()
 }
 
 QTEST_MAIN(TestOutboxDemo)
-#include "ticket/wire_words.h"
 #include "tst_outbox_demo.moc"

@@ -15,6 +15,7 @@
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket/wire_words.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -282,5 +283,4 @@ void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt()
 }
 
 QTEST_MAIN(TestAllDayCountsPanel)
-#include "ticket/wire_words.h"
 #include "tst_all_day_counts_panel.moc"
