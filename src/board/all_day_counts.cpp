@@ -2,7 +2,7 @@
 #include "board/all_day_counts.h"
 
 #include "board/card_layout.h"
-#include "board/status_choices.h"
+#include "ticket/wire_words.h"
 
 #include <QHash>
 #include <QtNumeric>
@@ -22,8 +22,8 @@ std::optional<qint64> wholeNumber(const std::optional<QString> &text)
 // What is left to make of one line; 0 when nothing is (or it can't be told).
 qint64 remainingOf(const ItemList &item)
 {
-    const QString status = item.itemStatus.value_or(QString());
-    if (status == QLatin1String("Cancelled") || StatusChoices::isFinalWord(status))
+    const ItemStatus status = WireWords::itemStatus(item.itemStatus);
+    if (status == ItemStatus::Cancelled || WireWords::isFinal(status))
         return 0;
     const auto ordered = wholeNumber(item.quantity);
     if (!ordered)

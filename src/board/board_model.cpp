@@ -70,7 +70,6 @@ void BoardModel::setTickets(const TicketList &tickets)
     for (const std::shared_ptr<OrderList> &ticket : tickets) {
         if (!CardLayout::isShown(m_look, m_filter, *ticket))
             continue;
-        CardLayout::prepare(m_look, *ticket);
         Card card;
         card.ticket = ticket;
         card.key = CardFingerprint::ticketKey(*ticket);

@@ -3,10 +3,10 @@
 
 #include "board/box_math.h"
 #include "board/card_metrics.h"
-#include "board/status_choices.h"
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
+#include "ticket/wire_words.h"
 
 #include <QtMath>
 
@@ -93,11 +93,11 @@ std::optional<qint64> wholeNumber(const std::optional<QString> &text)
 
 QRgb selectorColor(const QString &status)
 {
-    if (status == QLatin1String("Ready"))
-        return AppColors::lightGreen.rgba();
-    if (status == QLatin1String("Pending"))
-        return AppColors::red.rgba();
-    return AppColors::primaryColor.rgba();
+    switch (WireWords::itemStatus(status)) {
+    case ItemStatus::Ready: return AppColors::lightGreen.rgba();
+    case ItemStatus::Pending: return AppColors::red.rgba();
+    default: return AppColors::primaryColor.rgba();
+    }
 }
 
 const QRgb kWhite = AppColors::white.rgba();
@@ -107,28 +107,9 @@ const QRgb kBlack = AppColors::black.rgba();
 
 bool CardLayout::isShown(const CardLook &look, const CategoryFilter &filter, const OrderList &ticket)
 {
-    if (look.skipsCancelledTickets
-        && ticket.kotStatus.value_or(QString()).compare(QLatin1String("Cancelled"), Qt::CaseInsensitive) == 0)
+    if (look.skipsCancelledTickets && WireWords::isCancelledTicket(ticket.kotStatus))
         return false;
     return filter.matchesIds(ticket.categoryIds);
-}
-
-void CardLayout::prepare(const CardLook &look, OrderList &ticket)
-{
-    // A finished ticket stays finished while it waits to leave the board: its items
-    // may still read "Ready" when it is first drawn as "Finish".
-    if (!look.readyMakesComplete || !ticket.sectionData || ticket.localKotStatus == QLatin1String("Finish"))
-        return;
-    for (const SectionData &section : *ticket.sectionData) {
-        if (!section.itemList)
-            continue;
-        for (const ItemList &item : *section.itemList) {
-            if (item.itemStatus == QLatin1String("Ready")) {
-                ticket.localKotStatus = QStringLiteral("Complete");
-                return;
-            }
-        }
-    }
 }
 
 QSize CardLayout::timerStripSize(const CardMetrics &metrics)
@@ -359,14 +340,16 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
 
     // The status place at the right: the selector, or a fixed box (8 and 2 of padding).
     const QString status = item.itemStatus.value_or(QString());
-    const bool selector = m_look.statusBox == CardLook::StatusBox::Selector && status != QLatin1String("Cancelled");
+    const ItemStatus read = WireWords::itemStatus(item.itemStatus);
+    const bool selector = m_look.statusBox == CardLook::StatusBox::Selector && read != ItemStatus::Cancelled;
     QString boxText;
     QSize boxSize;
-    const QStringList choices = selector ? StatusChoices::forItem(status, m_ticket.orderType) : QStringList();
+    const QStringList choices =
+        selector ? WireWords::choicesFor(read, WireWords::orderKind(m_ticket.orderType)) : QStringList();
     if (selector) {
         boxSize = m_metrics.selectorSize(choices, status);
     } else {
-        boxText = m_look.statusBox == CardLook::StatusBox::Selector ? QStringLiteral("Cancelled")
+        boxText = m_look.statusBox == CardLook::StatusBox::Selector ? WireWords::itemWord(ItemStatus::Cancelled)
                                                                     : m_look.boxTextFor(m_ticket);
         const Label box{bold, boxText};
         boxSize = QSize(box.hintWidth() + 16, box.hintHeight() + 4);

@@ -21,10 +21,6 @@ class CardLayout
 public:
     // Whether a board with this look and categories shows the ticket at all.
     static bool isShown(const CardLook &look, const CategoryFilter &filter, const OrderList &ticket);
-    // Applies what showing a card changes on its ticket (the live board moves a ticket
-    // with a ready item to "Complete"). Run before laying out or fingerprinting.
-    static void prepare(const CardLook &look, OrderList &ticket);
-
     static CardGeometry compute(const OrderList &ticket, const CardLook &look, const CategoryFilter &filter,
                                 const CardMetrics &metrics, int width);
 

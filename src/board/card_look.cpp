@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/card_look.h"
 
-#include "board/status_choices.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
+#include "ticket/wire_words.h"
 
 #include <QHashFunctions>
 
@@ -24,7 +24,6 @@ CardLook CardLook::pending()
     CardLook look = live();
     look.filledBody = false;
     look.sectionNameElided = false;
-    look.readyMakesComplete = false;
     look.detailDividers = DetailDividers::AfterEachCustomisation;
     look.statusBox = StatusBox::Fixed;
     look.boxFill = AppColors::red;
@@ -80,7 +79,8 @@ QString CardLook::boxTextFor(const OrderList &ticket) const
 {
     switch (boxText) {
     case BoxText::Pending: return QStringLiteral("Pending");
-    case BoxText::FinalStatusWord: return StatusChoices::finalWord(ticket.orderType);
+    case BoxText::FinalStatusWord:
+        return WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(ticket.orderType)));
     case BoxText::Cancelled: break;
     }
     return QStringLiteral("Cancelled");
@@ -88,8 +88,8 @@ QString CardLook::boxTextFor(const OrderList &ticket) const
 
 quint64 CardLook::key() const
 {
-    return qHashMulti(0, int(timer), titleFill.rgba(), filledBody, sectionNameElided, readyMakesComplete,
-                      int(detailDividers), showsCancelledPart, int(statusBox), boxFill.rgba(), int(boxText),
-                      boxTextColor.rgba(), buttonText.value_or(QString()), buttonText.has_value(), buttonFill.rgba(),
-                      buttonTextColor.rgba(), interactive, skipsCancelledTickets);
+    return qHashMulti(0, int(timer), titleFill.rgba(), filledBody, sectionNameElided, int(detailDividers),
+                      showsCancelledPart, int(statusBox), boxFill.rgba(), int(boxText), boxTextColor.rgba(),
+                      buttonText.value_or(QString()), buttonText.has_value(), buttonFill.rgba(), buttonTextColor.rgba(),
+                      interactive, skipsCancelledTickets);
 }

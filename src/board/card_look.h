@@ -33,8 +33,6 @@ struct CardLook
     // Live: the section name as received, at most two lines with an ellipsis. Others:
     // the trimmed name on as many lines as it needs.
     bool sectionNameElided = true;
-    // Live: an item marked "Ready" moves its ticket's stage to "Complete".
-    bool readyMakesComplete = true;
     DetailDividers detailDividers = DetailDividers::AfterGroup;
     // Mark and cancel row for an item with a cancelled part.
     bool showsCancelledPart = true;

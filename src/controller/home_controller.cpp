@@ -4,17 +4,17 @@
 #include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/outbox.h"
-#include "controller/status_codes.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_filter.h"
 #include "controller/ticket_order.h"
-#include "controller/waiting_change_overlay.h"
 #include "model/json_type_error.h"
 #include "network/api_service.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
+#include "ticket/ticket_rules.h"
+#include "ticket/wire_words.h"
 #include "utils/console.h"
 #include "utils/release_elsewhere.h"
 
@@ -27,6 +27,14 @@
 #include <optional>
 
 namespace {
+
+// The live board shows a fetched ticket with a ready item as complete: settled as the
+// list is taken in, so that laying a card out never changes its record.
+void settleStages(const TicketList &tickets)
+{
+    for (const std::shared_ptr<OrderList> &ticket : tickets)
+        *ticket = TicketRules::settleStage(*ticket);
+}
 
 const QString kLiveErrorPrefix = QStringLiteral("getSocketData error: ");
 
@@ -257,7 +265,8 @@ void HomeController::getSocketData()
             TicketList live;
             if (tickets && !tickets->isEmpty())
                 live = TicketFilter::forBoard(*tickets, categories);
-            WaitingChangeOverlay::apply(live, words);
+            TicketRules::applyWaiting(live, words);
+            settleStages(live);
             replace(m_kotList, live);
             orderTickets(m_kotList);
             emit kotListChanged();
@@ -312,7 +321,8 @@ void HomeController::reapplyOverlay()
         return;
     // The list on show may have come before the outbox knew its file: what the file
     // holds counts for it as well.
-    WaitingChangeOverlay::apply(m_kotList, words);
+    TicketRules::applyWaiting(m_kotList, words);
+    settleStages(m_kotList);
     m_lastLive = {};
     emit kotListChanged();
 }
@@ -409,7 +419,7 @@ void HomeController::updateStatus(const QString &kotId, const QString &itemId, c
 {
     // The cook changed the records on show: the next list must replace them.
     m_lastLive = {};
-    const auto code = StatusCodes::getStatusValue(itemStatusWord);
+    const auto code = WireWords::itemCode(WireWords::itemStatus(itemStatusWord));
     if (!code) {
         settle(Operation::ItemUpdate, {}, Outcome::Failed);
         return;
@@ -426,7 +436,8 @@ void HomeController::updateKotStatus(const QString &kotId, const QString &ticket
 {
     // The cook changed the records on show: the next list must replace them.
     m_lastLive = {};
-    const auto code = StatusCodes::getKotStatusValue(ticketStageWord);
+    const auto stage = WireWords::stage(ticketStageWord);
+    const std::optional<int> code = stage ? std::optional<int>(WireWords::stageCode(*stage)) : std::nullopt;
     if (!code) {
         settle(Operation::TicketUpdate, {}, Outcome::Failed);
         return;

@@ -53,7 +53,7 @@ struct TicketAnswer;
 // The kitchen's changes go through the outbox (see Outbox): kept on disk, sent in
 // order per ticket and again until the back office has them. Until then the live
 // list keeps the cook's word over what the back office reports (see
-// WaitingChangeOverlay).
+// TicketRules::applyWaiting).
 class HomeController : public QObject
 {
     Q_OBJECT

@@ -3,11 +3,8 @@
 
 #include "controller/outbox.h"
 #include "model/ticket_key.h"
+#include "ticket/wire_words.h"
 #include "utils/clock.h"
-
-namespace {
-const QString kFinish = QStringLiteral("Finish");
-} // namespace
 
 RecentDeliveries::RecentDeliveries(const Clock &clock)
     : m_clock(clock)
@@ -61,6 +58,7 @@ bool RecentDeliveries::agrees(const Delivery &delivery, const OrderList *listed)
     // still lists it has not caught up. Anything else the list shows, asked for after
     // the arrival, is the back office's word (another screen may have changed it
     // since) and stands.
-    const bool finish = delivery.record.kind == Outbox::ticketKind && delivery.record.word == kFinish;
+    const bool finish =
+        delivery.record.kind == Outbox::ticketKind && WireWords::stage(delivery.record.word) == TicketStage::Finish;
     return !finish || !listed;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/ticket_filter.h"
 
+#include "board/category_filter.h"
+#include "ticket/wire_words.h"
+
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -16,6 +19,8 @@ bool categoriesMatch(const QString &terminalIds, const QString &ids)
 
 TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
 {
+    // The boards' own rule, so that a list never keeps a ticket its board hides.
+    const CategoryFilter categories(terminalCategories);
     TicketList kept;
     // A set, not a list: a day's answer holds a thousand orders.
     QSet<QString> seenOrders;
@@ -23,10 +28,8 @@ TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
     for (const auto &ticket : answer) {
         if (ticket->orderId ? seenOrders.contains(*ticket->orderId) : seenWithoutOrder)
             continue;
-        if (!terminalCategories.isEmpty()
-            && !categoriesMatch(terminalCategories, ticket->categoryIds.value_or(QStringLiteral("null")))) {
+        if (!categories.matchesIds(ticket->categoryIds))
             continue;
-        }
         if (ticket->orderId)
             seenOrders.insert(*ticket->orderId);
         else
@@ -40,7 +43,7 @@ TicketList withoutCancelled(const TicketList &tickets)
 {
     TicketList kept;
     for (const auto &ticket : tickets) {
-        if (ticket->kotStatus && ticket->kotStatus->compare(QLatin1String("Cancelled"), Qt::CaseInsensitive) == 0)
+        if (WireWords::isCancelledTicket(ticket->kotStatus))
             continue;
         kept.append(ticket);
     }

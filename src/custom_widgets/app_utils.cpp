@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/app_utils.h"
 
-#include "board/status_choices.h"
 #include "custom_widgets/dialog_overlay.h"
 #include "custom_widgets/page_stack.h"
 
@@ -71,9 +70,4 @@ int AppUtils::getWidth(const QWidget *context)
 int AppUtils::getHeight(const QWidget *context)
 {
     return context->window()->height();
-}
-
-QString AppUtils::getStatus(const std::optional<QString> &orderType)
-{
-    return StatusChoices::finalWord(orderType);
 }

@@ -37,9 +37,6 @@ public:
     static int getWidth(const QWidget *context);
     static int getHeight(const QWidget *context);
 
-    // The word an item ends with once it leaves the kitchen (see StatusChoices::finalWord).
-    static QString getStatus(const std::optional<QString> &orderType);
-
     // The corner radius of the ticket title strips.
     static constexpr qreal circularBorder() { return 19.2; }
 };

@@ -11,6 +11,7 @@
 #include "custom_widgets/typeface.h"
 #include "model/order_list.h"
 #include "screen/boards/status_selector.h"
+#include "ticket/ticket_rules.h"
 #include "utils/date_utility.h"
 
 #include <QFontMetrics>
@@ -345,7 +346,9 @@ void TestCardLayout::cardRuns()
     QFETCH(QStringList, runs);
     const auto ticket = ticketFrom(kFullTicket);
     const CardLook look = lookFor(statusId);
-    CardLayout::prepare(look, *ticket);
+    // The live board takes a ticket in with its stage settled.
+    if (statusId == 0)
+        *ticket = TicketRules::settleStage(*ticket);
     const CardGeometry card = CardLayout::compute(*ticket, look, CategoryFilter(categories), metrics(), 450);
     QCOMPARE(describe(card), runs);
 
@@ -401,7 +404,9 @@ void TestCardLayout::cardMatchesTheCardOfWidgets()
     QFETCH(QRect, firstSelector);
     const auto ticket = ticketFrom(json.constData());
     const CardLook look = lookFor(statusId);
-    CardLayout::prepare(look, *ticket);
+    // The live board takes a ticket in with its stage settled.
+    if (statusId == 0)
+        *ticket = TicketRules::settleStage(*ticket);
     const CardGeometry card = CardLayout::compute(*ticket, look, CategoryFilter(), metrics(), width);
     QCOMPARE(card.height, height);
     QCOMPARE((QList<QRect>{card.first(CardPart::OrderNumber)->rect, card.first(CardPart::KotNumber)->rect,

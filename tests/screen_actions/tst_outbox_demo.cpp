@@ -2,7 +2,6 @@
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
-#include "controller/status_codes.h"
 #include "custom_widgets/app_utils.h"
 #include "demo_backoffice.h"
 #include "model/order_list.h"
@@ -14,6 +13,7 @@
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "temp_home.h"
+#include "ticket/wire_words.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -161,7 +161,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     QVERIFY(ticket);
     const QString kotId = *ticket->kotId;
     const QString orderId = *ticket->orderId;
-    const QString finalWord = AppUtils::getStatus(ticket->orderType);
+    const ItemStatus finalStatus = WireWords::finalStatus(WireWords::orderKind(ticket->orderType));
     QStringList items;
     for (const SectionData &section : *ticket->sectionData) {
         for (const ItemList &item : *section.itemList) {
@@ -170,20 +170,18 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
         }
     }
     QVERIFY(!items.isEmpty());
-    auto update = [&](const QString &itemId, const QString &word) {
-        const std::optional<int> code =
-            itemId.isEmpty() ? StatusCodes::getKotStatusValue(word) : StatusCodes::getStatusValue(word);
-        return BackOfficeUrls::updateOrder(kotId, orderId, itemId, code.value_or(-1), kShop)
+    auto update = [&](const QString &itemId, int code) {
+        return BackOfficeUrls::updateOrder(kotId, orderId, itemId, code, kShop)
             .mid(m_demo->addresses().backOffice.size());
     };
     QStringList expected;
     for (const QString &itemId : items)
-        expected.append(update(itemId, QStringLiteral("Ready")));
-    expected.append(update(QString(), QStringLiteral("Complete")));
+        expected.append(update(itemId, *WireWords::itemCode(ItemStatus::Ready)));
+    expected.append(update(QString(), WireWords::stageCode(TicketStage::Complete)));
     for (const QString &itemId : items)
-        expected.append(update(itemId, finalWord));
+        expected.append(update(itemId, *WireWords::itemCode(finalStatus)));
     expected.append(QStringLiteral("end time"));
-    expected.append(update(QString(), QStringLiteral("Finish")));
+    expected.append(update(QString(), WireWords::stageCode(TicketStage::Finish)));
 
     // The back office takes no change for now (its lists still answer).
     for (const char *endpoint : {"update-order", "end-time"}) {

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/status_choices.h"
 #include "board_probe.h"
 #include "controller/controller_registry.h"
 #include "controller/home_controller.h"
@@ -16,6 +15,7 @@
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "ticket/wire_words.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -190,7 +190,8 @@ void TestAllDayCountsPanel::followsARefreshAndACooksChange()
     QTRY_VERIFY(!board->isBuilding());
     int card = BoardProbe::cardOf(board, QStringLiteral("KOT-203"));
     QVERIFY(card >= 0);
-    const QString served = StatusChoices::finalWord(BoardProbe::ticketAt(board, card)->orderType);
+    const QString served =
+        WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(BoardProbe::ticketAt(board, card)->orderType)));
     const int fetchesBefore = appliedLiveFetches();
     QVERIFY(BoardProbe::choose(board, card, 1, served));
     QStringList withoutLambChops = panel()->lines();

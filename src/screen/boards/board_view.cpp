@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/board_view.h"
 
-#include "board/status_choices.h"
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
 #include "screen/boards/board_accessible.h"
 #include "screen/boards/status_selector.h"
+#include "ticket/wire_words.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -384,7 +384,7 @@ void BoardView::editItem(int card, int run)
     const auto geometry = m_model.geometryAt(card);
     const CardRun &target = geometry->runs.at(run);
     const OrderList &ticket = *m_model.ticketAt(card);
-    auto *editor = new StatusSelector(target.text, StatusChoices::forItem(target.text, ticket.orderType), viewport());
+    auto *editor = new StatusSelector(target.text, WireWords::choicesFor(target.text, ticket.orderType), viewport());
     editor->setGeometry(runRect(card, target));
     editor->show();
     // The real selector takes the painted one's place.
@@ -435,7 +435,7 @@ void BoardView::followEditor()
     // type would change its choices.
     const bool offersTheSame =
         run >= 0 && geometry->runs.at(run).text == m_editor->status()
-        && StatusChoices::forItem(m_editor->status(), m_model.ticketAt(card)->orderType) == choicesOf(*m_editor);
+        && WireWords::choicesFor(m_editor->status(), m_model.ticketAt(card)->orderType) == choicesOf(*m_editor);
     if (!offersTheSame) {
         m_editor->hidePopup();
         closeEditor();

@@ -3,6 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
+#include "ticket/wire_words.h"
 
 #include <QHash>
 #include <QPainter>
@@ -81,11 +82,11 @@ StatusSelector::StatusSelector(const QString &status, const QStringList &choices
 
 QColor StatusSelector::fillFor(const QString &status)
 {
-    if (status == QLatin1String("Ready"))
-        return AppColors::lightGreen;
-    if (status == QLatin1String("Pending"))
-        return AppColors::red;
-    return AppColors::primaryColor;
+    switch (WireWords::itemStatus(status)) {
+    case ItemStatus::Ready: return AppColors::lightGreen;
+    case ItemStatus::Pending: return AppColors::red;
+    default: return AppColors::primaryColor;
+    }
 }
 
 QSize StatusSelector::sizeFor(const QStringList &choices, const QString &status)

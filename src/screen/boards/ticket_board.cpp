@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/ticket_board.h"
 
-#include "board/status_choices.h"
 #include "custom_widgets/sharp_picture.h"
 #include "screen/boards/board_controller.h"
 #include "screen/boards/board_view.h"
 #include "settings/kitchen_settings.h"
+#include "ticket/wire_words.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,8 +75,8 @@ void TicketBoard::stepItem(const QString &key, int item)
     const auto &lines = ticket->sectionData->at(section).itemList;
     if (!lines || line < 0 || line >= lines->size())
         return;
-    const QString status = lines->at(line).itemStatus.value_or(QStringLiteral("Pending"));
-    const QStringList choices = StatusChoices::forItem(status, ticket->orderType);
+    const QString status = lines->at(line).itemStatus.value_or(WireWords::itemWord(ItemStatus::Pending));
+    const QStringList choices = WireWords::choicesFor(status, ticket->orderType);
     const qsizetype at = choices.indexOf(status);
     // A status outside the choices starts them over, as the selector offers them.
     const qsizetype next = at < 0 ? 0 : at + 1;
