@@ -86,6 +86,9 @@ class Store {
   }
 
   reset() {
+    // The lists as JSON text by shop and list name, made on the first request after
+    // a change: a busy kitchen asks for the same 1000 tickets after every new order.
+    this.listTexts = new Map();
     const seed = this.seed;
     this.random = makeRandom(this.randomSeed);
     this.categories = new Map();
@@ -177,7 +180,13 @@ class Store {
     return this.shop(shopId);
   }
 
+  /** Forgets the lists kept as text; every change to the tickets calls it. */
+  changed() {
+    this.listTexts.clear();
+  }
+
   addOrder(shop, { orderId, orderType, tableNo, posUserName }) {
+    this.changed();
     if (shop.orders.has(orderId)) throw new Error(`order ${orderId} exists already in shop ${shop.key}`);
     const order = { orderId, orderType, tableNo, posUserName, shopKey: shop.key };
     shop.orders.set(orderId, order);
@@ -209,6 +218,7 @@ class Store {
   }
 
   addTicket(shop, order, { kotNo, status, start, end = null, items }) {
+    this.changed();
     const seen = new Set();
     for (const item of items) {
       // Status updates name an item by its menu id, so a ticket holds each menu item once.
@@ -272,6 +282,18 @@ class Store {
     // board removes them too; every other list shows the ticket whole.
     const hideFinished = list === 'open' || list === 'pending' || list === 'ready';
     return shop.tickets.filter(keep).map((t) => this.ticketJson(t, hideFinished));
+  }
+
+  /** tickets() as JSON text, kept until the next change. */
+  ticketsText(shopId, list) {
+    const shop = this.requestShop(shopId);
+    const key = `${shop.key}\n${list}`;
+    let text = this.listTexts.get(key);
+    if (text === undefined) {
+      text = JSON.stringify(this.tickets(shopId, list));
+      this.listTexts.set(key, text);
+    }
+    return text;
   }
 
   ticketJson(ticket, hideFinished = false) {
@@ -348,6 +370,7 @@ class Store {
    * 2 Ready, 3 finished.
    */
   updateOrder({ shopId, kotId, orderId, itemId, itemStatus }) {
+    this.changed();
     const ticket = this.findTicket(shopId, kotId, orderId);
     if (!['1', '2', '3'].includes(itemStatus)) throw new ApiError(400, 'item_status must be 1, 2 or 3');
     if (ticket.status === 'Cancelled') throw new ApiError(409, 'KOT is cancelled');
@@ -383,6 +406,7 @@ class Store {
   }
 
   setEndTime({ shopId, kotId, orderId, endTime }) {
+    this.changed();
     const ticket = this.findTicket(shopId, kotId, orderId);
     ticket.end = endTime;
     return ticket;
@@ -533,6 +557,7 @@ class Store {
       }
       return this.addTicket(shop, order, { status, start: ticketStart, end, items });
     });
+    this.changed();
     return { order, tickets };
   }
 
@@ -563,6 +588,7 @@ class Store {
       const result = this.createOrder(shop.key, { tickets, state: orderState, start });
       created.push(...result.tickets);
     }
+    this.changed();
     return created;
   }
 
