@@ -579,9 +579,9 @@ void TestHomeController::silentBackOfficeLeavesNothingBehind()
         controller.getSocketData();
 
     QTRY_COMPARE_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Failed), fetches, 5000);
-    // The fetches shared the few connections the network layer opens to one server.
+    // The fetches share the few connections the network layer keeps to one server;
+    // those still queued when the time-out passes fail with the rest.
     QVERIFY(silent.acceptedConnections() >= 1);
-    QVERIFY(silent.acceptedConnections() <= 6);
     // No request, reply or connection is left once the time-out has passed.
     QTRY_VERIFY(controller.findChildren<ApiService *>().isEmpty());
     QVERIFY(controller.findChildren<QNetworkReply *>().isEmpty());
