@@ -40,7 +40,19 @@ function ok(data, message) {
 }
 
 function ticketList(store, shopId, list) {
-  return ok({ order_list: store.tickets(shopId, list) }, 'KOT list fetched successfully');
+  const listText = store.ticketsText(shopId, list);
+  const message = 'KOT list fetched successfully';
+  let value;
+  return {
+    status: 200,
+    // Only faults look at the answer as a value; it is made for them alone.
+    get value() {
+      value ??= ok({ order_list: JSON.parse(listText) }, message).value;
+      return value;
+    },
+    // What JSON.stringify makes of the value, around the kept text.
+    text: `{"success":true,"data":{"order_list":${listText}},"message":${JSON.stringify(message)},"responseCode":200}`,
+  };
 }
 
 /** The endpoints the kitchen screen calls, by service, path and method. */
@@ -184,6 +196,8 @@ async function handleService(sim, service, req, res) {
     return;
   }
   if (isControl) {
+    // A control call may change the tickets in ways the store does not see.
+    if (req.method !== 'GET') sim.store.changed();
     await handleControl(sim, req, res, urlPath, rawQuery, body);
     return;
   }
@@ -237,7 +251,7 @@ async function handleService(sim, service, req, res) {
   }
   const changed = fault ? applyFault(fault, route.name, answer, JSON_TYPE) : null;
   if (changed) finish(changed.status, changed.contentType, changed.text);
-  else finish(answer.status, JSON_TYPE, JSON.stringify(answer.value));
+  else finish(answer.status, JSON_TYPE, answer.text ?? JSON.stringify(answer.value));
 }
 
 function makeHttpServer(sim, service) {

@@ -66,6 +66,12 @@ function makeRandom(seed) {
   };
 }
 
+// Open lists leave out lines the kitchen has already handed over, as the board
+// removes them too; every other list shows the ticket whole.
+function hidesFinished(list) {
+  return list === 'open' || list === 'pending' || list === 'ready';
+}
+
 function requireText(value, what) {
   if (typeof value !== 'string' || value === '') throw new Error(`seed: ${what} must be a non-empty text`);
   return value;
@@ -86,6 +92,11 @@ class Store {
   }
 
   reset() {
+    // The lists as JSON text by shop and list name, and each ticket's part of them,
+    // made when first asked for after a change: a busy kitchen asks for the same
+    // 1000 tickets after every new order.
+    this.listTexts = new Map();
+    this.ticketTexts = new WeakMap();
     const seed = this.seed;
     this.random = makeRandom(this.randomSeed);
     this.categories = new Map();
@@ -177,7 +188,20 @@ class Store {
     return this.shop(shopId);
   }
 
+  /** Forgets every text kept, for a change that may touch any ticket. */
+  changed() {
+    this.listTexts.clear();
+    this.ticketTexts = new WeakMap();
+  }
+
+  /** Forgets the texts that show `ticket`, for a change to it alone (or a new one). */
+  ticketChanged(ticket) {
+    this.listTexts.clear();
+    this.ticketTexts.delete(ticket);
+  }
+
   addOrder(shop, { orderId, orderType, tableNo, posUserName }) {
+    this.listTexts.clear();
     if (shop.orders.has(orderId)) throw new Error(`order ${orderId} exists already in shop ${shop.key}`);
     const order = { orderId, orderType, tableNo, posUserName, shopKey: shop.key };
     shop.orders.set(orderId, order);
@@ -209,6 +233,7 @@ class Store {
   }
 
   addTicket(shop, order, { kotNo, status, start, end = null, items }) {
+    this.listTexts.clear();
     const seen = new Set();
     for (const item of items) {
       // Status updates name an item by its menu id, so a ticket holds each menu item once.
@@ -268,10 +293,33 @@ class Store {
     const shop = this.requestShop(shopId);
     const keep = LISTS[list];
     if (!keep) throw new ApiError(400, `Unknown list ${list}`);
-    // Open lists leave out lines the kitchen has already handed over, as the
-    // board removes them too; every other list shows the ticket whole.
-    const hideFinished = list === 'open' || list === 'pending' || list === 'ready';
-    return shop.tickets.filter(keep).map((t) => this.ticketJson(t, hideFinished));
+    return shop.tickets.filter(keep).map((t) => this.ticketJson(t, hidesFinished(list)));
+  }
+
+  /** JSON.stringify(tickets(shopId, list)), from texts kept until their tickets change. */
+  ticketsText(shopId, list) {
+    const shop = this.requestShop(shopId);
+    const keep = LISTS[list];
+    if (!keep) throw new ApiError(400, `Unknown list ${list}`);
+    const key = `${shop.key}\n${list}`;
+    let text = this.listTexts.get(key);
+    if (text === undefined) {
+      const hideFinished = hidesFinished(list);
+      text = `[${shop.tickets.filter(keep).map((t) => this.ticketText(t, hideFinished)).join(',')}]`;
+      this.listTexts.set(key, text);
+    }
+    return text;
+  }
+
+  ticketText(ticket, hideFinished) {
+    let texts = this.ticketTexts.get(ticket);
+    if (!texts) {
+      texts = {};
+      this.ticketTexts.set(ticket, texts);
+    }
+    const which = hideFinished ? 'open' : 'whole';
+    texts[which] ??= JSON.stringify(this.ticketJson(ticket, hideFinished));
+    return texts[which];
   }
 
   ticketJson(ticket, hideFinished = false) {
@@ -349,6 +397,7 @@ class Store {
    */
   updateOrder({ shopId, kotId, orderId, itemId, itemStatus }) {
     const ticket = this.findTicket(shopId, kotId, orderId);
+    this.ticketChanged(ticket);
     if (!['1', '2', '3'].includes(itemStatus)) throw new ApiError(400, 'item_status must be 1, 2 or 3');
     if (ticket.status === 'Cancelled') throw new ApiError(409, 'KOT is cancelled');
     const code = Number(itemStatus);
@@ -384,6 +433,7 @@ class Store {
 
   setEndTime({ shopId, kotId, orderId, endTime }) {
     const ticket = this.findTicket(shopId, kotId, orderId);
+    this.ticketChanged(ticket);
     ticket.end = endTime;
     return ticket;
   }

@@ -11,6 +11,7 @@
 #include "network/api_service.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
+#include "network/network_access.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "ticket/ticket_rules.h"
@@ -544,8 +545,8 @@ void HomeController::fetchTickets(const QString &url, FetchDone done, std::funct
 ApiService *HomeController::freshApi()
 {
     // One service per request, gone with its answer; a controller that goes away
-    // takes its requests with it.
-    return new ApiService(this);
+    // takes its requests with it. The connections are the thread's, shared.
+    return new ApiService(NetworkAccess::shared().manager(), this);
 }
 
 void HomeController::settle(Operation operation, const QString &statusId, Outcome outcome)

@@ -4,7 +4,6 @@
 #include "network/answer_reader.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
-#include "network/discarding_cookie_jar.h"
 #include "network/outgoing_request.h"
 #include "offline_store/boxes.h"
 #include "settings/current_shop_id.h"
@@ -13,7 +12,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -100,18 +98,17 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
 
 } // namespace
 
-LoginController::LoginController(QObject *parent)
+LoginController::LoginController(QNetworkAccessManager &network, QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(network)
 {
-    m_network->setCookieJar(new DiscardingCookieJar(m_network));
 }
 
 void LoginController::login(const ScreenSteps &screen, const QString &email, const QString &password, bool rememberMe,
                             std::function<void()> finished)
 {
-    // A fresh service for every attempt, so nothing of an earlier one is reused.
-    auto *api = new ApiService(limits(), this);
+    // A service for every attempt, with the limits in force at the time.
+    auto *api = new ApiService(m_network, limits(), this);
     QPointer<LoginController> self(this);
     api->loginUser(
         email, password,
@@ -210,8 +207,9 @@ void LoginController::getTerminalList(TerminalListDone done)
         return;
     }
     const RequestLimits limits = this->limits();
-    QNetworkReply *reply = m_network->get(OutgoingRequest::make(
+    QNetworkReply *reply = m_network.get(OutgoingRequest::make(
         QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), limits.transferTimeout));
+    m_replies.add(reply);
     auto *reader = new AnswerReader(reply, limits, true);
     connect(reply, &QNetworkReply::finished, this, [this, reply, reader, done = std::move(done)] {
         reply->deleteLater();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "network/open_replies.h"
 #include "network/request_limits.h"
 
 #include <QJsonArray>
@@ -44,7 +45,9 @@ public:
     };
     using TerminalListDone = std::function<void(const TerminalListAnswer &answer)>;
 
-    explicit LoginController(QObject *parent = nullptr);
+    // Sends through `network`, which must outlive the controller. Deleting the
+    // controller aborts its requests; their steps never run.
+    explicit LoginController(QNetworkAccessManager &network, QObject *parent = nullptr);
 
     // The limits of this controller's requests; RequestLimits::current() at each
     // request unless set.
@@ -75,6 +78,8 @@ private:
     RequestLimits limits() const { return m_limits.value_or(RequestLimits::current()); }
 
     QJsonArray m_terminalList;
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager &m_network;
     std::optional<RequestLimits> m_limits;
+    // Last, so that it goes first: its replies are cut off while the rest still stands.
+    OpenReplies m_replies{this};
 };

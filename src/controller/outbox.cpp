@@ -5,6 +5,7 @@
 #include "model/ticket_key.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
+#include "network/network_access.h"
 #include "offline_store/outbox_store.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -594,7 +595,7 @@ void Outbox::send(quint64 id)
     }
     const SuccessFeed::Service service = serviceOf(change.record);
     ++m_inFlight[service];
-    auto *api = new ApiService(this);
+    auto *api = new ApiService(NetworkAccess::shared().manager(), this);
     api->sendChange(service, change.record.method, change.record.url, change.record.body.toUtf8(),
                     [this, api, id](const ApiResult &result) {
                         api->deleteLater();

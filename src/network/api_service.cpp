@@ -6,7 +6,6 @@
 #include "network/answer_reader.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
-#include "network/discarding_cookie_jar.h"
 #include "network/outgoing_request.h"
 
 #include <QJsonDocument>
@@ -38,17 +37,16 @@ QString ApiService::redact(QString text, const Secret &secret)
     return text;
 }
 
-ApiService::ApiService(QObject *parent)
-    : ApiService(RequestLimits::current(), parent)
+ApiService::ApiService(QNetworkAccessManager &network, QObject *parent)
+    : ApiService(network, RequestLimits::current(), parent)
 {
 }
 
-ApiService::ApiService(const RequestLimits &limits, QObject *parent)
+ApiService::ApiService(QNetworkAccessManager &network, const RequestLimits &limits, QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(network)
     , m_limits(limits)
 {
-    m_network->setCookieJar(new DiscardingCookieJar(m_network));
 }
 
 void ApiService::getData(const QString &url, Completion done)
@@ -107,10 +105,11 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
     QNetworkReply *reply = nullptr;
     if (method == QLatin1String("POST")) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        reply = m_network->post(request, body);
+        reply = m_network.post(request, body);
     } else {
-        reply = m_network->get(request);
+        reply = m_network.get(request);
     }
+    m_replies.add(reply);
     auto *reader = new AnswerReader(reply, m_limits, use != AnswerUse::Ignore);
     connect(reply, &QNetworkReply::finished, this, [reply, reader, service, use, secret, done = std::move(done)] {
         reply->deleteLater();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "network/api_result.h"
+#include "network/open_replies.h"
 #include "network/request_limits.h"
 #include "network/success_feed.h"
 
@@ -17,9 +18,10 @@ class QNetworkReply;
 
 // Sends the back office's and the notification service's requests.
 //
-// Every request behaves as if sent on a fresh client: the service has its own
-// network access manager with a cookie jar that keeps nothing, no answer cache and
-// no reuse of credentials. There are no retries, and redirects are not followed: any
+// Every request behaves as if sent on a fresh client: it goes through the thread's
+// shared network access manager (see NetworkAccess), whose cookie jar keeps nothing,
+// with no answer cache and no reuse of credentials; only the connection may be one
+// an earlier request opened. There are no retries, and redirects are not followed: any
 // status outside 200–299 is a failure. Every request has the limits the service was
 // made with (see RequestLimits): one that moves no data for the transfer time-out, or
 // is not over by its deadline, fails like one that could not connect, with status 0
@@ -39,9 +41,10 @@ class ApiService : public QObject
 public:
     using Completion = std::function<void(const ApiResult &result)>;
 
-    // With the limits in force when it is made (RequestLimits::current()).
-    explicit ApiService(QObject *parent = nullptr);
-    explicit ApiService(const RequestLimits &limits, QObject *parent = nullptr);
+    // Sends through `network`, which must outlive the service. With the limits in
+    // force when it is made (RequestLimits::current()).
+    explicit ApiService(QNetworkAccessManager &network, QObject *parent = nullptr);
+    ApiService(QNetworkAccessManager &network, const RequestLimits &limits, QObject *parent = nullptr);
 
     const RequestLimits &limits() const { return m_limits; }
     // The transfer time-out of every request sent from here.
@@ -81,6 +84,8 @@ private:
               AnswerUse use, const Secret &secret, Completion done);
     static ApiResult finish(QNetworkReply *reply, AnswerReader &reader, AnswerUse use);
 
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager &m_network;
     RequestLimits m_limits;
+    // Last, so that it goes first: its replies are cut off while the rest still stands.
+    OpenReplies m_replies{this};
 };

@@ -576,9 +576,11 @@ void TestHomeController::silentBackOfficeLeavesNothingBehind()
         QTest::ignoreMessage(QtWarningMsg, "getSocketData error: timed out: no answer for 1 s");
     for (int i = 0; i < fetches; ++i)
         controller.getSocketData();
-    QTRY_COMPARE_WITH_TIMEOUT(silent.acceptedConnections(), fetches, 5000);
 
     QTRY_COMPARE_WITH_TIMEOUT(settled(done, Operation::LiveFetch, Outcome::Failed), fetches, 5000);
+    // The fetches share the few connections the network layer keeps to one server;
+    // those still queued when the time-out passes fail with the rest.
+    QVERIFY(silent.acceptedConnections() >= 1);
     // No request, reply or connection is left once the time-out has passed.
     QTRY_VERIFY(controller.findChildren<ApiService *>().isEmpty());
     QVERIFY(controller.findChildren<QNetworkReply *>().isEmpty());

@@ -5,6 +5,7 @@
 #include "model/ticket_key.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
+#include "network/network_access.h"
 #include "offline_store/frame_codec.h"
 #include "offline_store/outbox_store.h"
 #include "outbox_records.h"
@@ -238,7 +239,7 @@ void TestOutbox::successElsewhereBringsRetriesForward()
     down = false;
 
     // The notification service being there says nothing about the back office.
-    ApiService api;
+    ApiService api(NetworkAccess::shared().manager());
     bool answered = false;
     api.sendChange(SuccessFeed::Service::Notification, "POST", m_notify->baseUrl() + "/ping", "{}",
                    [&answered](const ApiResult &) { answered = true; });

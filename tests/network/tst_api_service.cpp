@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "demo_backoffice.h"
 #include "network/api_service.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
+#include "network/network_access.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
@@ -40,11 +42,16 @@ private Q_SLOTS:
     void requestsShareNoCookies();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
+    void backOfficeRestartedBetweenRequests_data();
+    void backOfficeRestartedBetweenRequests();
 
 private:
     ApiResult get(ApiService &api, const QString &url);
 
     RecordingHttpServer m_server;
+    // One for every case, as the program has one: a request must not carry anything
+    // of an earlier one on the same manager.
+    NetworkAccess m_network;
 };
 
 namespace {
@@ -186,7 +193,7 @@ void TestApiService::urlArrivesExactly()
     QFETCH(QString, url);
     QFETCH(QByteArray, expectedTarget);
 
-    ApiService api;
+    ApiService api(m_network.manager());
     bool done = false;
     if (method == "POST")
         api.postData(QJsonObject(), url, [&](const ApiResult &result) { done = result.ok; });
@@ -207,7 +214,7 @@ void TestApiService::urlArrivesExactly()
 
 void TestApiService::ownTimeRequests()
 {
-    ApiService api;
+    ApiService api(m_network.manager());
     bool finished = false;
     api.loginUser("ann@x.test", kPassword, [&](const ApiResult &result) { finished = result.ok; });
     QTRY_VERIFY(finished);
@@ -270,7 +277,7 @@ void TestApiService::answer()
     answer.extraHeaders = {{"Location", m_server.baseUrl().toLatin1() + "/elsewhere"}};
     m_server.setAnswer("/answer", answer);
 
-    ApiService api;
+    ApiService api(m_network.manager());
     const ApiResult result = get(api, m_server.baseUrl() + "/answer");
     QCOMPARE(result.status, status);
     QCOMPARE(result.ok, !expectedBody.isUndefined());
@@ -292,7 +299,7 @@ void TestApiService::postedAnswerIsNotRead()
     refused.status = 400;
     m_server.setAnswer("/refused", refused);
 
-    ApiService api;
+    ApiService api(m_network.manager());
     std::optional<ApiResult> stored;
     std::optional<ApiResult> rejected;
     api.postData(QJsonObject(), m_server.baseUrl() + "/stored", [&](const ApiResult &r) { stored = r; });
@@ -313,7 +320,7 @@ void TestApiService::changeIsSentAsRecorded()
     const QByteArray body = ApiService::notificationBody("1041", "42");
     QCOMPARE(body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
 
-    ApiService api;
+    ApiService api(m_network.manager());
     std::optional<ApiResult> got;
     std::optional<ApiResult> posted;
     api.sendChange(SuccessFeed::Service::BackOffice, "GET", endTime, {}, [&](const ApiResult &r) { got = r; });
@@ -341,7 +348,7 @@ void TestApiService::successesAreReported()
     m_server.setAnswer("/refused", refused);
     QSignalSpy reached(SuccessFeed::instance(), &SuccessFeed::succeeded);
 
-    ApiService api;
+    ApiService api(m_network.manager());
     QVERIFY(get(api, m_server.baseUrl() + "/fine").ok);
     QVERIFY(!get(api, m_server.baseUrl() + "/refused").ok);
     bool done = false;
@@ -380,7 +387,7 @@ void TestApiService::loginErrorsHoldNoPassword()
     answer.status = status;
     m_server.setAnswer("/api/UserMaster/AdminUserPOSLogin", answer);
 
-    ApiService api;
+    ApiService api(m_network.manager());
     std::optional<ApiResult> result;
     api.loginUser("ann@x.test", kPassword, [&](const ApiResult &r) { result = r; });
     QTRY_VERIFY(result.has_value());
@@ -398,7 +405,7 @@ void TestApiService::requestsShareNoCookies()
     withCookie.extraHeaders = {{"Set-Cookie", "session=abc; Path=/"}};
     m_server.setAnswer("/first", withCookie);
 
-    ApiService api;
+    ApiService api(m_network.manager());
     QVERIFY(get(api, m_server.baseUrl() + "/first").ok);
     QVERIFY(get(api, m_server.baseUrl() + "/second").ok);
     QCOMPARE(m_server.requests().size(), 2);
@@ -425,7 +432,7 @@ void TestApiService::silentServerTimesOut()
     const ShortRequestTimeout timeout(1);
     QCOMPARE(timeout.error(), QString());
 
-    ApiService api;
+    ApiService api(m_network.manager());
     QCOMPARE(api.transferTimeout(), std::chrono::milliseconds(1000));
     const QString timedOut = QStringLiteral("timed out: no answer for 1 s");
     std::optional<ApiResult> result;
@@ -453,6 +460,49 @@ void TestApiService::silentServerTimesOut()
     QCOMPARE(silent.acceptedConnections(), 1);
     // The connection is given up with the request.
     QTRY_COMPARE(silent.openConnections(), 0);
+}
+
+void TestApiService::backOfficeRestartedBetweenRequests_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *operation : {"list", "change", "notification"})
+        QTest::newRow(operation) << QString::fromLatin1(operation);
+}
+
+// Connections are kept between requests. A back office restarted in between has
+// closed the kept one under the client: the next request must still go through the
+// first time, with no failure for the caller to see.
+void TestApiService::backOfficeRestartedBetweenRequests()
+{
+    QFETCH(QString, operation);
+    DemoBackOffice demo;
+    QVERIFY2(demo.isRunning(), qPrintable(demo.errorString()));
+    const ServiceAddresses saved = ServiceAddresses::current();
+    ServiceAddresses::setCurrent(demo.addresses());
+
+    ApiService api(m_network.manager());
+    std::optional<ApiResult> result;
+    const auto keep = [&](const ApiResult &r) { result = r; };
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0)
+            QVERIFY2(demo.restart(), qPrintable(demo.errorString()));
+        result.reset();
+        const QString shop = QStringLiteral("42");
+        if (operation == QLatin1String("list")) {
+            api.getData(BackOfficeUrls::liveOrders(shop), keep);
+        } else if (operation == QLatin1String("change")) {
+            api.sendChange(SuccessFeed::Service::BackOffice, "POST",
+                           BackOfficeUrls::updateOrder("KOT-203", "1043", "111", 2, shop), "{}", keep);
+        } else {
+            api.sendChange(SuccessFeed::Service::Notification, "POST", BackOfficeUrls::orderNotification(),
+                           ApiService::notificationBody("1043", shop), keep);
+        }
+        QTRY_VERIFY(result.has_value());
+        QVERIFY2(result->ok, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(result->error)));
+        QCOMPARE(
+            demo.requests({{QStringLiteral("method"), operation == QLatin1String("list") ? "GET" : "POST"}}).size(), 1);
+    }
+    ServiceAddresses::setCurrent(saved);
 }
 
 QTEST_GUILESS_MAIN(TestApiService)

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controller/home_controller.h"
 #include "controller/login_controller.h"
+#include "controller/outbox.h"
 #include "hostile_http_server.h"
 #include "network/api_service.h"
+#include "network/network_access.h"
+#include "outbox_records.h"
 #include "recording_http_server.h"
+#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
+#include "silent_listener.h"
 #include "temp_home.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTest>
 #include <optional>
 
@@ -34,10 +42,13 @@ private Q_SLOTS:
     void terminalListFromHostileServer();
     void shopIdNumbers_data();
     void shopIdNumbers();
+    void requesterGoneMidRequest_data();
+    void requesterGoneMidRequest();
 
 private:
     std::optional<TempHome> m_home;
     ServiceAddresses m_savedAddresses;
+    NetworkAccess m_network;
 };
 
 using Plan = HostileHttpServer::Plan;
@@ -154,7 +165,7 @@ void TestHostileServers::answerOverTheCap()
     HostileHttpServer server;
     QVERIFY(server.isListening());
     server.setPlan(plan);
-    ApiService api(cap == kDefaultCap ? RequestLimits::current() : quickLimits(cap));
+    ApiService api(m_network.manager(), cap == kDefaultCap ? RequestLimits::current() : quickLimits(cap));
     QCOMPARE(api.limits().maxAnswerBytes, cap);
 
     const ApiResult result = send(api, operation, server.baseUrl() + QStringLiteral("/list"));
@@ -189,7 +200,7 @@ void TestHostileServers::tricklingAnswerMeetsTheDeadline()
     ServiceAddresses addresses;
     addresses.backOffice = addresses.notify = server.baseUrl();
     ServiceAddresses::setCurrent(addresses);
-    ApiService api(quickLimits());
+    ApiService api(m_network.manager(), quickLimits());
 
     QElapsedTimer clock;
     clock.start();
@@ -208,7 +219,7 @@ void TestHostileServers::limitsFollowTheSettings()
 {
     const ShortRequestTimeout timeout(2);
     QCOMPARE(timeout.error(), QString());
-    const ApiService api;
+    const ApiService api(m_network.manager());
     QCOMPARE(api.limits().transferTimeout, std::chrono::milliseconds(2000));
     QCOMPARE(api.limits().deadline, std::chrono::milliseconds(2000 * RequestTimeout::deadlineFactor));
     QCOMPARE(api.limits().maxAnswerBytes, 64 * kMiB);
@@ -238,7 +249,7 @@ void TestHostileServers::signInAgainstHostileServer()
     ServiceAddresses addresses;
     addresses.backOffice = server.baseUrl();
     ServiceAddresses::setCurrent(addresses);
-    LoginController controller;
+    LoginController controller(m_network.manager());
     controller.setRequestLimits(quickLimits());
 
     QStringList shown;
@@ -285,7 +296,7 @@ void TestHostileServers::terminalListFromHostileServer()
     ServiceAddresses addresses;
     addresses.backOffice = server.baseUrl();
     ServiceAddresses::setCurrent(addresses);
-    LoginController controller;
+    LoginController controller(m_network.manager());
     controller.setRequestLimits(quickLimits());
 
     std::optional<LoginController::TerminalListAnswer> answer;
@@ -326,7 +337,7 @@ void TestHostileServers::shopIdNumbers()
     ServiceAddresses addresses;
     addresses.backOffice = server.baseUrl();
     ServiceAddresses::setCurrent(addresses);
-    LoginController controller;
+    LoginController controller(m_network.manager());
 
     bool home = false;
     bool finished = false;
@@ -341,6 +352,71 @@ void TestHostileServers::shopIdNumbers()
     QCOMPARE(home, !stored.isEmpty());
     QCOMPARE(server.requestsTo("/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop").size(),
              stored.isEmpty() ? 0 : 1);
+}
+
+void TestHostileServers::requesterGoneMidRequest_data()
+{
+    QTest::addColumn<QString>("requester");
+    for (const char *requester : {"service", "sign-in", "terminal list", "home controller", "outbox"})
+        QTest::newRow(requester) << QString::fromLatin1(requester);
+}
+
+// The manager is shared and outlives every requester. One that goes away while its
+// request hangs takes the request with it: the reply is aborted and deleted at once,
+// its connection closed, and nothing calls back into the requester that is gone.
+void TestHostileServers::requesterGoneMidRequest()
+{
+    QFETCH(QString, requester);
+    SilentListener silent;
+    QVERIFY(silent.isListening());
+    ServiceAddresses addresses;
+    addresses.backOffice = silent.baseUrl();
+    addresses.notify = silent.baseUrl();
+    ServiceAddresses::setCurrent(addresses);
+    setCurrentShopId(QStringLiteral("42"));
+    LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"), false);
+    QNetworkAccessManager &network = NetworkAccess::shared().manager();
+    const auto replies = [&network] { return network.findChildren<QNetworkReply *>(); };
+    QVERIFY(replies().isEmpty());
+
+    bool calledBack = false;
+    const auto callBack = [&calledBack](auto &&...) { calledBack = true; };
+    QObject *made = nullptr;
+    if (requester == QLatin1String("service")) {
+        auto *api = new ApiService(network);
+        api->getData(silent.baseUrl() + QStringLiteral("/x"), callBack);
+        made = api;
+    } else if (requester == QLatin1String("sign-in")) {
+        auto *controller = new LoginController(network);
+        controller->login({}, QStringLiteral("a@b.c"), QStringLiteral("pw"), false, callBack);
+        made = controller;
+    } else if (requester == QLatin1String("terminal list")) {
+        auto *controller = new LoginController(network);
+        controller->getTerminalList(callBack);
+        made = controller;
+    } else if (requester == QLatin1String("home controller")) {
+        auto *controller = new HomeController;
+        connect(controller, &HomeController::operationSettled, this, [&calledBack] { calledBack = true; });
+        controller->getSocketData();
+        made = controller;
+    } else {
+        auto *outbox = new Outbox(nullptr);
+        connect(outbox, &Outbox::changed, this, [&calledBack] { calledBack = true; });
+        outbox->add(itemUpdate(QStringLiteral("KOT-1"), QStringLiteral("77"), QStringLiteral("Ready")));
+        made = outbox;
+    }
+    QTRY_COMPARE(silent.acceptedConnections(), 1);
+    QCOMPARE(replies().size(), 1);
+    const QPointer<QNetworkReply> reply = replies().first();
+    QVERIFY(!reply->isFinished());
+    calledBack = false;
+
+    delete made;
+    QVERIFY(reply.isNull());
+    QVERIFY(replies().isEmpty());
+    QTRY_COMPARE(silent.openConnections(), 0);
+    QVERIFY(!calledBack);
+    setCurrentShopId(QString());
 }
 
 QTEST_GUILESS_MAIN(TestHostileServers)

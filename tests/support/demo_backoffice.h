@@ -64,15 +64,17 @@ public:
     DemoBackOffice() { start(Options()); }
     explicit DemoBackOffice(const Options &options) { start(options); }
 
-    ~DemoBackOffice()
+    ~DemoBackOffice() { stop(); }
+
+    // Stops the server and starts a new one on the same ports, with the data it had
+    // at start-up: the back office restarted while the kitchen runs. The old one's
+    // connections close with it.
+    bool restart()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        stop();
+        m_error.clear();
+        start(m_options, {m_backOfficePort, m_notifyPort, m_livePort});
+        return isRunning();
     }
 
     DemoBackOffice(const DemoBackOffice &) = delete;
@@ -212,8 +214,28 @@ public:
     }
 
 private:
-    void start(const Options &options)
+    struct Ports
     {
+        int backOffice;
+        int notify;
+        int live;
+    };
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Port 0: a free one.
+    void start(const Options &options, const Ports &fixed = {0, 0, 0})
+    {
+        m_options = options;
         const QString sourceDir = qEnvironmentVariable("KDS_SOURCE_DIR");
         const QString server = sourceDir + QStringLiteral("/demo-backoffice/server.js");
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
@@ -227,11 +249,11 @@ private:
         }
         QStringList arguments{server,
                               QStringLiteral("--backoffice-port"),
-                              QStringLiteral("0"),
+                              QString::number(fixed.backOffice),
                               QStringLiteral("--notify-port"),
-                              QStringLiteral("0"),
+                              QString::number(fixed.notify),
                               QStringLiteral("--live-port"),
-                              QStringLiteral("0"),
+                              QString::number(fixed.live),
                               QStringLiteral("--order-interval-seconds"),
                               QString::number(options.orderIntervalSeconds)};
         if (!options.showLog)
@@ -275,6 +297,7 @@ private:
         return text;
     }
 
+    Options m_options;
     QProcess m_process;
     QString m_error;
     int m_backOfficePort = 0;

@@ -9,6 +9,7 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eliding_label.h"
+#include "network/network_access.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/pending_tab.h"
 #include "screen/boards/served_page.h"
@@ -541,6 +542,8 @@ void HomeScreen::logout()
 {
     // Waiting changes stay in the outbox and go after the next sign-in.
     m_controller->outbox()->setSending(false);
+    // The next account starts on fresh connections, as after a restart.
+    NetworkAccess::shared().forgetConnections();
     // The screen goes first; the pages it drops, this one included, are deleted
     // later, so the steps below still run.
     AppUtils::goToNextWithClearAllPage(this, createLoginPage());

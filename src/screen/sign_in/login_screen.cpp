@@ -7,6 +7,7 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eye_icon.h"
 #include "custom_widgets/progress_spinner.h"
+#include "network/network_access.h"
 #include "screen/page_factory.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/select_terminal_page.h"
@@ -48,7 +49,7 @@ QLabel *textLabel(const QString &text, const QString &objectName, const TextStyl
 
 LoginScreen::LoginScreen(QWidget *parent)
     : QWidget(parent)
-    , m_controller(new LoginController(this))
+    , m_controller(new LoginController(NetworkAccess::shared().manager(), this))
 {
     setObjectName(QStringLiteral("LoginScreen"));
     auto *layout = new QHBoxLayout(this);

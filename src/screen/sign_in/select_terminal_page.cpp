@@ -6,6 +6,7 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/progress_spinner.h"
+#include "network/network_access.h"
 #include "screen/page_factory.h"
 #include "screen/sign_in/sign_in_layout.h"
 #include "settings/login_preferences.h"
@@ -80,7 +81,7 @@ public:
 
 SelectTerminalPage::SelectTerminalPage(QWidget *parent)
     : QWidget(parent)
-    , m_controller(new LoginController(this))
+    , m_controller(new LoginController(NetworkAccess::shared().manager(), this))
 {
     setObjectName(QStringLiteral("SelectTerminalPage"));
     // Takes the keys itself: the list and the button don't need focus for them.

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+
+class QNetworkReply;
+
+// The one network access manager of a thread. Every request of that thread goes
+// through it, so that a connection to the back office is opened once and kept for
+// the requests after it instead of a new one per request.
+//
+// A request still carries nothing of an earlier one: the cookie jar keeps nothing,
+// and OutgoingRequest::make turns off the answer cache, the reuse of credentials and
+// the following of redirects for each request. Like every QObject it is used only on
+// the thread that made it: a worker thread that sends makes its own there.
+class NetworkAccess : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NetworkAccess(QObject *parent = nullptr);
+
+    QNetworkAccessManager &manager() { return m_manager; }
+
+    // Closes the kept connections and drops what the manager remembers of the
+    // servers, so that the next sign-in starts as on a fresh client. Requests still
+    // out finish first: clearing ends the manager's network thread, and a request it
+    // carried would hang until its time-out.
+    void forgetConnections();
+
+    // The GUI thread's instance, kept in ControllerRegistry (made on first use) until
+    // the program has one place that makes its parts.
+    static NetworkAccess &shared();
+
+private:
+    bool anyRequestOut() const;
+    void forgetWhenIdle();
+
+    QNetworkAccessManager m_manager;
+    bool m_forgetWhenIdle = false;
+};
