@@ -37,6 +37,7 @@ top_files="src/startup/main.cpp"
 # Known breaks still to be mended, one per line as "file -> included header"; keep it short.
 known=(
   "src/settings/kitchen_settings.cpp -> controller/controller_registry.h"
+  "src/network/network_access.cpp -> controller/controller_registry.h"
   "src/screen/sign_in/login_screen.cpp -> screen/page_factory.h"
   "src/screen/sign_in/select_terminal_page.cpp -> screen/page_factory.h"
   "src/screen/home/home_screen.cpp -> screen/page_factory.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/category_filter.h"
 
-#include "controller/ticket_filter.h"
 #include "settings/login_preferences.h"
+
+#include <algorithm>
 
 CategoryFilter::CategoryFilter(const QString &terminalCatIds)
     : m_terminalCatIds(terminalCatIds)
@@ -14,7 +15,14 @@ bool CategoryFilter::matchesIds(const std::optional<QString> &ids) const
 {
     if (matchesAll())
         return true;
-    return ids && TicketFilter::categoriesMatch(m_terminalCatIds, *ids);
+    return ids && idsShare(m_terminalCatIds, *ids);
+}
+
+bool CategoryFilter::idsShare(const QString &ids, const QString &otherIds)
+{
+    const QStringList pieces = ids.split(QLatin1Char(','));
+    const QStringList others = otherIds.split(QLatin1Char(','));
+    return std::any_of(others.cbegin(), others.cend(), [&](const QString &id) { return pieces.contains(id); });
 }
 
 bool CategoryFilter::matchesItem(const std::optional<QString> &categoryId) const

@@ -25,6 +25,10 @@ public:
     // Items carry a single id.
     bool matchesItem(const std::optional<QString> &categoryId) const;
 
+    // True when two comma-separated id lists share an id, compared as exact text (" 7" is
+    // not "7"; an empty text is one empty id).
+    static bool idsShare(const QString &ids, const QString &otherIds);
+
     bool operator==(const CategoryFilter &other) const { return m_terminalCatIds == other.m_terminalCatIds; }
 
 private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
 
+#include "board/category_filter.h"
 #include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/outbox.h"
@@ -412,7 +413,7 @@ void HomeController::startPendingTimer()
 
 bool HomeController::checkOrderCategoryIds(const QString &terminalIds, const QString &ids)
 {
-    return TicketFilter::categoriesMatch(terminalIds, ids);
+    return CategoryFilter::idsShare(terminalIds, ids);
 }
 
 void HomeController::updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,

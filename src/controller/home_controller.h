@@ -2,9 +2,9 @@
 #pragma once
 
 #include "controller/recent_deliveries.h"
-#include "controller/ticket_words.h"
 #include "live/live_link_status.h"
 #include "model/kot_model.h"
+#include "ticket/ticket_words.h"
 #include "utils/clock.h"
 #include "utils/clock_timer.h"
 

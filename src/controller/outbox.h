@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controller/ticket_words.h"
 #include "network/success_feed.h"
 #include "offline_store/outbox_record.h"
 #include "offline_store/outbox_store.h"
 #include "offline_store/store_key.h"
+#include "ticket/ticket_words.h"
 #include "utils/clock_timer.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controller/ticket_words.h"
 #include "model/order_list.h"
 #include "offline_store/outbox_record.h"
+#include "ticket/ticket_words.h"
 
 #include <QHash>
 #include <QList>

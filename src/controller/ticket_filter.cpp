@@ -10,13 +10,6 @@
 
 namespace TicketFilter {
 
-bool categoriesMatch(const QString &terminalIds, const QString &ids)
-{
-    const QStringList terminal = terminalIds.split(QLatin1Char(','));
-    const QStringList other = ids.split(QLatin1Char(','));
-    return std::any_of(other.cbegin(), other.cend(), [&](const QString &id) { return terminal.contains(id); });
-}
-
 TicketList forBoard(const TicketList &answer, const QString &terminalCategories)
 {
     // The boards' own rule, so that a list never keeps a ticket its board hides.

@@ -8,10 +8,6 @@
 // The rules that decide which fetched tickets a list keeps.
 namespace TicketFilter {
 
-// True when two comma-separated id lists share an id. Ids are compared as exact
-// text: nothing is trimmed, so " 7" is not "7", and an empty text is one empty id.
-bool categoriesMatch(const QString &terminalIds, const QString &ids);
-
 // The tickets for the live and the pending list: one ticket per order (the first in
 // answer order; two tickets without an order id count as the same order) and, when
 // `terminalCategories` is not empty, only tickets whose "category_ids" match it, as

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controller/ticket_words.h"
 #include "model/order_list.h"
 #include "ticket/ticket_status.h"
+#include "ticket/ticket_words.h"
 
 #include <QHash>
 #include <QList>

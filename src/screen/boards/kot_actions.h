@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "controller/kitchen_actions.h"
 #include "model/item_identity.h"
 #include "model/ticket_identity.h"
-#include "ticket/kitchen_actions.h"
 
 class HomeController;
 class OrderList;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ticket/kitchen_actions.h"
+#include "controller/kitchen_actions.h"
 
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
