@@ -11,6 +11,7 @@
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 #include "ticket/ticket_rules.h"
+#include "ticket_description.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,20 +75,6 @@ QJsonObject ticketJson(const QString &orderType, const QStringList &sections)
     return {{"order_id", "101"},         {"kot_id", "KOT-1"},   {"order_type", orderType},
             {"kot_status", "Pending"},   {"category_ids", "3"}, {"kot_start_time", "03/02/2026 12:00:00"},
             {"sectionData", sectionList}};
-}
-
-// "<stage>[ stopped]|S1:1=Ready,2=-;S2:…" ("-": no status).
-QString describe(const OrderList &ticket)
-{
-    QStringList sections;
-    for (const SectionData &section : ticket.sectionData.value_or(QList<SectionData>())) {
-        QStringList items;
-        for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-            items << item.itemId.value_or(QString()) + QLatin1Char('=') + item.itemStatus.value_or(QStringLiteral("-"));
-        sections << section.sectionName.value_or(QString()) + QLatin1Char(':') + items.join(QLatin1Char(','));
-    }
-    return ticket.localKotStatus + (ticket.isTimerStopped ? QStringLiteral(" stopped") : QString()) + QLatin1Char('|')
-           + sections.join(QLatin1Char(';'));
 }
 
 // "stage=…;ended;1=Ready,2=Served" with the item ids sorted; "" when nothing waits.

@@ -3,6 +3,7 @@
 #include "controller/ticket_filter.h"
 #include "ticket/ticket_rules.h"
 #include "ticket/wire_words.h"
+#include "ticket_description.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -50,20 +51,6 @@ OrderList ticketOf(const QString &orderType, const QStringList &sections)
     }
     return OrderList::fromJson(
         {{"order_id", "101"}, {"kot_id", "KOT-1"}, {"order_type", orderType}, {"sectionData", sectionList}});
-}
-
-// "<stage>[ stopped]|S1:1=Ready,2=-;S2:…" ("-": no status).
-QString describe(const OrderList &ticket)
-{
-    QStringList sections;
-    for (const SectionData &section : ticket.sectionData.value_or(QList<SectionData>())) {
-        QStringList items;
-        for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-            items << item.itemId.value_or(QString()) + QLatin1Char('=') + item.itemStatus.value_or(QStringLiteral("-"));
-        sections << section.sectionName.value_or(QString()) + QLatin1Char(':') + items.join(QLatin1Char(','));
-    }
-    return ticket.localKotStatus + (ticket.isTimerStopped ? QStringLiteral(" stopped") : QString()) + QLatin1Char('|')
-           + sections.join(QLatin1Char(';'));
 }
 
 // "stage=…;ended;1=Ready,2=Served" in the order sent.
