@@ -12,9 +12,8 @@
 #include "temp_home.h"
 #include "ticket/ticket_rules.h"
 #include "ticket_description.h"
+#include "ticket_json.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,24 +56,15 @@ const QByteArray kLive = "/api/MenuMaster/GetPoskotForShop?&shop_id=42";
 // item without a status.
 QJsonObject ticketJson(const QString &orderType, const QStringList &sections)
 {
-    QJsonArray sectionList;
-    int number = 0;
-    for (int s = 0; s < sections.size(); ++s) {
-        QJsonArray items;
-        for (const QString &status : sections.at(s).split(QLatin1Char(','))) {
-            QJsonObject item{
-                {"item_id", QString::number(++number)}, {"itemName", "Dal"}, {"quantity", "1"}, {"category_id", "3"}};
-            if (status != QLatin1String("-"))
-                item.insert("item_status", status);
-            items.append(item);
-        }
-        const QString name = QStringLiteral("S%1").arg(s + 1);
-        sectionList.append(QJsonObject{
-            {"section_id", name}, {"section_name", name}, {"section_category_ids", "3"}, {"itemList", items}});
-    }
-    return {{"order_id", "101"},         {"kot_id", "KOT-1"},   {"order_type", orderType},
-            {"kot_status", "Pending"},   {"category_ids", "3"}, {"kot_start_time", "03/02/2026 12:00:00"},
-            {"sectionData", sectionList}};
+    return TicketJson::numbered(1).orderType(orderType).statusSections(
+        sections,
+        [](TicketJson::Section &section) {
+            section.id(section.json().value(QStringLiteral("section_name")).toString())
+                .categoryIds(QStringLiteral("3"));
+        },
+        [](TicketJson::Item &item) {
+            item.name(QStringLiteral("Dal")).quantity(QStringLiteral("1")).categoryId(QStringLiteral("3"));
+        });
 }
 
 // "stage=…;ended;1=Ready,2=Served" with the item ids sorted; "" when nothing waits.
@@ -141,9 +131,7 @@ void TestKitchenRules::cleanup()
 
 void TestKitchenRules::fetchLive(const QJsonObject &ticket)
 {
-    m_liveAnswer =
-        QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"order_list", QJsonArray{ticket}}}}})
-            .toJson(QJsonDocument::Compact);
+    m_liveAnswer = TicketJson::answer({ticket});
     QSignalSpy settled(controller(), &HomeController::operationSettled);
     controller()->getSocketData();
     QTRY_VERIFY(std::any_of(settled.cbegin(), settled.cend(), [](const QList<QVariant> &signal) {

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // Tickets as the back office sends them in its "order_list": ids, quantities and times
 // as strings, statuses as words ("Pending", "Ready", "Cancelled" …). Only what a test
@@ -81,6 +83,29 @@ public:
         return sections(list);
     }
     TicketJson &sections(const QJsonArray &sections) { return set(QStringLiteral("sectionData"), sections); }
+    // Sections "S1", "S2" … written as their items' statuses ("Ready,-": two items, the
+    // second without a status), items numbered "1", "2" … across the sections; `dress`
+    // adds what a test wants besides to each section and item.
+    TicketJson &statusSections(const QStringList &statuses, const std::function<void(Section &)> &dressSection = {},
+                               const std::function<void(Item &)> &dressItem = {})
+    {
+        int number = 0;
+        for (qsizetype s = 0; s < statuses.size(); ++s) {
+            Section section(QStringLiteral("S%1").arg(s + 1));
+            for (const QString &status : statuses.at(s).split(QLatin1Char(','))) {
+                Item item(QString::number(++number));
+                if (status != QLatin1String("-"))
+                    item.status(status);
+                if (dressItem)
+                    dressItem(item);
+                section.item(item);
+            }
+            if (dressSection)
+                dressSection(section);
+            this->section(section);
+        }
+        return *this;
+    }
 
     // A whole answer of the ticket lists, as the back office wraps them.
     static QByteArray answer(const QJsonArray &tickets)

@@ -4,8 +4,8 @@
 #include "ticket/ticket_rules.h"
 #include "ticket/wire_words.h"
 #include "ticket_description.h"
+#include "ticket_json.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -37,20 +37,11 @@ namespace {
 // item without a status.
 OrderList ticketOf(const QString &orderType, const QStringList &sections)
 {
-    QJsonArray sectionList;
-    int number = 0;
-    for (int s = 0; s < sections.size(); ++s) {
-        QJsonArray items;
-        for (const QString &status : sections.at(s).split(QLatin1Char(','))) {
-            QJsonObject item{{"item_id", QString::number(++number)}, {"quantity", "1"}};
-            if (status != QLatin1String("-"))
-                item.insert("item_status", status);
-            items.append(item);
-        }
-        sectionList.append(QJsonObject{{"section_name", QStringLiteral("S%1").arg(s + 1)}, {"itemList", items}});
-    }
     return OrderList::fromJson(
-        {{"order_id", "101"}, {"kot_id", "KOT-1"}, {"order_type", orderType}, {"sectionData", sectionList}});
+        TicketJson(QStringLiteral("KOT-1"))
+            .orderId(QStringLiteral("101"))
+            .orderType(orderType)
+            .statusSections(sections, {}, [](TicketJson::Item &item) { item.quantity(QStringLiteral("1")); }));
 }
 
 // "stage=…;ended;1=Ready,2=Served" in the order sent.
