@@ -111,8 +111,12 @@ void TestOutboxDisk::fullDiskSaysSoAndWritesAgain()
         // Room again: the next try writes it, and the header goes back to amber.
         QVERIFY(m_disk->free());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("takes changes again")));
-        m_clock.advance(2000);
-        QTRY_COMPARE(outbox->unsavedCount(), 0);
+        // The next try is timed from when the last failed write came back, which the
+        // writer thread decides: move the clock on until it has come.
+        QTRY_VERIFY([&] {
+            m_clock.advance(1000);
+            return outbox->unsavedCount() == 0;
+        }());
         QCOMPARE(badge.text(), OutboxBadge::caption(1));
         QVERIFY(!badge.isAlarming());
     }
