@@ -43,7 +43,6 @@ void KitchenActions::markReady(const std::shared_ptr<OrderList> &ticket)
     *ticket = std::move(step.ticket);
     m_redraw();
     send(*ticket, step.changes);
-    m_redraw();
 }
 
 void KitchenActions::finish(const std::shared_ptr<OrderList> &ticket)
@@ -67,7 +66,6 @@ void KitchenActions::finish(const std::shared_ptr<OrderList> &ticket)
         if (controller)
             controller->removeFromKotList(ticket);
     });
-    m_redraw();
 }
 
 void KitchenActions::send(const OrderList &ticket, const QList<TicketChange> &changes, quint64 hold)
