@@ -13,6 +13,11 @@ NetworkAccess::NetworkAccess(QObject *parent)
     : QObject(parent)
 {
     m_manager.setCookieJar(new DiscardingCookieJar(&m_manager));
+    // Read at once: the reply may be gone by the time the queued step below runs.
+    connect(&m_manager, &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {
+        if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+            m_forgetWhenIdle = true;
+    });
     // Queued: the reply that finished is still being handed round.
     connect(&m_manager, &QNetworkAccessManager::finished, this, &NetworkAccess::forgetWhenIdle, Qt::QueuedConnection);
 }

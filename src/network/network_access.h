@@ -28,6 +28,9 @@ public:
     // out finish first: clearing ends the manager's network thread, and a request it
     // carried would hang until its time-out.
     void forgetConnections();
+    // A request given up (its time-out, or its requester gone) leaves the connection it
+    // waited on to a server that did not answer: such connections are forgotten the
+    // same way, once nothing is out, so that none stays open to a silent server.
 
     // The GUI thread's instance, kept in ControllerRegistry (made on first use) until
     // the program has one place that makes its parts.
