@@ -22,7 +22,7 @@ declare -A allowed=(
   [board]="utils constants model settings ticket stats"
   [controller]="utils model settings offline_store network live ticket board stats"
   [sound]="utils settings controller"
-  [startup]="utils model settings offline_store network controller"
+  [startup]="utils model settings offline_store network live ticket stats board controller sound"
   [custom_widgets]="utils constants settings"
   [screen/sign_in]="utils constants model settings offline_store network live ticket stats board controller sound custom_widgets"
   [screen/outbox]="utils constants model settings offline_store network live ticket stats board controller sound custom_widgets"
@@ -36,11 +36,6 @@ top_files="src/startup/main.cpp"
 
 # Known breaks still to be mended, one per line as "file -> included header"; keep it short.
 known=(
-  "src/settings/kitchen_settings.cpp -> controller/controller_registry.h"
-  "src/network/network_access.cpp -> controller/controller_registry.h"
-  "src/screen/sign_in/login_screen.cpp -> screen/page_factory.h"
-  "src/screen/sign_in/select_terminal_page.cpp -> screen/page_factory.h"
-  "src/screen/home/home_screen.cpp -> screen/page_factory.h"
 )
 
 layer_of() { # a source path -> its layer name

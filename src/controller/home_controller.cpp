@@ -2,7 +2,6 @@
 #include "controller/home_controller.h"
 
 #include "board/category_filter.h"
-#include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/outbox.h"
 #include "controller/ticket_answer.h"
@@ -12,8 +11,8 @@
 #include "network/api_service.h"
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
-#include "network/network_access.h"
-#include "settings/current_shop_id.h"
+#include "network/service_access.h"
+#include "settings/shop_context.h"
 #include "settings/login_preferences.h"
 #include "ticket/ticket_rules.h"
 #include "ticket/wire_words.h"
@@ -99,10 +98,14 @@ OutboxRecord updateRecord(const QString &kind, const QString &url, const QString
 
 } // namespace
 
-HomeController::HomeController(QObject *parent, Clock &clock)
+HomeController::HomeController(ServiceAccess &services, const ShopContext &shop, Outbox &outbox, Clock &clock,
+                               QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_catchUpTimer(clock)
+    , m_services(services)
+    , m_shop(shop)
+    , m_outbox(outbox)
     , m_recentDeliveries(clock)
     , m_liveRetry(clock)
     , m_liveRefresh(clock)
@@ -113,46 +116,28 @@ HomeController::HomeController(QObject *parent, Clock &clock)
     connect(&m_liveRetry, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
     connect(&m_liveRefresh, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
     m_finishUndo = new FinishUndo(this, clock);
-    outbox();
-}
-
-Outbox *HomeController::outbox()
-{
-    // The registered outbox is the program's; a start-up run again (tests) replaces it.
-    Outbox *current = ControllerRegistry::find<Outbox>();
-    if (!current) {
-        if (!m_ownOutbox)
-            m_ownOutbox = new Outbox(nullptr, this);
-        current = m_ownOutbox;
-    }
-    if (current == m_outbox)
-        return current;
-    if (m_outbox)
-        disconnect(m_outbox, nullptr, this, nullptr);
-    m_outbox = current;
-    connect(current, &Outbox::delivered, this, [this](const OutboxRecord &record) {
+    connect(&m_outbox, &Outbox::delivered, this, [this](const OutboxRecord &record) {
         m_recentDeliveries.add(record, m_liveRequestsSent);
         if (const auto operation = operationOf(record))
             settle(*operation, {}, Outcome::Applied);
     });
-    connect(current, &Outbox::loaded, this, &HomeController::reapplyOverlay);
-    connect(current, &Outbox::refused, this, [this](const OutboxRecord &record) {
+    connect(&m_outbox, &Outbox::loaded, this, &HomeController::reapplyOverlay);
+    connect(&m_outbox, &Outbox::refused, this, [this](const OutboxRecord &record) {
         if (const auto operation = operationOf(record))
             settle(*operation, {}, Outcome::Failed);
     });
-    return current;
 }
 
 HomeController::~HomeController() = default;
 
-void HomeController::getData(const QString &statusId, const QString &shopId)
+void HomeController::getData(const QString &statusId)
 {
     m_boardStatusId = statusId;
     const quint64 request = ++m_boardRequestsSent;
     replace(m_currentKotModel, KotModel());
     emit currentKotModelChanged();
 
-    const QString url = BackOfficeUrls::ordersForStatus(shopId, statusId);
+    const QString url = m_services.urls().ordersForStatus(m_shop.shopId(), statusId);
     getTabBarLength(statusId);
     fetchTickets(
         url,
@@ -189,7 +174,7 @@ void HomeController::getTabBarLength(const QString &statusId)
     }
 
     fetchTickets(
-        BackOfficeUrls::ordersForStatus(currentShopId(), statusId),
+        m_services.urls().ordersForStatus(m_shop.shopId(), statusId),
         [this, statusId, categories](const TicketAnswer &read) {
             const KotModel &answer = read.model;
             if (statusId == QLatin1String("3")) {
@@ -239,9 +224,9 @@ void HomeController::getSocketData()
         return;
     }
 
-    const QString shopId = currentShopId();
+    const QString shopId = m_shop.shopId();
     fetchTickets(
-        BackOfficeUrls::liveOrders(shopId),
+        m_services.urls().liveOrders(shopId),
         [this, request, categories, shopId](const TicketAnswer &read) {
             // Several "new-order" events in a row overlap; never go back to an older state.
             if (request < m_liveRequestApplied) {
@@ -309,8 +294,7 @@ QHash<QString, TicketWords> HomeController::overlayWords(const QString &shopId) 
 {
     // What arrived lately first, what still waits over it: the newer word wins.
     QHash<QString, TicketWords> words = m_recentDeliveries.words(shopId);
-    const QHash<QString, TicketWords> waiting =
-        m_outbox ? m_outbox->waitingWords(shopId) : QHash<QString, TicketWords>();
+    const QHash<QString, TicketWords> waiting = m_outbox.waitingWords(shopId);
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
         words[it.key()].takeOver(it.value());
     return words;
@@ -318,7 +302,7 @@ QHash<QString, TicketWords> HomeController::overlayWords(const QString &shopId) 
 
 void HomeController::reapplyOverlay()
 {
-    const QHash<QString, TicketWords> words = overlayWords(currentShopId());
+    const QHash<QString, TicketWords> words = overlayWords(m_shop.shopId());
     if (words.isEmpty() || m_kotList.isEmpty())
         return;
     // The list on show may have come before the outbox knew its file: what the file
@@ -427,10 +411,10 @@ void HomeController::updateStatus(const QString &kotId, const QString &itemId, c
         return;
     }
     OutboxRecord record =
-        updateRecord(Outbox::itemKind, BackOfficeUrls::updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
+        updateRecord(Outbox::itemKind, m_services.urls().updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
                      orderId, itemId, shopId, itemStatusWord);
     record.label = itemName(kotId, itemId);
-    outbox()->add(record, hold);
+    m_outbox.add(record, hold);
 }
 
 void HomeController::updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
@@ -445,9 +429,9 @@ void HomeController::updateKotStatus(const QString &kotId, const QString &ticket
         return;
     }
     OutboxRecord record =
-        updateRecord(Outbox::ticketKind, BackOfficeUrls::updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
+        updateRecord(Outbox::ticketKind, m_services.urls().updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
                      orderId, QString(), shopId, ticketStageWord);
-    outbox()->add(record, hold);
+    m_outbox.add(record, hold);
 }
 
 void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId, quint64 hold)
@@ -457,11 +441,11 @@ void HomeController::stopTimerForKot(const QString &orderId, const QString &kotI
     OutboxRecord record;
     record.kind = Outbox::endTimeKind;
     record.method = QStringLiteral("GET");
-    record.url = BackOfficeUrls::updateEndTime(orderId, kotId, shopId, BackOfficeTime::now());
+    record.url = m_services.urls().updateEndTime(orderId, kotId, shopId, BackOfficeTime::now());
     record.kotId = kotId;
     record.orderId = orderId;
     record.shopId = shopId;
-    outbox()->add(record, hold);
+    m_outbox.add(record, hold);
 }
 
 QString HomeController::itemName(const QString &kotId, const QString &itemId) const
@@ -547,7 +531,7 @@ ApiService *HomeController::freshApi()
 {
     // One service per request, gone with its answer; a controller that goes away
     // takes its requests with it. The connections are the thread's, shared.
-    return new ApiService(NetworkAccess::shared().manager(), this);
+    return m_services.newApiService(this);
 }
 
 void HomeController::settle(Operation operation, const QString &statusId, Outcome outcome)

@@ -22,11 +22,13 @@
 class ApiService;
 class FinishUndo;
 class Outbox;
+class ServiceAccess;
+class ShopContext;
 struct TicketAnswer;
 
 // The single source of the ticket lists and counts that the home screen's tabs show,
-// and the sender of the kitchen's status changes. One instance serves the whole run
-// (see ControllerRegistry).
+// and the sender of the kitchen's status changes. One instance serves the whole run:
+// a home screen made after a logout finds the lists and timers where they were.
 //
 // Observable state. Each member has its own change signal, so a view can watch one
 // member alone; read the member again when its signal fires:
@@ -76,14 +78,15 @@ public:
     };
     Q_ENUM(Outcome)
 
-    // Sends through the outbox registered with ControllerRegistry, else through one of
-    // its own that keeps the changes in memory only.
+    // Fetches through `services` for `shop`'s id at each request, and sends the
+    // kitchen's changes through `outbox`; each must outlive the controller.
     // `clock`: what the live list's retries, safety refresh and recent deliveries run on.
-    explicit HomeController(QObject *parent = nullptr, Clock &clock = Clock::system());
+    HomeController(ServiceAccess &services, const ShopContext &shop, Outbox &outbox, Clock &clock = Clock::system(),
+                   QObject *parent = nullptr);
     ~HomeController() override;
 
     // The outbox the changes go through.
-    Outbox *outbox();
+    Outbox *outbox() const { return &m_outbox; }
     // The finishes that can still be taken back.
     FinishUndo *finishUndo() const { return m_finishUndo; }
 
@@ -109,8 +112,8 @@ public:
     // cancelled tickets). An answer that arrives after another status was asked for,
     // or after a newer answer was taken in, is dropped. On failure currentKotModel
     // stays empty.
-    void getData(const QString &statusId, const QString &shopId);
-    // Fetches one status (currentShopId) into its model: "3" servedKotModel, "1"
+    void getData(const QString &statusId);
+    // Fetches one status into its model: "3" servedKotModel, "1"
     // pendingKotModel and pendingKotList (then startPendingTimer), "5" cancelKotModel,
     // "4" cancelItemsModel. Any other id is fetched and dropped.
     void getTabBarLength(const QString &statusId);
@@ -244,9 +247,9 @@ private:
     // When the last live fetch went out (steady clock); none before the first.
     std::optional<qint64> m_lastLiveFetchMs;
     ClockTimer m_catchUpTimer;
-    QPointer<Outbox> m_outbox;
-    // The outbox of a run without a registered one; it keeps the changes in memory only.
-    Outbox *m_ownOutbox = nullptr;
+    ServiceAccess &m_services;
+    const ShopContext &m_shop;
+    Outbox &m_outbox;
     LiveLinkStatus m_liveLinkStatus;
     FinishUndo *m_finishUndo = nullptr;
     RecentDeliveries m_recentDeliveries;

@@ -3,15 +3,18 @@
 
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
+#include "settings/shop_context.h"
 #include "ticket/wire_words.h"
 
 #include <QTimer>
 
-KitchenActions::KitchenActions(HomeController *controller, std::function<void()> redraw, QObject *parent)
+KitchenActions::KitchenActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop,
+                               std::function<void()> redraw, QObject *parent)
     : QObject(parent)
     , m_controller(controller)
+    , m_kitchen(kitchen)
+    , m_shop(shop)
     , m_redraw(std::move(redraw))
 {
 }
@@ -53,9 +56,9 @@ void KitchenActions::finish(const std::shared_ptr<OrderList> &ticket)
     // back; kept before anything changes, so that taking it back restores this state.
     // Held changes are found again by their ticket id, so a ticket without one is sent
     // at once: taking it back would also forget the finishes of other such tickets.
-    const int graceMs = KitchenSettings::instance()->undoSeconds() * 1000;
+    const int graceMs = m_kitchen.undoSeconds() * 1000;
     const bool canTakeBack = graceMs > 0 && !ticket->kotId.value_or(QString()).isEmpty();
-    const quint64 hold = canTakeBack ? m_controller->finishUndo()->keep(ticket, currentShopId(), graceMs) : 0;
+    const quint64 hold = canTakeBack ? m_controller->finishUndo()->keep(ticket, m_shop.shopId(), graceMs) : 0;
     TicketStep step = TicketRules::finish(*ticket);
     *ticket = std::move(step.ticket);
     m_redraw();
@@ -72,7 +75,7 @@ void KitchenActions::send(const OrderList &ticket, const QList<TicketChange> &ch
 {
     const QString kotId = ticket.kotId.value_or(QString());
     const QString orderId = ticket.orderId.value_or(QString());
-    const QString shopId = currentShopId();
+    const QString shopId = m_shop.shopId();
     for (const TicketChange &change : changes) {
         switch (change.kind) {
         case TicketChange::Kind::Item:

@@ -12,6 +12,8 @@
 #include <memory>
 
 class HomeController;
+class KitchenSettings;
+class ShopContext;
 
 // Carries out what a cook asks of a live ticket: the rule (TicketRules) makes the new
 // record, which replaces the controller's record at once; the board is redrawn and
@@ -24,8 +26,10 @@ class KitchenActions : public QObject
     Q_OBJECT
 
 public:
-    // `redraw` draws the controller's live list again.
-    KitchenActions(HomeController *controller, std::function<void()> redraw, QObject *parent = nullptr);
+    // `redraw` draws the controller's live list again. A finish can be taken back for
+    // as long as `kitchen` says; the changes name `shop`. Both must outlive this.
+    KitchenActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop,
+                   std::function<void()> redraw, QObject *parent = nullptr);
 
     // The item takes `chosen`; one reaching its final status leaves its section, and
     // emptied sections and tickets go. Nothing happens when the ticket or the item is
@@ -43,5 +47,7 @@ private:
     void send(const OrderList &ticket, const QList<TicketChange> &changes, quint64 hold = 0);
 
     QPointer<HomeController> m_controller;
+    const KitchenSettings &m_kitchen;
+    const ShopContext &m_shop;
     std::function<void()> m_redraw;
 };

@@ -3,10 +3,12 @@
 
 #include "network/answer_reader.h"
 #include "network/api_service.h"
-#include "network/back_office_urls.h"
+#include "network/back_office_time.h"
+#include "network/network_access.h"
 #include "network/outgoing_request.h"
-#include "offline_store/boxes.h"
-#include "settings/current_shop_id.h"
+#include "network/service_access.h"
+#include "offline_store/login_record_store.h"
+#include "settings/shop_context.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
 
@@ -98,20 +100,28 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
 
 } // namespace
 
-LoginController::LoginController(QNetworkAccessManager &network, QObject *parent)
+LoginController::LoginController(ServiceAccess &services, ShopContext &shop, LoginRecordStore *rememberedLogins,
+                                 QObject *parent)
     : QObject(parent)
-    , m_network(network)
+    , m_services(services)
+    , m_shop(shop)
+    , m_rememberedLogins(rememberedLogins)
 {
+}
+
+RequestLimits LoginController::limits() const
+{
+    return m_limits.value_or(m_services.limits());
 }
 
 void LoginController::login(const ScreenSteps &screen, const QString &email, const QString &password, bool rememberMe,
                             std::function<void()> finished)
 {
     // A service for every attempt, with the limits in force at the time.
-    auto *api = new ApiService(m_network, limits(), this);
+    auto *api = new ApiService(m_services.network().manager(), m_services.successes(), limits(), this);
     QPointer<LoginController> self(this);
     api->loginUser(
-        email, password,
+        m_services.urls().login(email, password, BackOfficeTime::now()), password,
         [self, api, screen, email, password, rememberMe, finished = std::move(finished)](const ApiResult &result) {
             api->deleteLater();
             if (!self) {
@@ -156,7 +166,7 @@ void LoginController::continueAfterLogin(const ScreenSteps &screen, const QJsonV
         if (!data.isArray() || data.toArray().isEmpty() || !data.toArray().first().isObject())
             throw LoginFailure(QStringLiteral("\"data\" holds no shop"));
         const QString shopId = shopIdText(data.toArray().first().toObject().value(QStringLiteral("shop_id")));
-        setCurrentShopId(shopId);
+        m_shop.setShopId(shopId);
         LoginPreferences::writeText(LoginPreferences::shopIdKey, shopId, false);
         if (rememberMe)
             insertIntoOfflineLoginDatabase(email, password);
@@ -207,8 +217,8 @@ void LoginController::getTerminalList(TerminalListDone done)
         return;
     }
     const RequestLimits limits = this->limits();
-    QNetworkReply *reply = m_network.get(OutgoingRequest::make(
-        QUrl::fromEncoded(BackOfficeUrls::terminalList(shopId).toUtf8(), QUrl::StrictMode), limits.transferTimeout));
+    QNetworkReply *reply = m_services.network().manager().get(OutgoingRequest::make(
+        QUrl::fromEncoded(m_services.urls().terminalList(shopId).toUtf8(), QUrl::StrictMode), limits.transferTimeout));
     m_replies.add(reply);
     auto *reader = new AnswerReader(reply, limits, true);
     connect(reply, &QNetworkReply::finished, this, [this, reply, reader, done = std::move(done)] {
@@ -252,6 +262,6 @@ void LoginController::getTerminalList(TerminalListDone done)
 
 void LoginController::insertIntoOfflineLoginDatabase(const QString &email, const QString &password)
 {
-    if (LoginRecordStore *store = Boxes::getAdminLoginData())
-        store->rememberAccount(email, password);
+    if (m_rememberedLogins)
+        m_rememberedLogins->rememberAccount(email, password);
 }

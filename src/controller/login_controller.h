@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
+class LoginRecordStore;
+class ServiceAccess;
+class ShopContext;
 
 // Runs the login step and fetches the shop's kitchen terminals. It knows no
 // screens: the login screen hands it the few things only a screen can do.
@@ -45,12 +47,13 @@ public:
     };
     using TerminalListDone = std::function<void(const TerminalListAnswer &answer)>;
 
-    // Sends through `network`, which must outlive the controller. Deleting the
-    // controller aborts its requests; their steps never run.
-    explicit LoginController(QNetworkAccessManager &network, QObject *parent = nullptr);
+    // Sends through `services`; a sign-in sets `shop`'s id and remembers the account in
+    // `rememberedLogins` when asked to (none: nothing is remembered). Each must outlive
+    // the controller. Deleting the controller aborts its requests; their steps never run.
+    LoginController(ServiceAccess &services, ShopContext &shop, LoginRecordStore *rememberedLogins,
+                    QObject *parent = nullptr);
 
-    // The limits of this controller's requests; RequestLimits::current() at each
-    // request unless set.
+    // The limits of this controller's requests; the services' own unless set.
     void setRequestLimits(const RequestLimits &limits) { m_limits = limits; }
 
     // The terminal records of the last terminal-list request (JSON objects as received).
@@ -75,10 +78,12 @@ private:
     void continueAfterLogin(const ScreenSteps &screen, const QJsonValue &answer, const QString &email,
                             const QString &password, bool rememberMe, std::function<void()> finished);
 
-    RequestLimits limits() const { return m_limits.value_or(RequestLimits::current()); }
+    RequestLimits limits() const;
 
     QJsonArray m_terminalList;
-    QNetworkAccessManager &m_network;
+    ServiceAccess &m_services;
+    ShopContext &m_shop;
+    LoginRecordStore *m_rememberedLogins;
     std::optional<RequestLimits> m_limits;
     // Last, so that it goes first: its replies are cut off while the rest still stands.
     OpenReplies m_replies{this};

@@ -4,8 +4,7 @@
 #include "controller/retry_backoff.h"
 #include "model/ticket_key.h"
 #include "network/api_service.h"
-#include "network/back_office_urls.h"
-#include "network/network_access.h"
+#include "network/service_access.h"
 #include "offline_store/outbox_store.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -51,14 +50,15 @@ Outbox::Timing Outbox::Timing::system()
     return Timing{&Clock::system(), [] { return QRandomGenerator::global()->bounded(2.0) - 1.0; }};
 }
 
-Outbox::Outbox(std::unique_ptr<OutboxStore> store, QObject *parent)
-    : Outbox(std::move(store), Timing::system(), parent)
+Outbox::Outbox(std::unique_ptr<OutboxStore> store, ServiceAccess &services, QObject *parent)
+    : Outbox(std::move(store), services, Timing::system(), parent)
 {
 }
 
-Outbox::Outbox(std::unique_ptr<OutboxStore> store, Timing timing, QObject *parent)
+Outbox::Outbox(std::unique_ptr<OutboxStore> store, ServiceAccess &services, Timing timing, QObject *parent)
     : QObject(parent)
     , m_store(store.release())
+    , m_services(services)
     , m_timing(std::move(timing))
     , m_wake(*m_timing.clock)
     , m_saveRetry(*m_timing.clock)
@@ -70,7 +70,7 @@ Outbox::Outbox(std::unique_ptr<OutboxStore> store, Timing timing, QObject *paren
         Q_EMIT changed();
         scheduleStuckCheck();
     });
-    connect(SuccessFeed::instance(), &SuccessFeed::succeeded, this, &Outbox::serviceReached);
+    connect(&m_services.successes(), &SuccessFeed::succeeded, this, &Outbox::serviceReached);
     if (!m_store) {
         m_loaded = true;
         return;
@@ -595,7 +595,7 @@ void Outbox::send(quint64 id)
     }
     const SuccessFeed::Service service = serviceOf(change.record);
     ++m_inFlight[service];
-    auto *api = new ApiService(NetworkAccess::shared().manager(), this);
+    ApiService *api = m_services.newApiService(this);
     api->sendChange(service, change.record.method, change.record.url, change.record.body.toUtf8(),
                     [this, api, id](const ApiResult &result) {
                         api->deleteLater();
@@ -619,7 +619,7 @@ void Outbox::finished(quint64 id, const ApiResult &result)
             OutboxRecord next;
             next.kind = notificationKind;
             next.method = QStringLiteral("POST");
-            next.url = BackOfficeUrls::orderNotification();
+            next.url = m_services.urls().orderNotification();
             next.body = QString::fromUtf8(ApiService::notificationBody(record.orderId, record.shopId));
             next.kotId = record.kotId;
             next.orderId = record.orderId;

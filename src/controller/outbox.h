@@ -21,6 +21,7 @@
 #include <optional>
 
 class Clock;
+class ServiceAccess;
 struct ApiResult;
 
 // Every change the kitchen makes (item updates, ticket updates, end times) and the
@@ -102,9 +103,10 @@ public:
 
     // `store` null: the changes live in memory only, on purpose (nothing counts as
     // unsaved). Otherwise the outbox takes it, opens it and sends nothing before its
-    // contents are loaded (or it is known that they can't be).
-    explicit Outbox(std::unique_ptr<OutboxStore> store, QObject *parent = nullptr);
-    Outbox(std::unique_ptr<OutboxStore> store, Timing timing, QObject *parent = nullptr);
+    // contents are loaded (or it is known that they can't be). The changes go out
+    // through `services`, which must outlive the outbox.
+    Outbox(std::unique_ptr<OutboxStore> store, ServiceAccess &services, QObject *parent = nullptr);
+    Outbox(std::unique_ptr<OutboxStore> store, ServiceAccess &services, Timing timing, QObject *parent = nullptr);
     ~Outbox() override;
 
     // A new hold that lasts `forMs` on the steady clock unless released or dropped
@@ -227,6 +229,7 @@ private:
     static QString targetOf(const OutboxRecord &record);
 
     OutboxStore *m_store = nullptr;
+    ServiceAccess &m_services;
     Timing m_timing;
     bool m_loaded = false;
     // The file is open and takes writes.

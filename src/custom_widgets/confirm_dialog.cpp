@@ -16,13 +16,14 @@
 const QString ConfirmDialog::question = QStringLiteral("\u201C") + QStringLiteral("Are you sure you want to mark \n")
                                         + QStringLiteral("full order as Finish\"?");
 
-ConfirmDialog::ConfirmDialog(std::function<void()> onConfirm, QWidget *parent)
-    : ConfirmDialog(question, std::move(onConfirm), parent)
+ConfirmDialog::ConfirmDialog(KeyBindings keys, std::function<void()> onConfirm, QWidget *parent)
+    : ConfirmDialog(std::move(keys), question, std::move(onConfirm), parent)
 {
 }
 
-ConfirmDialog::ConfirmDialog(const QString &text, std::function<void()> onConfirm, QWidget *parent)
+ConfirmDialog::ConfirmDialog(KeyBindings keys, const QString &text, std::function<void()> onConfirm, QWidget *parent)
     : QWidget(parent)
+    , m_keys(std::move(keys))
     , m_onConfirm(std::move(onConfirm))
 {
     setObjectName(QStringLiteral("confirmDialog"));
@@ -104,13 +105,12 @@ bool ConfirmDialog::answerKey(const QKeyEvent &event)
 {
     if (event.isAutoRepeat())
         return false;
-    const KeyBindings bindings = KeyBindings::fromKitchenSettings(false);
-    if (bindings.matches(KeyBindings::Action::ConfirmYes, event.key(), event.modifiers())) {
+    if (m_keys.matches(KeyBindings::Action::ConfirmYes, event.key(), event.modifiers())) {
         if (m_onConfirm)
             m_onConfirm();
         return true;
     }
-    if (bindings.matches(KeyBindings::Action::ConfirmNo, event.key(), event.modifiers())) {
+    if (m_keys.matches(KeyBindings::Action::ConfirmNo, event.key(), event.modifiers())) {
         AppUtils::goBack(this);
         return true;
     }

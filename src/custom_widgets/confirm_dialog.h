@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/key_bindings.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -20,9 +22,10 @@ public:
     // closing quotation marks differ on purpose.
     static const QString question;
 
-    explicit ConfirmDialog(std::function<void()> onConfirm = {}, QWidget *parent = nullptr);
+    // `keys`: the kitchen's keys for "Yes" and "No".
+    explicit ConfirmDialog(KeyBindings keys, std::function<void()> onConfirm = {}, QWidget *parent = nullptr);
     // Another question about a ticket, with the same answers.
-    ConfirmDialog(const QString &text, std::function<void()> onConfirm, QWidget *parent = nullptr);
+    ConfirmDialog(KeyBindings keys, const QString &text, std::function<void()> onConfirm, QWidget *parent = nullptr);
 
     QLabel *questionLabel() const { return m_question; }
     SubmitButton *noButton() const { return m_no; }
@@ -40,6 +43,7 @@ private:
     // Answers for a key; false when the key is no answer.
     bool answerKey(const QKeyEvent &event);
 
+    KeyBindings m_keys;
     std::function<void()> m_onConfirm;
     QLabel *m_question = nullptr;
     SubmitButton *m_no = nullptr;

@@ -2,8 +2,6 @@
 #include "live/live_channel.h"
 
 #include "live/socket_io_url.h"
-#include "settings/current_shop_id.h"
-#include "settings/service_addresses.h"
 
 namespace {
 // How long a board waits for its first link before it fetches on its own. A link
@@ -11,8 +9,11 @@ namespace {
 constexpr int kFirstLinkWaitMs = 3000;
 } // namespace
 
-LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options)
+LiveChannel::LiveChannel(const QString &liveAddress, const ShopContext &shop, QObject *owner,
+                         const SocketIoOptions &options)
     : QObject(owner)
+    , m_liveAddress(liveAddress)
+    , m_shop(shop)
     , m_options(options)
 {
     m_firstLinkWait.setSingleShot(true);
@@ -23,7 +24,7 @@ LiveChannel::LiveChannel(QObject *owner, const SocketIoOptions &options)
 void LiveChannel::open()
 {
     delete m_client;
-    m_client = new SocketIoClient(socketIoUrl(ServiceAddresses::current().live, currentShopId()), m_options, this);
+    m_client = new SocketIoClient(socketIoUrl(m_liveAddress, m_shop.shopId()), m_options, this);
     connect(m_client, &SocketIoClient::eventReceived, this, &LiveChannel::onEvent);
     connect(m_client, &SocketIoClient::stateChanged, this, &LiveChannel::onStateChanged);
     connect(m_client, &SocketIoClient::connected, this, [this] {

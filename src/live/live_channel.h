@@ -3,6 +3,7 @@
 
 #include "live/socket_io_client.h"
 #include "live/socket_io_options.h"
+#include "settings/shop_context.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,10 +24,12 @@ class LiveChannel : public QObject
     Q_OBJECT
 
 public:
-    explicit LiveChannel(QObject *owner, const SocketIoOptions &options = {});
+    // `liveAddress`: the live-update server's base address; `shop` must outlive the channel.
+    LiveChannel(const QString &liveAddress, const ShopContext &shop, QObject *owner,
+                const SocketIoOptions &options = {});
 
-    // Connects to the live address for the current shop id, both read now; the link
-    // then keeps itself up. A second call replaces the first link.
+    // Connects to the live address for the shop's id, read now; the link then keeps
+    // itself up. A second call replaces the first link.
     void open();
 
     SocketIoClient::State state() const;
@@ -43,6 +46,8 @@ private:
     void onEvent(const QString &name);
     void onStateChanged(SocketIoClient::State state);
 
+    QString m_liveAddress;
+    const ShopContext &m_shop;
     SocketIoOptions m_options;
     SocketIoClient *m_client = nullptr;
     // Runs from open() until the first link, or until it is known not to come soon.

@@ -4,7 +4,6 @@
 #include "model/ordered_json_object.h"
 #include "network/answer_decoder.h"
 #include "network/answer_reader.h"
-#include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "network/outgoing_request.h"
 
@@ -37,14 +36,11 @@ QString ApiService::redact(QString text, const Secret &secret)
     return text;
 }
 
-ApiService::ApiService(QNetworkAccessManager &network, QObject *parent)
-    : ApiService(network, RequestLimits::current(), parent)
-{
-}
-
-ApiService::ApiService(QNetworkAccessManager &network, const RequestLimits &limits, QObject *parent)
+ApiService::ApiService(QNetworkAccessManager &network, SuccessFeed &successes, const RequestLimits &limits,
+                       QObject *parent)
     : QObject(parent)
     , m_network(network)
+    , m_successes(successes)
     , m_limits(limits)
 {
 }
@@ -80,10 +76,9 @@ QByteArray ApiService::notificationBody(const QString &orderId, const QString &s
     return body.toJson();
 }
 
-void ApiService::loginUser(const QString &email, const QString &password, Completion done)
+void ApiService::loginUser(const QString &url, const QString &password, Completion done)
 {
-    send(SuccessFeed::Service::BackOffice, QStringLiteral("GET"),
-         BackOfficeUrls::login(email, password, BackOfficeTime::now()), {}, AnswerUse::Decode,
+    send(SuccessFeed::Service::BackOffice, QStringLiteral("GET"), url, {}, AnswerUse::Decode,
          Secret{QStringLiteral("pwd"), password}, std::move(done));
 }
 
@@ -111,12 +106,13 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
     }
     m_replies.add(reply);
     auto *reader = new AnswerReader(reply, m_limits, use != AnswerUse::Ignore);
-    connect(reply, &QNetworkReply::finished, this, [reply, reader, service, use, secret, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, reader, service, use, secret, done = std::move(done)] {
         reply->deleteLater();
         ApiResult result = finish(reply, *reader, use);
         result.error = redact(result.error, secret);
         if (result.ok)
-            SuccessFeed::instance()->report(service);
+            m_successes.report(service);
         done(result);
     });
 }

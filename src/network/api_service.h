@@ -33,7 +33,7 @@ class QNetworkReply;
 //
 // Every call returns at once; `done` runs later on this thread with the outcome.
 // Deleting the service aborts its requests and their completions never run. Every
-// success is reported to the SuccessFeed.
+// success is reported to the success feed it was made with.
 class ApiService : public QObject
 {
     Q_OBJECT
@@ -41,10 +41,9 @@ class ApiService : public QObject
 public:
     using Completion = std::function<void(const ApiResult &result)>;
 
-    // Sends through `network`, which must outlive the service. With the limits in
-    // force when it is made (RequestLimits::current()).
-    explicit ApiService(QNetworkAccessManager &network, QObject *parent = nullptr);
-    ApiService(QNetworkAccessManager &network, const RequestLimits &limits, QObject *parent = nullptr);
+    // Sends through `network` and tells `successes`; both must outlive the service.
+    ApiService(QNetworkAccessManager &network, SuccessFeed &successes, const RequestLimits &limits = {},
+               QObject *parent = nullptr);
 
     const RequestLimits &limits() const { return m_limits; }
     // The transfer time-out of every request sent from here.
@@ -65,9 +64,10 @@ public:
                     Completion done);
     // The body of an order notification: {"shopId", "orderId"}, in that order.
     static QByteArray notificationBody(const QString &orderId, const QString &shopId);
-    // GET the login address. The password travels in the query because the back office
-    // wants it there; it is kept out of every error text.
-    void loginUser(const QString &email, const QString &password, Completion done);
+    // GET the login address `url` (see BackOfficeUrls::login). The password travels in
+    // its query because the back office wants it there; it is kept out of every error
+    // text.
+    void loginUser(const QString &url, const QString &password, Completion done);
 
 private:
     enum class AnswerUse { Decode, Keep, Ignore };
@@ -85,6 +85,7 @@ private:
     static ApiResult finish(QNetworkReply *reply, AnswerReader &reader, AnswerUse use);
 
     QNetworkAccessManager &m_network;
+    SuccessFeed &m_successes;
     RequestLimits m_limits;
     // Last, so that it goes first: its replies are cut off while the rest still stands.
     OpenReplies m_replies{this};

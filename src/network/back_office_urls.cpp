@@ -1,77 +1,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/back_office_urls.h"
 
-#include "settings/service_addresses.h"
-
 #include <QUrl>
 
-namespace BackOfficeUrls {
-
-namespace {
-QString backOffice(const char *pathAndFirstKey)
+BackOfficeUrls::BackOfficeUrls(ServiceAddresses addresses)
+    : m_addresses(std::move(addresses))
 {
-    return ServiceAddresses::current().backOffice + QLatin1String(pathAndFirstKey);
 }
-} // namespace
 
-QString encodeValue(const QString &value)
+QString BackOfficeUrls::backOffice(const char *pathAndFirstKey) const
+{
+    return m_addresses.backOffice + QLatin1String(pathAndFirstKey);
+}
+
+QString BackOfficeUrls::encodeValue(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QString ordersByStatus(const QString &shopId, const QString &statusId)
+QString BackOfficeUrls::ordersByStatus(const QString &shopId, const QString &statusId) const
 {
     return backOffice("/api/MenuMaster/GetPoskotOrderByStatus?shop_id=") + encodeValue(shopId)
            + QLatin1String("&status_id=") + encodeValue(statusId);
 }
 
-QString cancelledOrders(const QString &shopId)
+QString BackOfficeUrls::cancelledOrders(const QString &shopId) const
 {
     return backOffice("/api/MenuMaster/GetCancelledPosKot?shop_id=") + encodeValue(shopId);
 }
 
-QString liveOrders(const QString &shopId)
+QString BackOfficeUrls::liveOrders(const QString &shopId) const
 {
     return backOffice("/api/MenuMaster/GetPoskotForShop?&shop_id=") + encodeValue(shopId);
 }
 
-QString ordersForStatus(const QString &shopId, const QString &statusId)
+QString BackOfficeUrls::ordersForStatus(const QString &shopId, const QString &statusId) const
 {
     bool isNumber = false;
     const int status = statusId.toInt(&isNumber);
     return isNumber && status == 5 ? cancelledOrders(shopId) : ordersByStatus(shopId, statusId);
 }
 
-QString updateOrder(const QString &kotId, const QString &orderId, const QString &itemId, int statusCode,
-                    const QString &shopId)
+QString BackOfficeUrls::updateOrder(const QString &kotId, const QString &orderId, const QString &itemId, int statusCode,
+                    const QString &shopId) const
 {
     return backOffice("/api/MenuMaster/updatePoskotOrder?kot_id=") + encodeValue(kotId) + QLatin1String("&order_id=")
            + encodeValue(orderId) + QLatin1String("&item_id=") + encodeValue(itemId) + QLatin1String("&item_status=")
            + encodeValue(QString::number(statusCode)) + QLatin1String("&shop_id=") + encodeValue(shopId);
 }
 
-QString updateEndTime(const QString &orderId, const QString &kotId, const QString &shopId, const QString &endTime)
+QString BackOfficeUrls::updateEndTime(const QString &orderId, const QString &kotId, const QString &shopId, const QString &endTime) const
 {
     return backOffice("/api/MenuMaster/updatePoskotEndTime?order_id=") + encodeValue(orderId)
            + QLatin1String("&kot_id=") + encodeValue(kotId) + QLatin1String("&shop_id=") + encodeValue(shopId)
            + QLatin1String("&end_time=") + encodeValue(endTime);
 }
 
-QString login(const QString &email, const QString &password, const QString &loginTime)
+QString BackOfficeUrls::login(const QString &email, const QString &password, const QString &loginTime) const
 {
     return backOffice("/api/UserMaster/AdminUserPOSLogin?email_id=") + encodeValue(email) + QLatin1String("&pwd=")
            + encodeValue(password) + QLatin1String("&device_type=") + encodeValue(QStringLiteral("2"))
            + QLatin1String("&device_id&login_datetime=") + encodeValue(loginTime);
 }
 
-QString terminalList(const QString &shopId)
+QString BackOfficeUrls::terminalList(const QString &shopId) const
 {
     return backOffice("/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop?shop_id=") + encodeValue(shopId);
 }
 
-QString orderNotification()
+QString BackOfficeUrls::orderNotification() const
 {
-    return ServiceAddresses::current().notify + QLatin1String("/api/v1/order");
+    return m_addresses.notify + QLatin1String("/api/v1/order");
 }
-
-} // namespace BackOfficeUrls

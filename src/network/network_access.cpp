@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/network_access.h"
 
-#include "controller/controller_registry.h"
 #include "network/discarding_cookie_jar.h"
 
-#include <QCoreApplication>
 #include <QNetworkReply>
-#include <QThread>
 #include <algorithm>
 
 NetworkAccess::NetworkAccess(QObject *parent)
@@ -41,12 +38,4 @@ void NetworkAccess::forgetWhenIdle()
         return;
     m_forgetWhenIdle = false;
     m_manager.clearAccessCache();
-}
-
-NetworkAccess &NetworkAccess::shared()
-{
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    if (NetworkAccess *found = ControllerRegistry::find<NetworkAccess>())
-        return *found;
-    return *ControllerRegistry::put(std::make_unique<NetworkAccess>());
 }

@@ -32,10 +32,6 @@ public:
     // waited on to a server that did not answer: such connections are forgotten the
     // same way, once nothing is out, so that none stays open to a silent server.
 
-    // The GUI thread's instance, kept in ControllerRegistry (made on first use) until
-    // the program has one place that makes its parts.
-    static NetworkAccess &shared();
-
 private:
     bool anyRequestOut() const;
     void forgetWhenIdle();

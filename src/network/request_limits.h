@@ -15,10 +15,16 @@ struct RequestLimits
     // Far more than any list the back office sends, and little enough for any PC.
     static constexpr qint64 defaultMaxAnswerBytes = qint64(64) * 1024 * 1024;
 
-    std::chrono::milliseconds transferTimeout = RequestTimeout::duration();
-    std::chrono::milliseconds deadline = RequestTimeout::deadline();
+    std::chrono::milliseconds transferTimeout = std::chrono::seconds(RequestTimeout::defaultSeconds);
+    std::chrono::milliseconds deadline = transferTimeout * RequestTimeout::deadlineFactor;
     qint64 maxAnswerBytes = defaultMaxAnswerBytes;
 
-    // The limits in force: the time-out and deadline of the settings, the default cap.
-    static RequestLimits current() { return {}; }
+    // The limits of the settings' time-out: its deadline, the default cap.
+    static RequestLimits forTimeoutSeconds(int seconds)
+    {
+        RequestLimits limits;
+        limits.transferTimeout = std::chrono::seconds(seconds);
+        limits.deadline = limits.transferTimeout * RequestTimeout::deadlineFactor;
+        return limits;
+    }
 };

@@ -5,7 +5,8 @@
 
 // Tells whoever listens that a request has just succeeded (an answer of 200–299),
 // and to which service: a sign that the service can be reached again, so that work
-// waiting for it need not wait any longer. One feed for the whole process.
+// waiting for it need not wait any longer. The program has one, which every request
+// of the program tells.
 class SuccessFeed : public QObject
 {
     Q_OBJECT
@@ -14,13 +15,13 @@ public:
     enum class Service { BackOffice, Notification };
     Q_ENUM(Service)
 
-    static SuccessFeed *instance();
+    explicit SuccessFeed(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     void report(SuccessFeed::Service service) { Q_EMIT succeeded(service); }
 
 Q_SIGNALS:
     void succeeded(SuccessFeed::Service service);
-
-private:
-    SuccessFeed() = default;
 };

@@ -48,6 +48,9 @@ class LoginRecordStore : public QObject
     Q_OBJECT
 
 public:
+    // The name of the remembered logins of the data folder.
+    static inline const QString rememberedLoginsName = QStringLiteral("offlineSaveAdminLoginData");
+
     struct OpenResult
     {
         std::unique_ptr<LoginRecordStore> store;

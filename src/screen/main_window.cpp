@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
+MainWindow::MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
     , m_pageStack(new PageStack(rootPage))
     , m_pointerHider(new PointerHider(PointerHider::defaultIdleMs, this))
@@ -36,7 +36,7 @@ MainWindow::MainWindow(QWidget *rootPage, QWidget *parent)
     fullScreenKey->setObjectName(QStringLiteral("fullScreenShortcut"));
     connect(fullScreenKey, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
     // Set in the kitchen settings, it takes effect now, not only at the next start.
-    connect(KitchenSettings::instance(), &KitchenSettings::fullScreenChanged, this, &MainWindow::open);
+    connect(&kitchen, &KitchenSettings::fullScreenChanged, this, &MainWindow::open);
 }
 
 void MainWindow::open(bool fullScreen)

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class KitchenSettings;
 class PageStack;
 class PointerHider;
 
@@ -17,7 +18,9 @@ class MainWindow : public QWidget
 public:
     static constexpr QSize minimumWindowSize{1024, 600};
 
-    explicit MainWindow(QWidget *rootPage, QWidget *parent = nullptr);
+    // Follows `kitchen`'s full-screen setting as it changes; `kitchen` must outlive
+    // the window.
+    MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidget *parent = nullptr);
 
     PageStack *pageStack() const { return m_pageStack; }
     PointerHider *pointerHider() const { return m_pointerHider; }

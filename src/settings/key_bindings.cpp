@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/key_bindings.h"
 
-#include "settings/kitchen_settings.h"
 #include "utils/console.h"
 
 #include <QSettings>
@@ -120,11 +119,6 @@ KeyBindings::KeyBindings(const QString &filePath, bool report)
                               .arg(name, Console::quoted(text), found->defaults));
         }
     }
-}
-
-KeyBindings KeyBindings::fromKitchenSettings(bool report)
-{
-    return KeyBindings(KitchenSettings::instance()->filePath(), report);
 }
 
 QList<QKeySequence> KeyBindings::keysOf(Action action) const

@@ -63,8 +63,6 @@ public:
     // one console line per bad entry (the home screen does; a dialog reading the same
     // file again does not repeat them).
     explicit KeyBindings(const QString &filePath, bool report = true);
-    // The run's bindings, from the kitchen settings file.
-    static KeyBindings fromKitchenSettings(bool report = true);
 
     QList<QKeySequence> keysOf(Action action) const;
     // The action of a key press, if any; the first in table order wins.

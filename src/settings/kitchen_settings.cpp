@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/kitchen_settings.h"
 
-#include "controller/controller_registry.h"
 #include "utils/console.h"
 
 #include <QFileInfo>
@@ -80,13 +79,6 @@ KitchenSettings::KitchenSettings(const QString &filePath, QObject *parent)
     , m_filePath(filePath)
 {
     read();
-}
-
-KitchenSettings *KitchenSettings::instance()
-{
-    if (auto *settings = ControllerRegistry::find<KitchenSettings>())
-        return settings;
-    return ControllerRegistry::put(std::make_unique<KitchenSettings>(defaultFilePath()));
 }
 
 QString KitchenSettings::defaultFilePath()

@@ -68,9 +68,6 @@ public:
     // Reads `filePath` now; a missing file gives the defaults.
     explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr);
 
-    // The run's settings, read from defaultFilePath() on first use and then shared
-    // through the controller registry.
-    static KitchenSettings *instance();
     static QString defaultFilePath();
     QString filePath() const { return m_filePath; }
 
@@ -79,6 +76,8 @@ public:
     // warnAfterOff when tickets are never marked as getting old.
     int warnAfterMinutes() const { return m_warnAfterMinutes; }
     int lateAfterMinutes() const { return m_lateAfterMinutes; }
+    // A ticket in the kitchen this long or longer is late.
+    qint64 lateAfterSeconds() const { return qint64(m_lateAfterMinutes) * 60; }
     int textSizePercent() const { return m_textSizePercent; }
     bool fullScreen() const { return m_fullScreen; }
     bool allDayCountsShown() const { return m_allDayCounts; }

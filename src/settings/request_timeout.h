@@ -6,7 +6,7 @@
 // How long a request to the back office or the notification service may go without
 // any data moving before it is given up: without a limit, a server that accepts and
 // never answers would keep a spinner turning, or a request and its socket open,
-// forever. One value for the whole run, set at start-up from the settings.
+// forever.
 class RequestTimeout
 {
 public:
@@ -19,10 +19,4 @@ public:
     // time-outs: a server that sends a byte now and then never trips the time-out
     // itself, and would otherwise hold a request (and whoever waits on it) for ever.
     static constexpr int deadlineFactor = 4;
-
-    static int seconds();
-    static std::chrono::milliseconds duration() { return std::chrono::seconds(seconds()); }
-    static std::chrono::milliseconds deadline() { return duration() * deadlineFactor; }
-    // `seconds` from 1 to maxSeconds; ServiceSettings checks it before it gets here.
-    static void setSeconds(int seconds);
 };

@@ -10,8 +10,4 @@ struct ServiceAddresses
     QString backOffice = QStringLiteral("http://127.0.0.1:8080");
     QString notify = QStringLiteral("http://127.0.0.1:50000");
     QString live = QStringLiteral("http://127.0.0.1:50001");
-
-    // The addresses in force for this process (the defaults until start-up sets them).
-    static const ServiceAddresses &current();
-    static void setCurrent(const ServiceAddresses &addresses);
 };

@@ -152,12 +152,6 @@ QString invalidLine(const Names &names, const Given &given, const QString &expec
 
 } // namespace
 
-void ServiceSettings::Result::makeCurrent() const
-{
-    ServiceAddresses::setCurrent(addresses);
-    RequestTimeout::setSeconds(requestTimeoutSeconds);
-}
-
 ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath,
                                                  const QProcessEnvironment &environment,
                                                  const QMap<QString, QString> &options)

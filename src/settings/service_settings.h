@@ -22,8 +22,6 @@ public:
         int requestTimeoutSeconds = RequestTimeout::defaultSeconds;
         QString error; // one line naming the setting and its source; empty when valid
         bool ok() const { return error.isEmpty(); }
-        // Puts the settings in force for this process.
-        void makeCurrent() const;
     };
 
     // Option names without the leading dashes: "backoffice-url", "notify-url",

@@ -6,9 +6,10 @@
 
 #include <QAudio>
 
-Chime::Chime(std::unique_ptr<ChimePlayer> player, QObject *parent)
+Chime::Chime(std::unique_ptr<ChimePlayer> player, const KitchenSettings &kitchen, QObject *parent)
     : QObject(parent)
     , m_player(std::move(player))
+    , m_kitchen(kitchen)
 {
 }
 
@@ -23,13 +24,13 @@ void Chime::follow(HomeController *controller)
 
 void Chime::ring()
 {
-    if (KitchenSettings::instance()->chimeEnabled())
+    if (m_kitchen.chimeEnabled())
         sample();
 }
 
 void Chime::sample()
 {
-    m_player->play(linearVolume(KitchenSettings::instance()->chimeVolumePercent()));
+    m_player->play(linearVolume(m_kitchen.chimeVolumePercent()));
 }
 
 qreal Chime::linearVolume(int percent)

@@ -7,18 +7,18 @@
 #include <memory>
 
 class HomeController;
+class KitchenSettings;
 class NewTicketWatch;
 
 // The new-order chime of the run, as the kitchen set it: on or off, and how loud.
-// Start-up registers one (ControllerRegistry) with the real player; without one,
-// new orders arrive silently. It rings once for every live fetch that brings new
-// tickets (NewTicketWatch).
+// It rings once for every live fetch that brings new tickets (NewTicketWatch).
 class Chime : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Chime(std::unique_ptr<ChimePlayer> player, QObject *parent = nullptr);
+    // Plays through `player` as `kitchen` says; `kitchen` must outlive the chime.
+    Chime(std::unique_ptr<ChimePlayer> player, const KitchenSettings &kitchen, QObject *parent = nullptr);
     ~Chime() override;
 
     // Listens to `controller`'s live list from now on, from a fresh start: the next
@@ -38,5 +38,6 @@ public:
 
 private:
     std::unique_ptr<ChimePlayer> m_player;
+    const KitchenSettings &m_kitchen;
     NewTicketWatch *m_watch = nullptr;
 };

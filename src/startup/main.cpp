@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_settings.h"
-#include "sound/chime.h"
 #include "sound/sound_effect_player.h"
+#include "startup/app_root.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
@@ -39,7 +38,6 @@ int main(int argc, char **argv)
         Console::line(settings.error);
         return ExitCode::badSettings;
     }
-    settings.makeCurrent();
 
     if (const QString missing = DisplayCheck::missingDisplayMessage(arguments); !missing.isEmpty()) {
         Console::line(missing);
@@ -58,7 +56,7 @@ int main(int argc, char **argv)
     if (!commandLine.hasToolkitOption(QStringLiteral("style")))
         QApplication::setStyle(QStringLiteral("Fusion"));
 
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {
         Console::line(outcome.fatalError);
         // Without a screen to show it on, a message box would wait for a click forever.
@@ -71,11 +69,18 @@ int main(int argc, char **argv)
     if (const QString problem = Typeface::load(); !problem.isEmpty())
         Console::line(problem);
 
-    // Read now, so that a bad hand-edited value is reported at start-up.
-    const KitchenSettings *kitchen = KitchenSettings::instance();
-    ControllerRegistry::put(std::make_unique<Chime>(std::make_unique<SoundEffectPlayer>()));
+    // Made here, after the application object and before the window, so that it goes
+    // after the window and before the application: the stores' last writes still run.
+    AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), std::make_unique<SoundEffectPlayer>()));
+    PageFactory pages(PageFactory::Parts{
+        root.services(),
+        root.shop(),
+        root.rememberedLogins(),
+        HomeScreen::Parts{root.boards(), root.kitchen(), root.shop(), root.chime(), root.services().addresses().live,
+                          root.dataFolder()},
+    });
 
-    MainWindow window(createRootPage(outcome.isLogin));
-    window.open(commandLine.fullScreen() || kitchen->fullScreen());
+    MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
+    window.open(commandLine.fullScreen() || root.kitchen().fullScreen());
     return application.exec();
 }

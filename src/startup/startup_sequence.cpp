@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/startup_sequence.h"
 
-#include "controller/controller_registry.h"
-#include "controller/outbox.h"
-#include "offline_store/boxes.h"
-#include "offline_store/outbox_store.h"
-#include "settings/current_shop_id.h"
 #include "settings/data_folder.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
@@ -64,11 +59,10 @@ StartupSequence::Outcome StartupSequence::run()
     outcome.fatalError = prepareDataFolder(outcome.dataFolder);
     if (!outcome.fatalError.isEmpty())
         return outcome;
-    outcome.fatalError = openRememberedLoginStore(outcome.dataFolder);
+    outcome.fatalError = openRememberedLoginStore(outcome.dataFolder, outcome);
     if (!outcome.fatalError.isEmpty())
         return outcome;
-    outcome.isLogin = readLoginState();
-    openOutbox(outcome.dataFolder, outcome.isLogin);
+    readLoginState(outcome);
     return outcome;
 }
 
@@ -82,35 +76,24 @@ QString StartupSequence::prepareDataFolder(const QString &path)
     return QStringLiteral("Cannot create the data folder %1: %2").arg(path, reason);
 }
 
-QString StartupSequence::openRememberedLoginStore(const QString &dataFolder)
+QString StartupSequence::openRememberedLoginStore(const QString &dataFolder, Outcome &outcome)
 {
     // The remembered-login store opens here, in the data folder, before the login
-    // state is read; the screens take it from Boxes without waiting. Without it the
+    // state is read; the screens are given it and never wait for it. Without it the
     // login screen can't work, so a store that can't be opened stops the program.
-    const Boxes::Opening opening = Boxes::openAdminLoginData(dataFolder);
-    if (opening.heldElsewhere)
+    LoginRecordStore::OpenResult opened = LoginRecordStore::open(dataFolder, LoginRecordStore::rememberedLoginsName);
+    if (opened.heldElsewhere)
         return QStringLiteral("Ravelmoor KDS is already running for this user.");
-    return opening.error;
+    outcome.rememberedLogins = std::move(opened.store);
+    return opened.error;
 }
 
-void StartupSequence::openOutbox(const QString &dataFolder, bool isLogin)
+void StartupSequence::readLoginState(Outcome &outcome)
 {
-    // The changes a crash or a restart left in the file go out once the program runs
-    // with a shop: now when still signed in, otherwise after the next sign-in. An
-    // earlier start-up's outbox (tests start up more than once) gives way.
-    delete ControllerRegistry::find<Outbox>();
-    Outbox *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(dataFolder)));
-    outbox->setSending(isLogin);
-}
-
-bool StartupSequence::readLoginState()
-{
-    bool isLogin = false;
     try {
-        isLogin = LoginPreferences::readBool(LoginPreferences::isLoginKey, false);
-        setCurrentShopId(LoginPreferences::readText(LoginPreferences::shopIdKey, QString()));
+        outcome.isLogin = LoginPreferences::readBool(LoginPreferences::isLoginKey, false);
+        outcome.shopId = LoginPreferences::readText(LoginPreferences::shopIdKey, QString());
     } catch (const std::exception &error) {
         Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
     }
-    return isLogin;
 }

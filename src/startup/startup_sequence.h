@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include "offline_store/login_record_store.h"
 
-// The start-up steps that come before the first screen: the platform services, the
-// data folder, the remembered-login store, the stored login state and the outbox.
-// Each step runs to its end before the next one starts (the outbox goes on loading
-// its file on a thread of its own); nothing here touches the network.
+#include <QString>
+#include <memory>
+
+// The start-up steps that come before the program's parts are made: the platform
+// services, the data folder, the remembered-login store and the stored login state.
+// Each step runs to its end before the next one starts; nothing here touches the
+// network.
 class StartupSequence
 {
 public:
@@ -19,6 +22,10 @@ public:
         QString fatalError;
         // True only when the preference "isLogin" was read as true.
         bool isLogin = false;
+        // The stored shop id; empty when none is stored or it can't be read.
+        QString shopId;
+        // The open remembered-login store, held for the rest of the run.
+        std::unique_ptr<LoginRecordStore> rememberedLogins;
     };
 
     // Registers the documents-folder lookup and the preference store, each in its own
@@ -34,7 +41,6 @@ public:
 
 private:
     static QString prepareDataFolder(const QString &path);
-    static QString openRememberedLoginStore(const QString &dataFolder);
-    static bool readLoginState();
-    static void openOutbox(const QString &dataFolder, bool isLogin);
+    static QString openRememberedLoginStore(const QString &dataFolder, Outcome &outcome);
+    static void readLoginState(Outcome &outcome);
 };

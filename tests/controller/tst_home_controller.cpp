@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "fake_clock.h"
 #include "network/api_service.h"
 #include "offline_store/outbox_store.h"
 #include "recording_http_server.h"
-#include "settings/current_shop_id.h"
+#include "settings/shop_context.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "silent_listener.h"
 #include "temp_home.h"
+#include "test_services.h"
 #include "ticket_json.h"
 
 #include <QElapsedTimer>
@@ -65,7 +65,6 @@ private Q_SLOTS:
     void outboxThatLoadsLateKeepsTheCooksWord();
     void failedLiveFetchIsTriedAgain();
     void safetyRefreshFetchesWithoutEvents();
-    void registryKeepsTheFirstInstance();
 
 private:
     using Answer = RecordingHttpServer::Answer;
@@ -79,10 +78,16 @@ private:
     // the controller's operationSettled).
     static void refreshLive(HomeController &controller, const QSignalSpy &done);
 
+    ServiceAddresses addresses() const;
+
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     std::unique_ptr<RecordingHttpServer> m_notify;
     QHash<QByteArray, Answer> m_answers;
+    std::unique_ptr<TestServices> m_services;
+    ShopContext m_shop{QStringLiteral("42")};
+    // The changes in memory only, on the system's clock.
+    std::unique_ptr<Outbox> m_outbox;
 };
 
 namespace {
@@ -134,17 +139,25 @@ void TestHomeController::init()
     m_answers.clear();
     m_backOffice->setScript(
         [this](const RecordingHttpServer::Request &request) { return m_answers.value(request.target, Answer()); });
-    ServiceAddresses addresses;
-    addresses.backOffice = m_backOffice->baseUrl();
-    addresses.notify = m_notify->baseUrl();
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
+    m_services = std::make_unique<TestServices>(addresses());
+    m_shop.setShopId(QStringLiteral("42"));
+    m_outbox = std::make_unique<Outbox>(nullptr, *m_services);
     // A failure the test does not expect must not pass unnoticed.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(getSocketData error: |erroe : )")));
 }
 
+ServiceAddresses TestHomeController::addresses() const
+{
+    ServiceAddresses addresses;
+    addresses.backOffice = m_backOffice->baseUrl();
+    addresses.notify = m_notify->baseUrl();
+    return addresses;
+}
+
 void TestHomeController::cleanup()
 {
+    m_outbox.reset();
+    m_services.reset();
     m_backOffice.reset();
     m_notify.reset();
     m_home.reset();
@@ -259,7 +272,7 @@ void TestHomeController::liveList()
     live.body = answer;
     this->answer(kLive, live);
 
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy changed(&controller, &HomeController::kotListChanged);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.getSocketData();
@@ -278,7 +291,7 @@ void TestHomeController::pendingListSharesTheModelsTickets()
     answerTickets(statusTarget("1"),
                   {ticket("K-3", "A", "7"), ticket("K-8", "B", "7"), ticket("K-9", "C", "8"), ticket("K-4", "A", "7")});
 
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy listChanged(&controller, &HomeController::pendingKotListChanged);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.getTabBarLength("1");
@@ -310,7 +323,7 @@ void TestHomeController::countsAndCancelledTickets()
                                       ticket("K-9", "G", "8", "Pending"), ticket("K-8", "H", "8", "cancelled")});
     answerTickets(kLive, {ticket("K-10", "I", "7"), ticket("K-11", "I", "7"), ticket("K-12", "J", "1")});
 
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QSignalSpy cancelItemsChanged(&controller, &HomeController::cancelItemsModelChanged);
     for (const char *status : {"3", "1", "5", "4"})
@@ -328,7 +341,7 @@ void TestHomeController::countsAndCancelledTickets()
     QCOMPARE(kotIds(controller.kotList()), QStringList({"K-10"}));
 
     // The board fetch of status 4 drops them too, and orders what is left.
-    controller.getData("4", "42");
+    controller.getData("4");
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
     QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-9", "K-7"}));
 
@@ -345,11 +358,11 @@ void TestHomeController::countsAndCancelledTickets()
 void TestHomeController::boardFetchEmptiesAtOnceAndRefreshesItsCount()
 {
     answerTickets(kCancelled, {ticket("K-1", "A"), ticket("K-2", "B")});
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QSignalSpy boardChanged(&controller, &HomeController::currentKotModelChanged);
 
-    controller.getData("5", "42");
+    controller.getData("5");
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
     QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
     QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-2", "K-1"}));
@@ -359,18 +372,16 @@ void TestHomeController::boardFetchEmptiesAtOnceAndRefreshesItsCount()
         QCOMPARE(request.target, kCancelled);
 
     // The next fetch empties the board before anything is sent.
-    controller.getData("3", "");
+    controller.getData("3");
     QCOMPARE(boardChanged.size(), 3);
     QVERIFY(!controller.currentKotModel().data);
     QTRY_COMPARE(settled(done, Operation::BoardFetch), 2);
-    // The board fetch uses the shop id it is given, the count fetch currentShopId.
+    // The board and its count, both for the shop signed in.
     QTRY_COMPARE(m_backOffice->requests().size(), 4);
     QStringList targets;
     for (qsizetype i = 2; i < 4; ++i)
         targets.append(QString::fromLatin1(m_backOffice->requests().at(i).target));
-    targets.sort();
-    QCOMPARE(targets, QStringList({"/api/MenuMaster/GetPoskotOrderByStatus?shop_id=&status_id=3",
-                                   "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=3"}));
+    QCOMPARE(targets, QStringList(2, "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=3"));
 }
 
 void TestHomeController::answerForALeftTabIsDropped()
@@ -383,10 +394,10 @@ void TestHomeController::answerForALeftTabIsDropped()
     answerTickets(statusTarget("3"), {ticket("K-1", "A")});
     answerTickets(kCancelled, {ticket("K-2", "B")});
 
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
-    controller.getData("3", "42");
-    controller.getData("5", "42");
+    controller.getData("3");
+    controller.getData("5");
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
     QTRY_COMPARE(m_backOffice->heldRequests().size(), 2);
     for (const int held : m_backOffice->heldRequests())
@@ -415,7 +426,7 @@ void TestHomeController::olderLiveAnswerIsDropped()
     QFETCH(int, stale);
 
     holdEveryRequest();
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.getSocketData();
     QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
@@ -458,7 +469,7 @@ void TestHomeController::unnumberedTicketsGoLast()
     answerTickets(statusTarget("1"), tickets);
     answerTickets(statusTarget("4"), tickets);
 
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QSignalSpy liveChanged(&controller, &HomeController::kotListChanged);
     const auto expectLines = [&] {
@@ -485,7 +496,7 @@ void TestHomeController::unnumberedTicketsGoLast()
     // The "Cancel Items" board leaves out the fully cancelled ticket all the same (its
     // count fetch is not ordered, so it writes no lines).
     expectLines();
-    controller.getData("4", "42");
+    controller.getData("4");
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
     QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"KOT-3", "KOT-1", hostile, "<none>"}));
     QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 2);
@@ -494,13 +505,14 @@ void TestHomeController::unnumberedTicketsGoLast()
 void TestHomeController::boardAnswersAreNumbered()
 {
     holdEveryRequest();
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
-    // Taps on "Served KOT", "Cancel KOT" and "Served KOT" again. The board fetch takes
-    // the shop id it is given, which tells the three apart here.
-    controller.getData("3", "first");
-    controller.getData("5", "second");
-    controller.getData("3", "third");
+    // Taps on "Served KOT", "Cancel KOT" and "Served KOT" again, each for a shop of its
+    // own, which tells the three apart here.
+    for (const auto &[status, shop] : {std::pair{"3", "first"}, std::pair{"5", "second"}, std::pair{"3", "third"}}) {
+        m_shop.setShopId(QString::fromLatin1(shop));
+        controller.getData(QString::fromLatin1(status));
+    }
     // Three board fetches and three count fetches.
     QTRY_COMPARE(m_backOffice->heldRequests().size(), 6);
     const auto answerBoard = [this](const QByteArray &shopId, const QJsonArray &tickets) {
@@ -527,7 +539,7 @@ void TestHomeController::catchUpsAreSpaced()
 {
     answerTickets(kLive, {ticket("K-1", "A")});
     FakeClock clock;
-    HomeController controller(nullptr, clock);
+    HomeController controller(*m_services, m_shop, *m_outbox, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     const auto requestsInFlight = [&controller] { return controller.findChildren<ApiService *>().size(); };
 
@@ -563,13 +575,13 @@ void TestHomeController::silentBackOfficeLeavesNothingBehind()
 {
     SilentListener silent;
     QVERIFY(silent.isListening());
-    ServiceAddresses addresses = ServiceAddresses::current();
+    ServiceAddresses addresses = this->addresses();
     addresses.backOffice = silent.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
     const ShortRequestTimeout timeout(1);
     QCOMPARE(timeout.error(), QString());
+    TestServices services(addresses, timeout.limits());
 
-    HomeController controller;
+    HomeController controller(services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     constexpr int fetches = 50;
     for (int i = 0; i < fetches; ++i)
@@ -617,10 +629,10 @@ void TestHomeController::failedFetchesKeepState()
     answerTickets(kLive, {ticket("K-1", "A"), ticket("K-2", "B")});
     answerTickets(statusTarget("1"), {ticket("K-3", "C")});
     answerTickets(statusTarget("3"), {ticket("K-4", "D")});
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.getSocketData();
-    controller.getData("3", "42");
+    controller.getData("3");
     controller.getTabBarLength("1");
     QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Applied), 1);
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
@@ -639,7 +651,7 @@ void TestHomeController::failedFetchesKeepState()
     QTest::ignoreMessage(QtWarningMsg, qPrintable(liveLine));
     controller.getSocketData();
     controller.getTabBarLength("1");
-    controller.getData("3", "42");
+    controller.getData("3");
     QTRY_COMPARE(settled(done, Operation::LiveFetch, Outcome::Failed), 1);
     QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Failed), 2);
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Failed), 1);
@@ -657,7 +669,7 @@ void TestHomeController::tickAdvancesRunningTicketsOnly()
 {
     answerTickets(kLive, {ticket("K-1", "A"), ticket("K-2", "B")});
     answerTickets(statusTarget("1"), {ticket("K-3", "C")});
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.getSocketData();
     controller.getTabBarLength("1");
@@ -737,7 +749,7 @@ void TestHomeController::statusUpdates()
     QFETCH(QString, word);
     QFETCH(QString, code);
 
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     const Operation operation = wholeTicket ? Operation::TicketUpdate : Operation::ItemUpdate;
     if (wholeTicket)
@@ -775,7 +787,7 @@ void TestHomeController::refusedUpdateSendsNoNotification()
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &request) {
         return request.target.contains("order_id=1041") ? refused : Answer();
     });
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral(
@@ -817,7 +829,7 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
         return answer;
     });
     FakeClock clock;
-    HomeController controller(nullptr, clock);
+    HomeController controller(*m_services, m_shop, *m_outbox, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     auto refresh = [&] { refreshLive(controller, done); };
     auto itemsOf = [&controller](const QString &kotId) {
@@ -864,7 +876,7 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
 
 void TestHomeController::endTimeHasNoNotification()
 {
-    HomeController controller;
+    HomeController controller(*m_services, m_shop, *m_outbox);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     controller.stopTimerForKot("1041", "KOT-7", "42");
     QTRY_COMPARE(settled(done, Operation::EndTime, Outcome::Applied), 1);
@@ -909,7 +921,7 @@ void TestHomeController::finishedTicketStaysOffForAListAskedBeforeItArrived()
         return answer;
     });
     FakeClock clock;
-    HomeController controller(nullptr, clock);
+    HomeController controller(*m_services, m_shop, *m_outbox, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     auto refresh = [&] { refreshLive(controller, done); };
     refresh();
@@ -962,15 +974,12 @@ void TestHomeController::outboxThatLoadsLateKeepsTheCooksWord()
     FakeClock clock;
     const Outbox::Timing timing{&clock, [] { return 0.0; }};
     {
-        ControllerRegistry::clear();
-        auto *outbox =
-            ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()), timing));
-        outbox->setSending(false);
-        QTRY_VERIFY(outbox->isLoaded());
-        HomeController writer(nullptr, clock);
-        QCOMPARE(writer.outbox(), outbox);
+        Outbox outbox(std::make_unique<OutboxStore>(folder.path()), *m_services, timing);
+        outbox.setSending(false);
+        QTRY_VERIFY(outbox.isLoaded());
+        HomeController writer(*m_services, m_shop, outbox, clock);
+        QCOMPARE(writer.outbox(), &outbox);
         writer.updateKotStatus("K-1", "Finish", "42", "A");
-        ControllerRegistry::clear();
     }
 
     // Started again while the file can't be opened yet (another program holds its
@@ -979,12 +988,12 @@ void TestHomeController::outboxThatLoadsLateKeepsTheCooksWord()
     QVERIFY(lock.open(QIODevice::ReadWrite));
     QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Changes are sent from memory")));
-    auto *outbox =
-        ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()), timing));
+    auto fileOutbox = std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder.path()), *m_services, timing);
+    Outbox *outbox = fileOutbox.get();
     outbox->setSending(false);
     QTRY_VERIFY(outbox->isLoaded());
     answerTickets(kLive, {ticket("K-2", "B"), ticket("K-1", "A")});
-    HomeController controller(nullptr, clock);
+    HomeController controller(*m_services, m_shop, *outbox, clock);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QSignalSpy changed(&controller, &HomeController::kotListChanged);
     controller.getSocketData();
@@ -1003,7 +1012,6 @@ void TestHomeController::outboxThatLoadsLateKeepsTheCooksWord()
     outbox->setSending(true);
     QTRY_COMPARE(outbox->size(), 0);
     QCOMPARE(m_backOffice->requestsTo(kUpdatePath).size(), 1);
-    ControllerRegistry::clear();
 }
 
 void TestHomeController::failedLiveFetchIsTriedAgain()
@@ -1019,7 +1027,7 @@ void TestHomeController::failedLiveFetchIsTriedAgain()
     });
     answerTickets(kLive, {ticket("K-1", "A")});
     FakeClock clock;
-    HomeController controller(nullptr, clock);
+    HomeController controller(*m_services, m_shop, *m_outbox, clock);
     controller.setLiveRefreshSeconds(0);
     QObject board;
     controller.setLiveListWanted(&board, true);
@@ -1062,7 +1070,7 @@ void TestHomeController::safetyRefreshFetchesWithoutEvents()
 {
     answerTickets(kLive, {ticket("K-1", "A")});
     FakeClock clock;
-    HomeController controller(nullptr, clock);
+    HomeController controller(*m_services, m_shop, *m_outbox, clock);
     controller.setLiveRefreshSeconds(30);
     QSignalSpy done(&controller, &HomeController::operationSettled);
     QSignalSpy changed(&controller, &HomeController::kotListChanged);
@@ -1109,29 +1117,6 @@ void TestHomeController::safetyRefreshFetchesWithoutEvents()
     clock.advance(120000);
     QCoreApplication::processEvents();
     QCOMPARE(liveRequests(), 5);
-}
-
-void TestHomeController::registryKeepsTheFirstInstance()
-{
-    ControllerRegistry::clear();
-    QCOMPARE(ControllerRegistry::find<HomeController>(), nullptr);
-
-    auto first = std::make_unique<HomeController>();
-    HomeController *kept = first.get();
-    QCOMPARE(ControllerRegistry::put(std::move(first)), kept);
-
-    auto second = std::make_unique<HomeController>();
-    QPointer<HomeController> dropped = second.get();
-    QCOMPARE(ControllerRegistry::put(std::move(second)), kept);
-    QVERIFY(dropped.isNull());
-    QCOMPARE(ControllerRegistry::find<HomeController>(), kept);
-
-    // The registry keeps it alive beyond its creator, until the application ends.
-    QCOMPARE(kept->parent(), QCoreApplication::instance());
-    QPointer<HomeController> registered = kept;
-    ControllerRegistry::clear();
-    QVERIFY(registered.isNull());
-    QCOMPARE(ControllerRegistry::find<HomeController>(), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestHomeController)

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/request_timeout.h"
+#include "network/request_limits.h"
 #include "settings/service_settings.h"
 
 #include <QProcessEnvironment>
 
-// Puts a short request time-out in force for as long as it lives, the way a user
-// sets one (through the settings), so that tests of time-outs stay quick.
+// The request limits of a short time-out, set the way a user sets one (through the
+// settings), so that tests of time-outs stay quick. Hand limits() to what the test
+// makes: the program's parts take their limits when they are made.
 class ShortRequestTimeout
 {
 public:
@@ -19,15 +20,13 @@ public:
         m_error = settings.error;
         // The addresses are the test's own; only the time-out is taken.
         if (settings.ok())
-            RequestTimeout::setSeconds(settings.requestTimeoutSeconds);
+            m_limits = RequestLimits::forTimeoutSeconds(settings.requestTimeoutSeconds);
     }
-    ~ShortRequestTimeout() { RequestTimeout::setSeconds(RequestTimeout::defaultSeconds); }
-
-    ShortRequestTimeout(const ShortRequestTimeout &) = delete;
-    ShortRequestTimeout &operator=(const ShortRequestTimeout &) = delete;
 
     QString error() const { return m_error; }
+    const RequestLimits &limits() const { return m_limits; }
 
 private:
     QString m_error;
+    RequestLimits m_limits;
 };

@@ -7,14 +7,17 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
+#include "settings/kitchen_settings.h"
 #include "ticket/ticket_rules.h"
 #include "ticket/wire_words.h"
 
-KotActions::KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent)
+KotActions::KotActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop,
+                       QWidget *context, std::function<void()> redraw, QObject *parent)
     : QObject(parent)
     , m_controller(controller)
+    , m_kitchen(kitchen)
     , m_context(context)
-    , m_actions(controller, std::move(redraw))
+    , m_actions(controller, kitchen, shop, std::move(redraw))
 {
 }
 
@@ -52,7 +55,7 @@ void KotActions::askToFinish(const TicketIdentity &ticket)
     // The dialog while it is up; null once it closed, however it closed.
     auto shown = std::make_shared<QPointer<QWidget>>();
     // "Yes" closes the dialog first, then finishes; "No" only closes it.
-    auto *dialog = new ConfirmDialog([self = QPointer<KotActions>(this), ticket, shown] {
+    auto *dialog = new ConfirmDialog(KeyBindings(m_kitchen.filePath(), false), [self = QPointer<KotActions>(this), ticket, shown] {
         if (*shown)
             AppUtils::goBack(*shown);
         if (!self || !self->m_controller)

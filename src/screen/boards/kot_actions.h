@@ -12,7 +12,9 @@
 #include "model/ticket_identity.h"
 
 class HomeController;
+class KitchenSettings;
 class OrderList;
+class ShopContext;
 class QWidget;
 
 // The live board's two controls. The changes themselves are the kitchen's
@@ -30,8 +32,10 @@ class KotActions : public QObject
 
 public:
     // `context` is a widget of the board: the confirmation dialog opens over its window.
-    // `redraw` draws the controller's live list again.
-    KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent = nullptr);
+    // `redraw` draws the controller's live list again. `kitchen` and `shop` must
+    // outlive the actions.
+    KotActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop, QWidget *context,
+               std::function<void()> redraw, QObject *parent = nullptr);
 
     // An item's selector: the item takes the word (an empty one reads as pending).
     void chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
@@ -50,6 +54,7 @@ private:
     void askToFinish(const TicketIdentity &ticket);
 
     QPointer<HomeController> m_controller;
+    const KitchenSettings &m_kitchen;
     QPointer<QWidget> m_context;
     KitchenActions m_actions;
 };

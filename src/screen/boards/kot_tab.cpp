@@ -3,7 +3,6 @@
 
 #include "board/all_day_counts.h"
 #include "board/category_filter.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "live/live_channel.h"
 #include "screen/boards/all_day_counts_panel.h"
@@ -16,29 +15,31 @@
 #include <QShowEvent>
 #include <QTimer>
 
-KotTab::KotTab(QWidget *parent)
+KotTab::KotTab(HomeController &controller, KitchenSettings &kitchen, const ShopContext &shop,
+               const QString &liveAddress, QWidget *parent)
     : QWidget(parent)
+    , m_controller(&controller)
+    , m_kitchen(kitchen)
+    , m_shop(shop)
+    , m_liveAddress(liveAddress)
 {
     setObjectName(QStringLiteral("kotTab"));
-    m_controller = ControllerRegistry::find<HomeController>();
-    m_board = new TicketBoard(CardLook::live());
+    m_board = new TicketBoard(CardLook::live(), kitchen);
     m_counts = new AllDayCountsPanel;
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_board, 1);
     layout->addWidget(m_counts);
-    connect(KitchenSettings::instance(), &KitchenSettings::allDayCountsShownChanged, this, &KotTab::placeCounts);
+    connect(&m_kitchen, &KitchenSettings::allDayCountsShownChanged, this, &KotTab::placeCounts);
     placeCounts();
-    if (m_controller) {
-        connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
-        // The tick only moves the clocks: repaint the strips, rebuild nothing.
-        connect(m_controller, &HomeController::kotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
-        m_actions = new KotActions(
-            m_controller, this, [this] { redraw(); }, this);
-        connect(m_board, &TicketBoard::itemStatusChosen, m_actions, &KotActions::chooseItemStatus);
-        connect(m_board, &TicketBoard::ticketButtonTapped, m_actions, &KotActions::tapTicketButton);
-    }
+    connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
+    // The tick only moves the clocks: repaint the strips, rebuild nothing.
+    connect(m_controller, &HomeController::kotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
+    m_actions = new KotActions(
+        m_controller, m_kitchen, m_shop, this, [this] { redraw(); }, this);
+    connect(m_board, &TicketBoard::itemStatusChosen, m_actions, &KotActions::chooseItemStatus);
+    connect(m_board, &TicketBoard::ticketButtonTapped, m_actions, &KotActions::tapTicketButton);
     getData();
 }
 
@@ -74,7 +75,7 @@ void KotTab::refreshCounts()
 
 void KotTab::placeCounts()
 {
-    const bool shown = KitchenSettings::instance()->allDayCountsShown();
+    const bool shown = m_kitchen.allDayCountsShown();
     const int width = AllDayCountsPanel::widthFor(window()->width());
     m_counts->setFixedWidth(width);
     const bool wasHidden = m_counts->isHidden();
@@ -90,7 +91,7 @@ void KotTab::connectSocket()
     if (!m_controller || !isVisible())
         return;
     delete m_socket;
-    m_socket = new LiveChannel(this);
+    m_socket = new LiveChannel(m_liveAddress, m_shop, this);
     connect(m_socket, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
     // Orders made while the board was away, or while its link was down, came with
     // events nobody heard: fetch the list when the link comes up, or, without one,

@@ -8,7 +8,9 @@
 
 class AllDayCountsPanel;
 class HomeController;
+class KitchenSettings;
 class KotActions;
+class ShopContext;
 class TicketBoard;
 
 // The live board: tickets in work (status 0), with the status selector on each item
@@ -20,7 +22,10 @@ class KotTab : public QWidget
     Q_OBJECT
 
 public:
-    explicit KotTab(QWidget *parent = nullptr);
+    // Shows `controller`'s live list as `kitchen` says, and opens its live link to
+    // `liveAddress` for `shop`. Each must outlive the tab.
+    KotTab(HomeController &controller, KitchenSettings &kitchen, const ShopContext &shop, const QString &liveAddress,
+           QWidget *parent = nullptr);
     ~KotTab() override;
 
     TicketBoard *board() const { return m_board; }
@@ -50,6 +55,9 @@ private:
     void refreshCounts();
 
     HomeController *m_controller = nullptr;
+    KitchenSettings &m_kitchen;
+    const ShopContext &m_shop;
+    QString m_liveAddress;
     TicketBoard *m_board = nullptr;
     AllDayCountsPanel *m_counts = nullptr;
     KotActions *m_actions = nullptr;

@@ -2,27 +2,23 @@
 #include "screen/boards/pending_tab.h"
 
 #include "board/category_filter.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "screen/boards/ticket_board.h"
-#include "settings/current_shop_id.h"
 
 #include <QVBoxLayout>
 
-PendingTab::PendingTab(QWidget *parent)
+PendingTab::PendingTab(HomeController &controller, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("pendingTab"));
-    m_controller = ControllerRegistry::find<HomeController>();
-    m_board = new TicketBoard(CardLook::pending());
+    m_board = new TicketBoard(CardLook::pending(), kitchen);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_board);
-    if (m_controller) {
-        connect(m_controller, &HomeController::pendingKotListChanged, this, &PendingTab::redraw);
-        connect(m_controller, &HomeController::pendingKotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
-        m_controller->getData(QString::number(statusId), currentShopId());
-    }
+    connect(&m_controller, &HomeController::pendingKotListChanged, this, &PendingTab::redraw);
+    connect(&m_controller, &HomeController::pendingKotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
+    m_controller.getData(QString::number(statusId));
     getData();
 }
 
@@ -36,8 +32,8 @@ void PendingTab::getData()
 
 void PendingTab::redraw()
 {
-    if (!m_controller || m_controller->pendingKotList().isEmpty())
+    if (m_controller.pendingKotList().isEmpty())
         m_board->showNoData();
     else
-        m_board->showTickets(m_controller->pendingKotList());
+        m_board->showTickets(m_controller.pendingKotList());
 }

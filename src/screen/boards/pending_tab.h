@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class HomeController;
+class KitchenSettings;
 class TicketBoard;
 
 // The pending board (status 1): read-only cards of tickets waiting in the kitchen,
@@ -13,7 +14,8 @@ class PendingTab : public QWidget
     Q_OBJECT
 
 public:
-    explicit PendingTab(QWidget *parent = nullptr);
+    // Shows `controller`'s pending list as `kitchen` says; both must outlive the tab.
+    PendingTab(HomeController &controller, const KitchenSettings &kitchen, QWidget *parent = nullptr);
     ~PendingTab() override;
 
     TicketBoard *board() const { return m_board; }
@@ -25,6 +27,6 @@ public:
 private:
     static constexpr int statusId = 1;
 
-    HomeController *m_controller = nullptr;
+    HomeController &m_controller;
     TicketBoard *m_board = nullptr;
 };

@@ -2,27 +2,23 @@
 #include "screen/boards/served_page.h"
 
 #include "board/category_filter.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "screen/boards/ticket_board.h"
-#include "settings/current_shop_id.h"
 
 #include <QVBoxLayout>
 
-ServedPage::ServedPage(int statusId, QWidget *parent)
+ServedPage::ServedPage(int statusId, HomeController &controller, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
+    , m_controller(controller)
     , m_statusId(statusId)
 {
     setObjectName(QStringLiteral("servedPage"));
-    m_controller = ControllerRegistry::find<HomeController>();
-    m_board = new TicketBoard(CardLook::finished(statusId));
+    m_board = new TicketBoard(CardLook::finished(statusId), kitchen);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_board);
-    if (m_controller) {
-        connect(m_controller, &HomeController::currentKotModelChanged, this, &ServedPage::redraw);
-        m_controller->getData(QString::number(statusId), currentShopId());
-    }
+    connect(&m_controller, &HomeController::currentKotModelChanged, this, &ServedPage::redraw);
+    m_controller.getData(QString::number(statusId));
     getData();
 }
 
@@ -47,7 +43,7 @@ void ServedPage::redraw()
 {
     // No list at all (nothing loaded yet, or an answer without one) shows the
     // picture; an empty list shows an empty grid.
-    const TicketList *tickets = m_controller ? m_controller->currentKotModel().tickets() : nullptr;
+    const TicketList *tickets = m_controller.currentKotModel().tickets();
     if (!tickets)
         m_board->showNoData();
     else

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class HomeController;
+class KitchenSettings;
 class TicketBoard;
 
 // The read-only board of finished tickets: served (3), cancelled tickets (5) or
@@ -14,7 +15,8 @@ class ServedPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit ServedPage(int statusId, QWidget *parent = nullptr);
+    // Shows `controller`'s board for `statusId` as `kitchen` says; both must outlive the page.
+    ServedPage(int statusId, HomeController &controller, const KitchenSettings &kitchen, QWidget *parent = nullptr);
     ~ServedPage() override;
 
     // Redraws with the other status's colours and texts; fetching its list is the
@@ -29,7 +31,7 @@ public:
     void redraw();
 
 private:
-    HomeController *m_controller = nullptr;
+    HomeController &m_controller;
     TicketBoard *m_board = nullptr;
     int m_statusId = 3;
 };

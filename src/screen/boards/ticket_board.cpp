@@ -11,8 +11,9 @@
 #include <QLabel>
 #include <QStackedLayout>
 
-TicketBoard::TicketBoard(const CardLook &look, QWidget *parent)
+TicketBoard::TicketBoard(const CardLook &look, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
+    , m_kitchen(kitchen)
     , m_look(look)
 {
     setObjectName(QStringLiteral("ticketBoard"));
@@ -42,7 +43,7 @@ TicketBoard::TicketBoard(const CardLook &look, QWidget *parent)
 
     applyStripThresholds();
     applyTextSize();
-    KitchenSettings *settings = KitchenSettings::instance();
+    const KitchenSettings *settings = &m_kitchen;
     connect(settings, &KitchenSettings::warnAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::lateAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::textSizePercentChanged, this, &TicketBoard::applyTextSize);
@@ -87,7 +88,7 @@ void TicketBoard::stepItem(const QString &key, int item)
 
 void TicketBoard::applyStripThresholds()
 {
-    const KitchenSettings *settings = KitchenSettings::instance();
+    const KitchenSettings *settings = &m_kitchen;
     StripThresholds thresholds;
     const int warnAfter = settings->warnAfterMinutes();
     thresholds.warnAt = warnAfter == KitchenSettings::warnAfterOff ? StripThresholds::off : qint64(warnAfter) * 60;
@@ -181,7 +182,7 @@ void TicketBoard::refreshTimers(const QDateTime &now)
 
 void TicketBoard::applyTextSize()
 {
-    m_view->setTextSizePercent(KitchenSettings::instance()->textSizePercent());
+    m_view->setTextSizePercent(m_kitchen.textSizePercent());
     if (isVisible())
         updateColumns();
 }

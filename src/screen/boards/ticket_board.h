@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class BoardController;
+class KitchenSettings;
 class BoardView;
 class QLabel;
 class QStackedLayout;
@@ -24,7 +25,8 @@ class TicketBoard : public QWidget
     Q_OBJECT
 
 public:
-    explicit TicketBoard(const CardLook &look, QWidget *parent = nullptr);
+    // Follows `kitchen`'s timer levels and text size, which must outlive the board.
+    TicketBoard(const CardLook &look, const KitchenSettings &kitchen, QWidget *parent = nullptr);
 
     // The column count for a window width; a width between the steps keeps `current`.
     static int columnsForWidth(int width, int current);
@@ -77,6 +79,7 @@ private:
     void pressTicket(const QString &key, int card);
     void stepItem(const QString &key, int item);
 
+    const KitchenSettings &m_kitchen;
     CardLook m_look;
     CategoryFilter m_filter;
     QStackedLayout *m_stack = nullptr;

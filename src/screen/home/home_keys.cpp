@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/home/home_keys.h"
 
-#include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
-#include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
 #include "screen/boards/board_controller.h"
 #include "screen/boards/kot_tab.h"
@@ -14,10 +12,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-HomeKeys::HomeKeys(HomeScreen *home, KeyBindings bindings)
+HomeKeys::HomeKeys(HomeScreen *home, KeyBindings bindings, FinishUndo &undo, KitchenSettings &kitchen)
     : QObject(home)
     , m_home(home)
     , m_bindings(std::move(bindings))
+    , m_undo(undo)
+    , m_kitchen(kitchen)
 {
     // The whole window's keys, not only the focused widget's: a cook never has to
     // put the focus anywhere first.
@@ -83,14 +83,9 @@ bool HomeKeys::handle(const QKeyEvent &event)
         m_home->selectTab((m_home->selectedTab() + HomeScreen::tabCount - 1) % HomeScreen::tabCount);
         return true;
     case A::Undo:
-        if (auto *controller = ControllerRegistry::find<HomeController>())
-            controller->finishUndo()->undoLatest();
+        m_undo.undoLatest();
         return true;
-    case A::AllDayCounts: {
-        KitchenSettings *settings = KitchenSettings::instance();
-        settings->setAllDayCountsShown(!settings->allDayCountsShown());
-        return true;
-    }
+    case A::AllDayCounts: m_kitchen.setAllDayCountsShown(!m_kitchen.allDayCountsShown()); return true;
     case A::ConfirmYes:
     case A::ConfirmNo:
         // Keys of the finish question; they mean nothing on the board.

@@ -7,7 +7,9 @@
 #include <QPointer>
 
 class BoardController;
+class FinishUndo;
 class HomeScreen;
+class KitchenSettings;
 class QKeyEvent;
 class QWidget;
 
@@ -24,7 +26,9 @@ class HomeKeys : public QObject
     Q_OBJECT
 
 public:
-    HomeKeys(HomeScreen *home, KeyBindings bindings);
+    // Takes back finishes through `undo` and shows the counts through `kitchen`; both
+    // must outlive the keys.
+    HomeKeys(HomeScreen *home, KeyBindings bindings, FinishUndo &undo, KitchenSettings &kitchen);
     ~HomeKeys() override;
 
     const KeyBindings &bindings() const { return m_bindings; }
@@ -41,4 +45,6 @@ private:
 
     QPointer<HomeScreen> m_home;
     KeyBindings m_bindings;
+    FinishUndo &m_undo;
+    KitchenSettings &m_kitchen;
 };

@@ -2,14 +2,13 @@
 #include "screen/home/home_screen.h"
 
 #include "constants/app_colors.h"
-#include "controller/controller_registry.h"
+#include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eliding_label.h"
-#include "network/network_access.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/pending_tab.h"
 #include "screen/boards/served_page.h"
@@ -22,9 +21,8 @@
 #include "screen/home/undo_toasts.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
-#include "screen/page_factory.h"
 #include "screen/stats/stats_page.h"
-#include "settings/current_shop_id.h"
+#include "settings/shop_context.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "sound/chime.h"
@@ -147,13 +145,11 @@ int HomeScreen::statusIdOfTab(int index)
     return index >= 0 && index < tabCount ? kTabs[index].statusId : -1;
 }
 
-HomeScreen::HomeScreen(QWidget *parent)
+HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::find<HomeController>())
+    , m_controller(&parts.boards)
+    , m_parts(parts)
 {
-    // The first home screen of the run makes the controller; later ones share it.
-    if (!m_controller)
-        m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
     setObjectName(QStringLiteral("HomeScreen"));
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -182,7 +178,7 @@ HomeScreen::HomeScreen(QWidget *parent)
     outbox->setSending(true);
     connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
     // The kitchen's own paces for the safety refresh and for calling a change stuck.
-    KitchenSettings *kitchen = KitchenSettings::instance();
+    KitchenSettings *kitchen = &m_parts.kitchen;
     const auto followLiveRefresh = [this, kitchen] {
         m_controller->setLiveRefreshSeconds(kitchen->liveRefreshSeconds());
     };
@@ -196,12 +192,11 @@ HomeScreen::HomeScreen(QWidget *parent)
 
     // The chime starts afresh with this screen: the list it is about to fetch is
     // what the kitchen already has, not news.
-    if (Chime *chime = ControllerRegistry::find<Chime>())
-        chime->follow(m_controller);
+    m_parts.chime.follow(m_controller);
 
     // Hands-free work: the keys of a keyboard or bump bar, and the finishes that can
     // still be taken back.
-    new HomeKeys(this, KeyBindings::fromKitchenSettings());
+    new HomeKeys(this, KeyBindings(kitchen->filePath()), *m_controller->finishUndo(), *kitchen);
     new UndoToasts(m_controller->finishUndo(), this);
 
     setTabBarLength();
@@ -249,7 +244,7 @@ void HomeScreen::selectTab(int index)
     for (TabModel &tab : m_tabList)
         tab.isSelected = false;
     m_tabList[index].isSelected = true;
-    m_controller->getData(QString::number(statusIdOfTab(index)), currentShopId());
+    m_controller->getData(QString::number(statusIdOfTab(index)));
     redraw();
 }
 
@@ -263,17 +258,21 @@ void HomeScreen::showLogoutDialog()
 
 void HomeScreen::showOutboxSheet()
 {
-    AppUtils::showModalBottomSheet(this, new OutboxSheet(m_controller->outbox()));
+    // The sheet's question reads the keys as they are now, without repeating what is
+    // wrong with them.
+    AppUtils::showModalBottomSheet(this,
+                                   new OutboxSheet(m_controller->outbox(), KeyBindings(m_parts.kitchen.filePath(), false)));
 }
 
 void HomeScreen::openStats()
 {
-    AppUtils::goToNextPage(this, new StatsPage);
+    AppUtils::goToNextPage(this, new StatsPage(*m_controller, m_parts.kitchen, m_parts.shop, m_parts.liveAddress,
+                                               m_parts.dataFolder));
 }
 
 void HomeScreen::openKitchenSettings()
 {
-    AppUtils::showModalBottomSheet(this, new KitchenSettingsSheet);
+    AppUtils::showModalBottomSheet(this, new KitchenSettingsSheet(m_parts.kitchen, m_parts.chime));
 }
 
 void HomeScreen::resizeEvent(QResizeEvent *event)
@@ -369,7 +368,7 @@ OutboxBadge *HomeScreen::outboxBadge()
 QAbstractButton *HomeScreen::chimeButton()
 {
     QToolButton *button = roundIconButton(QStringLiteral("chimeButton"), QString(), QString());
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_parts.kitchen;
     auto show = [button](bool enabled) {
         button->setIcon(
             QIcon(enabled ? QStringLiteral(":/assets/speaker.svg") : QStringLiteral(":/assets/speaker_muted.svg")));
@@ -401,7 +400,7 @@ QAbstractButton *HomeScreen::countsButton()
     button->setCheckable(true);
     button->setStyleSheet(button->styleSheet()
                           + QStringLiteral("QToolButton:checked { background: rgba(10, 168, 158, 40); }"));
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_parts.kitchen;
     auto show = [button](bool shown) {
         button->setChecked(shown);
         const QString name =
@@ -475,9 +474,11 @@ QWidget *HomeScreen::getBody()
     delete m_board;
     m_boardKind = kind;
     switch (kind) {
-    case BoardKind::Live: m_board = new KotTab; break;
-    case BoardKind::Pending: m_board = new PendingTab; break;
-    default: m_board = new ServedPage(statusId); break;
+    case BoardKind::Live:
+        m_board = new KotTab(*m_controller, m_parts.kitchen, m_parts.shop, m_parts.liveAddress);
+        break;
+    case BoardKind::Pending: m_board = new PendingTab(*m_controller, m_parts.kitchen); break;
+    default: m_board = new ServedPage(statusId, *m_controller, m_parts.kitchen); break;
     }
     m_layout->addWidget(m_board, 1);
     return m_board;
@@ -542,11 +543,9 @@ void HomeScreen::logout()
 {
     // Waiting changes stay in the outbox and go after the next sign-in.
     m_controller->outbox()->setSending(false);
-    // The next account starts on fresh connections, as after a restart.
-    NetworkAccess::shared().forgetConnections();
-    // The screen goes first; the pages it drops, this one included, are deleted
-    // later, so the steps below still run.
-    AppUtils::goToNextWithClearAllPage(this, createLoginPage());
+    // The sign-in screen takes over; the pages it drops, this one included, are
+    // deleted later, so the steps below still run.
+    emit loggedOut();
     try {
         LoginPreferences::writeBool(LoginPreferences::isLoginKey, false);
     } catch (const PreferenceError &error) {

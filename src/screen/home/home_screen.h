@@ -8,8 +8,11 @@
 #include <QWidget>
 #include <optional>
 
+class Chime;
 class HomeController;
 class HomeTab;
+class KitchenSettings;
+class ShopContext;
 class MinuteClock;
 class OutboxBadge;
 struct OutboxRecord;
@@ -32,7 +35,20 @@ public:
     static constexpr int tabCount = 5;
     static int statusIdOfTab(int index);
 
-    explicit HomeScreen(QWidget *parent = nullptr);
+    // What the screen and its boards work with; each must outlive the screen.
+    struct Parts
+    {
+        HomeController &boards;
+        KitchenSettings &kitchen;
+        const ShopContext &shop;
+        Chime &chime;
+        // The live-update server's base address, for the boards' live links.
+        QString liveAddress;
+        // Where the statistics page writes its exports.
+        QString dataFolder;
+    };
+
+    explicit HomeScreen(const Parts &parts, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
     int selectedTab() const { return m_selectedTab; }
@@ -61,6 +77,10 @@ public:
     void openStats();
     // Opens the kitchen settings sheet over this screen.
     void openKitchenSettings();
+
+Q_SIGNALS:
+    // The cook confirmed the logout: the sign-in screen takes over.
+    void loggedOut();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -97,6 +117,7 @@ private:
     void reportRefusal(const OutboxRecord &record, int status);
 
     HomeController *m_controller;
+    Parts m_parts;
     QList<TabModel> m_tabList;
     int m_selectedTab = 0;
     QString m_terminalName;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/home/kitchen_settings_sheet.h"
 
-#include "controller/controller_registry.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/stepper.h"
@@ -85,21 +84,12 @@ QString percentText(int percent)
     return QStringLiteral("%1 %").arg(percent);
 }
 
-// A stepper that starts at the setting's value and hands every change to `apply`.
-Stepper *settingStepper(const QString &objectName, const QString &name, int min, int max, int step, Stepper::Text text,
-                        int value, void (KitchenSettings::*apply)(int))
-{
-    auto *stepper = new Stepper(name, min, max, step, std::move(text));
-    stepper->setObjectName(objectName);
-    stepper->setValue(value);
-    QObject::connect(stepper, &Stepper::valueChanged, KitchenSettings::instance(), apply);
-    return stepper;
-}
-
 } // namespace
 
-KitchenSettingsSheet::KitchenSettingsSheet(QWidget *parent)
+KitchenSettingsSheet::KitchenSettingsSheet(KitchenSettings &settings, Chime &chime, QWidget *parent)
     : QWidget(parent)
+    , m_settings(settings)
+    , m_chimeSound(chime)
 {
     setObjectName(QStringLiteral("kitchenSettingsSheet"));
     setAccessibleName(QStringLiteral("Kitchen settings"));
@@ -118,6 +108,17 @@ KitchenSettingsSheet::KitchenSettingsSheet(QWidget *parent)
     column->addWidget(heading());
     column->addLayout(sections);
     column->addWidget(doneRow());
+}
+
+Stepper *KitchenSettingsSheet::settingStepper(const QString &objectName, const QString &name, int min, int max,
+                                              int step, std::function<QString(int)> text, int value,
+                                              void (KitchenSettings::*apply)(int))
+{
+    auto *stepper = new Stepper(name, min, max, step, std::move(text));
+    stepper->setObjectName(objectName);
+    stepper->setValue(value);
+    connect(stepper, &Stepper::valueChanged, &m_settings, apply);
+    return stepper;
 }
 
 void KitchenSettingsSheet::paintEvent(QPaintEvent *)
@@ -154,7 +155,7 @@ QWidget *KitchenSettingsSheet::screenSection()
 
 QWidget *KitchenSettingsSheet::chimeRow()
 {
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_settings;
     m_chime = switchBox(QStringLiteral("chimeSwitch"), QStringLiteral("Chime when a new ticket arrives"),
                         settings->chimeEnabled());
     connect(m_chime, &QCheckBox::toggled, settings, &KitchenSettings::setChimeEnabled);
@@ -167,13 +168,10 @@ QWidget *KitchenSettingsSheet::volumeRow()
 {
     m_volume = settingStepper(
         QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0, KitchenSettings::maxVolumePercent, 10,
-        percentText, KitchenSettings::instance()->chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
+        percentText, m_settings.chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
 
     m_play = submitButton(8, AppColors::white,
-                          [] {
-                              if (Chime *chime = ControllerRegistry::find<Chime>())
-                                  chime->sample();
-                          },
+                          [this] { m_chimeSound.sample(); },
                           QStringLiteral("Play"),
                           {.borderColor = AppColors::primaryColor,
                            .height = 44,
@@ -193,7 +191,7 @@ QWidget *KitchenSettingsSheet::warnAfterRow()
     };
     m_warnAfter =
         settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"), KitchenSettings::warnAfterOff,
-                       KitchenSettings::maxMinutes, 1, text, KitchenSettings::instance()->warnAfterMinutes(),
+                       KitchenSettings::maxMinutes, 1, text, m_settings.warnAfterMinutes(),
                        &KitchenSettings::setWarnAfterMinutes);
     return labelledRow(QStringLiteral("Warn after"), m_warnAfter);
 }
@@ -202,7 +200,7 @@ QWidget *KitchenSettingsSheet::lateAfterRow()
 {
     m_lateAfter =
         settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"), KitchenSettings::minMinutes,
-                       KitchenSettings::maxMinutes, 1, minutesText, KitchenSettings::instance()->lateAfterMinutes(),
+                       KitchenSettings::maxMinutes, 1, minutesText, m_settings.lateAfterMinutes(),
                        &KitchenSettings::setLateAfterMinutes);
     return labelledRow(QStringLiteral("Late after"), m_lateAfter);
 }
@@ -223,13 +221,13 @@ QWidget *KitchenSettingsSheet::textSizeRow()
     m_textSize =
         settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
                        KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10, percentText,
-                       KitchenSettings::instance()->textSizePercent(), &KitchenSettings::setTextSizePercent);
+                       m_settings.textSizePercent(), &KitchenSettings::setTextSizePercent);
     return labelledRow(QStringLiteral("Card text size"), m_textSize);
 }
 
 QWidget *KitchenSettingsSheet::fullScreenRow()
 {
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_settings;
     m_fullScreen =
         switchBox(QStringLiteral("fullScreenSwitch"), QStringLiteral("Full screen on start"), settings->fullScreen());
     connect(m_fullScreen, &QCheckBox::toggled, settings, &KitchenSettings::setFullScreen);

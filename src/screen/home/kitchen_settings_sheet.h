@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
+class Chime;
+class KitchenSettings;
 class QCheckBox;
 class Stepper;
 class SubmitButton;
@@ -15,7 +18,8 @@ class KitchenSettingsSheet : public QWidget
     Q_OBJECT
 
 public:
-    explicit KitchenSettingsSheet(QWidget *parent = nullptr);
+    // Changes `settings`; "Play" plays `chime`. Both must outlive the sheet.
+    KitchenSettingsSheet(KitchenSettings &settings, Chime &chime, QWidget *parent = nullptr);
 
     QCheckBox *chimeSwitch() const { return m_chime; }
     Stepper *volumeStepper() const { return m_volume; }
@@ -43,6 +47,12 @@ private:
     QWidget *fullScreenRow();
     QWidget *doneRow();
 
+    // A stepper that starts at the setting's value and hands every change to `apply`.
+    Stepper *settingStepper(const QString &objectName, const QString &name, int min, int max, int step,
+                            std::function<QString(int)> text, int value, void (KitchenSettings::*apply)(int));
+
+    KitchenSettings &m_settings;
+    Chime &m_chimeSound;
     QCheckBox *m_chime = nullptr;
     Stepper *m_volume = nullptr;
     SubmitButton *m_play = nullptr;

@@ -27,9 +27,10 @@ constexpr int kAgeMs = 1000;
 
 } // namespace
 
-OutboxSheet::OutboxSheet(Outbox *outbox, QWidget *parent)
+OutboxSheet::OutboxSheet(Outbox *outbox, KeyBindings keys, QWidget *parent)
     : QWidget(parent)
     , m_outbox(outbox)
+    , m_keys(std::move(keys))
 {
     setObjectName(QStringLiteral("outboxSheet"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -211,7 +212,7 @@ void OutboxSheet::askToDiscard(quint64 id, const QString &what)
 {
     // The back office never gets a discarded change: a kitchen must mean it.
     auto shown = std::make_shared<QPointer<QWidget>>();
-    auto *dialog = new ConfirmDialog(QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
+    auto *dialog = new ConfirmDialog(m_keys, QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
                                      [outbox = m_outbox, id, shown] {
                                          if (*shown)
                                              AppUtils::goBack(*shown);

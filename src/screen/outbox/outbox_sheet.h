@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controller/outbox.h"
+#include "settings/key_bindings.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -25,7 +26,8 @@ public:
     // A long list shows this many rows and says how many more wait.
     static constexpr int maxRows = 200;
 
-    explicit OutboxSheet(Outbox *outbox, QWidget *parent = nullptr);
+    // `keys` answer the question before a discard.
+    OutboxSheet(Outbox *outbox, KeyBindings keys, QWidget *parent = nullptr);
 
     QTableWidget *table() const { return m_table; }
     SubmitButton *sendNowButton() const { return m_sendNow; }
@@ -51,6 +53,7 @@ private:
     void askToDiscard(quint64 id, const QString &what);
 
     QPointer<Outbox> m_outbox;
+    KeyBindings m_keys;
     QLabel *m_title = nullptr;
     QTableWidget *m_table = nullptr;
     QLabel *m_more = nullptr;

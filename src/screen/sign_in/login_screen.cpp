@@ -7,12 +7,9 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eye_icon.h"
 #include "custom_widgets/progress_spinner.h"
-#include "network/network_access.h"
-#include "screen/page_factory.h"
+#include "network/service_access.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
-#include "screen/sign_in/select_terminal_page.h"
 #include "screen/sign_in/sign_in_layout.h"
-#include "settings/service_addresses.h"
 #include "settings/unencrypted_address.h"
 
 #include <QCheckBox>
@@ -47,9 +44,12 @@ QLabel *textLabel(const QString &text, const QString &objectName, const TextStyl
 
 } // namespace
 
-LoginScreen::LoginScreen(QWidget *parent)
+LoginScreen::LoginScreen(ServiceAccess &services, ShopContext &shop, LoginRecordStore *rememberedLogins,
+                         QWidget *parent)
     : QWidget(parent)
-    , m_controller(new LoginController(NetworkAccess::shared().manager(), this))
+    , m_rememberedLogins(rememberedLogins)
+    , m_backOfficeAddress(services.addresses().backOffice)
+    , m_controller(new LoginController(services, shop, rememberedLogins, this))
 {
     setObjectName(QStringLiteral("LoginScreen"));
     auto *layout = new QHBoxLayout(this);
@@ -205,7 +205,7 @@ QWidget *LoginScreen::unencryptedNoteLine()
         textLabel(QStringLiteral("Plain http: the password will be sent unencrypted."),
                   QStringLiteral("unencryptedNote"), normalTextStyle({.color = kCaptionGrey, .fontSize = 12}));
     m_unencryptedNote->setContentsMargins(0, 12, 0, 0);
-    m_unencryptedNote->setVisible(UnencryptedAddress::leavesThisMachine(ServiceAddresses::current().backOffice));
+    m_unencryptedNote->setVisible(UnencryptedAddress::leavesThisMachine(m_backOfficeAddress));
     return m_unencryptedNote;
 }
 
@@ -313,15 +313,12 @@ void LoginScreen::login()
             CustomToast::showFailedCustomToast(self, message);
     };
     steps.openHome = [self] {
-        if (!self)
-            return;
-        QWidget *home = createHomePage();
-        AppUtils::goToNextWithClearAllPage(self, home);
-        CustomToast::showCustomToast(home);
+        if (self)
+            emit self->signedIn();
     };
     steps.openTerminalSelection = [self] {
         if (self)
-            AppUtils::goToNextWithClearAllPage(self, new SelectTerminalPage);
+            emit self->terminalChoiceNeeded();
     };
     m_controller->login(steps, m_email->text(), m_password->text(), m_rememberMe, [self] {
         // The screen may have left the page stack while the step ran.
@@ -332,9 +329,9 @@ void LoginScreen::login()
 
 void LoginScreen::openRememberedAccounts()
 {
-    if (m_sheet || !RememberedAccountsSheet::hasAccounts())
+    if (m_sheet || !RememberedAccountsSheet::hasAccounts(m_rememberedLogins))
         return;
-    m_sheet = new RememberedAccountsSheet;
+    m_sheet = new RememberedAccountsSheet(m_rememberedLogins);
     connect(m_sheet, &RememberedAccountsSheet::accountPicked, this, &LoginScreen::fillFromAccount);
     AppUtils::showModalBottomSheet(this, m_sheet);
 }

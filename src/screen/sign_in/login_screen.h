@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class LoginController;
+class LoginRecordStore;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,8 @@ class QToolButton;
 class ProgressSpinner;
 class SubmitButton;
 class RememberedAccountsSheet;
+class ServiceAccess;
+class ShopContext;
 
 // The first screen when no login is stored: the left panel, and a form with the
 // e-mail and password fields, "Remember Me" and the Login button. Tapping the e-mail
@@ -23,7 +26,11 @@ class LoginScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit LoginScreen(QWidget *parent = nullptr);
+    // Signs in through `services` for `shop`, offering and remembering the accounts of
+    // `rememberedLogins` (none: nothing is offered or remembered). Each must outlive
+    // the screen.
+    LoginScreen(ServiceAccess &services, ShopContext &shop, LoginRecordStore *rememberedLogins,
+                QWidget *parent = nullptr);
     ~LoginScreen() override;
 
     QLineEdit *emailField() const { return m_email; }
@@ -43,6 +50,12 @@ public:
     // Flips between hidden and shown password text; does nothing while the field
     // holds a password from the secret store.
     void showPasswordText();
+
+Q_SIGNALS:
+    // Signed in to a shop without kitchen terminals: the home screen takes over.
+    void signedIn();
+    // Signed in to a shop with kitchen terminals: the terminal choice takes over.
+    void terminalChoiceNeeded();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -68,6 +81,9 @@ private:
     void openRememberedAccounts();
     void fillFromAccount(const QString &email, const QString &password);
 
+    LoginRecordStore *m_rememberedLogins;
+    // Where the password goes; the note under the form says when that is over plain http.
+    QString m_backOfficeAddress;
     LoginController *m_controller;
     bool m_rememberMe = false;
     bool m_obscurePassword = true;

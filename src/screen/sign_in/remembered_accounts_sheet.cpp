@@ -3,7 +3,7 @@
 
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/text_style.h"
-#include "offline_store/boxes.h"
+#include "offline_store/login_record_store.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -65,8 +65,9 @@ private:
 
 } // namespace
 
-RememberedAccountsSheet::RememberedAccountsSheet(QWidget *parent)
+RememberedAccountsSheet::RememberedAccountsSheet(LoginRecordStore *store, QWidget *parent)
     : QWidget(parent)
+    , m_store(store)
 {
     setObjectName(QStringLiteral("rememberedAccountsSheet"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -89,14 +90,13 @@ RememberedAccountsSheet::RememberedAccountsSheet(QWidget *parent)
     layout->setContentsMargins(0, 16, 0, 16);
     layout->addWidget(scroll);
 
-    if (LoginRecordStore *store = Boxes::getAdminLoginData())
-        connect(store, &LoginRecordStore::changed, this, &RememberedAccountsSheet::rebuild);
+    if (m_store)
+        connect(m_store, &LoginRecordStore::changed, this, &RememberedAccountsSheet::rebuild);
     rebuild();
 }
 
-bool RememberedAccountsSheet::hasAccounts()
+bool RememberedAccountsSheet::hasAccounts(const LoginRecordStore *store)
 {
-    LoginRecordStore *store = Boxes::getAdminLoginData();
     return store && !store->accounts().isEmpty();
 }
 
@@ -113,7 +113,7 @@ void RememberedAccountsSheet::rebuild()
         item->widget()->deleteLater();
         delete item;
     }
-    LoginRecordStore *store = Boxes::getAdminLoginData();
+    LoginRecordStore *store = m_store;
     if (!store)
         return;
     int position = 0;

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+class LoginRecordStore;
 class QVBoxLayout;
 class SaveLoginData;
 
@@ -15,10 +16,11 @@ class RememberedAccountsSheet : public QWidget
     Q_OBJECT
 
 public:
-    explicit RememberedAccountsSheet(QWidget *parent = nullptr);
+    // Lists `store`'s accounts (none when it is null); the store must outlive the sheet.
+    explicit RememberedAccountsSheet(LoginRecordStore *store, QWidget *parent = nullptr);
 
-    // True when the store holds at least one remembered account.
-    static bool hasAccounts();
+    // True when `store` holds at least one remembered account.
+    static bool hasAccounts(const LoginRecordStore *store);
 
     int accountCount() const;
 
@@ -36,5 +38,6 @@ private:
     void forget(const std::shared_ptr<SaveLoginData> &account);
     void close();
 
+    LoginRecordStore *m_store;
     QVBoxLayout *m_cards;
 };

@@ -6,8 +6,6 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/progress_spinner.h"
-#include "network/network_access.h"
-#include "screen/page_factory.h"
 #include "screen/sign_in/sign_in_layout.h"
 #include "settings/login_preferences.h"
 #include "utils/console.h"
@@ -79,9 +77,9 @@ public:
 
 } // namespace
 
-SelectTerminalPage::SelectTerminalPage(QWidget *parent)
+SelectTerminalPage::SelectTerminalPage(ServiceAccess &services, ShopContext &shop, QWidget *parent)
     : QWidget(parent)
-    , m_controller(new LoginController(NetworkAccess::shared().manager(), this))
+    , m_controller(new LoginController(services, shop, nullptr, this))
 {
     setObjectName(QStringLiteral("SelectTerminalPage"));
     // Takes the keys itself: the list and the button don't need focus for them.
@@ -296,9 +294,7 @@ void SelectTerminalPage::login()
         Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
         return;
     }
-    QWidget *home = createHomePage();
-    AppUtils::goToNextWithClearAllPage(this, home);
-    CustomToast::showCustomToast(home);
+    emit terminalChosen();
     Console::line(QStringLiteral("selected Terminal name : %1").arg(m_selectedTerminalName));
     Console::line(QStringLiteral("selected Terminal category ids : %1").arg(m_selectedCategoryIds));
 }

@@ -6,6 +6,8 @@
 
 class LoginController;
 class ProgressSpinner;
+class ServiceAccess;
+class ShopContext;
 class QListWidget;
 class QScrollArea;
 class QStackedWidget;
@@ -18,7 +20,8 @@ class SelectTerminalPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit SelectTerminalPage(QWidget *parent = nullptr);
+    // Lists `shop`'s terminals through `services`; both must outlive the page.
+    SelectTerminalPage(ServiceAccess &services, ShopContext &shop, QWidget *parent = nullptr);
 
     QString selectedTerminalName() const { return m_selectedTerminalName; }
     QString selectedCategoryIds() const { return m_selectedCategoryIds; }
@@ -30,6 +33,10 @@ public:
     bool showsProgress() const;
     // The button that asks again, on show when the first request got no answer.
     SubmitButton *retryButton() const { return m_retryButton; }
+
+Q_SIGNALS:
+    // The terminal is stored: the home screen takes over.
+    void terminalChosen();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,7 +2,6 @@
 #include "screen/stats/stats_page.h"
 
 #include "constants/app_colors.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
@@ -13,9 +12,7 @@
 #include "screen/stats/hourly_time_plot.h"
 #include "screen/stats/open_age_plot.h"
 #include "screen/stats/order_type_plot.h"
-#include "settings/data_folder.h"
 #include "settings/kitchen_settings.h"
-#include "settings/late_after.h"
 #include "stats/open_ticket_ages.h"
 #include "stats/served_csv.h"
 #include "utils/console.h"
@@ -79,9 +76,14 @@ QString timeText(double seconds)
 
 } // namespace
 
-StatsPage::StatsPage(QWidget *parent)
+StatsPage::StatsPage(HomeController &controller, const KitchenSettings &kitchen, const ShopContext &shop,
+                     const QString &liveAddress, const QString &dataFolder, QWidget *parent)
     : QWidget(parent)
-    , m_controller(ControllerRegistry::find<HomeController>())
+    , m_controller(&controller)
+    , m_kitchen(kitchen)
+    , m_shop(shop)
+    , m_liveAddress(liveAddress)
+    , m_dataFolder(dataFolder)
     , m_filter(CategoryFilter::fromPreferences())
     , m_openTicketsTimer(new QTimer(this))
 {
@@ -108,15 +110,13 @@ StatsPage::StatsPage(QWidget *parent)
     connect(m_openTicketsTimer, &QTimer::timeout, this, [this] { refreshOpenTickets(); });
     m_openTicketsTimer->start();
     // The dashed line follows the kitchen's setting at once.
-    connect(KitchenSettings::instance(), &KitchenSettings::lateAfterMinutesChanged, this,
-            [this] { m_hourlyTime->setFigures(m_figures, LateAfter::seconds()); });
-    if (m_controller) {
-        connect(m_controller, &HomeController::servedKotModelChanged, this, &StatsPage::refreshFinished);
-        connect(m_controller, &HomeController::kotListChanged, this, [this] { refreshOpenTickets(); });
-        // What is on hand shows at once; fresh lists follow as they come in.
-        m_controller->getTabBarLength(QStringLiteral("3"));
-        m_controller->getSocketData();
-    }
+    connect(&m_kitchen, &KitchenSettings::lateAfterMinutesChanged, this,
+            [this] { m_hourlyTime->setFigures(m_figures, m_kitchen.lateAfterSeconds()); });
+    connect(m_controller, &HomeController::servedKotModelChanged, this, &StatsPage::refreshFinished);
+    connect(m_controller, &HomeController::kotListChanged, this, [this] { refreshOpenTickets(); });
+    // What is on hand shows at once; fresh lists follow as they come in.
+    m_controller->getTabBarLength(QStringLiteral("3"));
+    m_controller->getSocketData();
 }
 
 StatsPage::~StatsPage() = default;
@@ -132,7 +132,7 @@ void StatsPage::exportCsv()
 {
     if (!m_day)
         return;
-    const QString dataFolder = dataFolderPath();
+    const QString &dataFolder = m_dataFolder;
     const ServedCsv::Written written =
         dataFolder.isEmpty() ? ServedCsv::Written{{}, QStringLiteral("the system names no documents folder")}
                              : ServedCsv::write(dataFolder, *m_day, ServedCsv::text(m_statistics.ticketsOf(*m_day)));
@@ -156,7 +156,7 @@ void StatsPage::showEvent(QShowEvent *event)
     // place, so that the open-ticket plot stays current.
     if (m_live || !m_controller)
         return;
-    m_live = new LiveChannel(this);
+    m_live = new LiveChannel(m_liveAddress, m_shop, this);
     connect(m_live, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
     m_controller->liveLinkStatus()->watch(m_live);
     m_controller->setLiveListWanted(this, true);
@@ -334,6 +334,6 @@ void StatsPage::showDay(std::optional<QDate> day)
                                           : QStringLiteral("%1 tickets without readable times").arg(unreadable));
 
     m_hourlyCount->setFigures(m_figures);
-    m_hourlyTime->setFigures(m_figures, LateAfter::seconds());
+    m_hourlyTime->setFigures(m_figures, m_kitchen.lateAfterSeconds());
     m_orderType->setFigures(m_figures);
 }

@@ -13,6 +13,8 @@
 class FigureTile;
 class HomeController;
 class HourlyCountPlot;
+class KitchenSettings;
+class ShopContext;
 class HourlyTimePlot;
 class LiveChannel;
 class OpenAgePlot;
@@ -35,7 +37,11 @@ public:
     // Ages move on by themselves: the open-ticket plot is redrawn this often.
     static constexpr int openTicketsRefreshMs = 15000;
 
-    explicit StatsPage(QWidget *parent = nullptr);
+    // Follows `controller`'s lists and `kitchen`'s late level; while on show it keeps
+    // the live list current over a live link to `liveAddress` for `shop`. The day's CSV
+    // goes under `dataFolder`. Each must outlive the page.
+    StatsPage(HomeController &controller, const KitchenSettings &kitchen, const ShopContext &shop,
+              const QString &liveAddress, const QString &dataFolder, QWidget *parent = nullptr);
     ~StatsPage() override;
 
     std::optional<QDate> shownDay() const { return m_day; }
@@ -79,6 +85,10 @@ private:
     void showDay(std::optional<QDate> day);
 
     HomeController *m_controller;
+    const KitchenSettings &m_kitchen;
+    const ShopContext &m_shop;
+    QString m_liveAddress;
+    QString m_dataFolder;
     CategoryFilter m_filter;
     ServiceStatistics m_statistics;
     std::optional<QDate> m_day;

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "startup/app_root.h"
+
+#include "offline_store/outbox_store.h"
+
+namespace {
+
+// A chime without a player rings into nothing.
+class SilentPlayer : public ChimePlayer
+{
+public:
+    void play(qreal) override {}
+};
+
+std::unique_ptr<OutboxStore> outboxStoreIn(const QString &dataFolder)
+{
+    return dataFolder.isEmpty() ? nullptr : std::make_unique<OutboxStore>(dataFolder);
+}
+
+Outbox::Timing outboxTiming(Clock &clock, std::function<double()> jitter)
+{
+    Outbox::Timing timing = Outbox::Timing::system();
+    timing.clock = &clock;
+    if (jitter)
+        timing.jitter = std::move(jitter);
+    return timing;
+}
+
+} // namespace
+
+AppRoot::Setup AppRoot::setupFrom(const ServiceSettings::Result &services, StartupSequence::Outcome outcome,
+                                  std::unique_ptr<ChimePlayer> chimePlayer)
+{
+    Setup setup;
+    setup.addresses = services.addresses;
+    setup.limits = RequestLimits::forTimeoutSeconds(services.requestTimeoutSeconds);
+    setup.dataFolder = outcome.dataFolder;
+    setup.rememberedLogins = std::move(outcome.rememberedLogins);
+    setup.shopId = outcome.shopId;
+    setup.signedIn = outcome.isLogin;
+    setup.chimePlayer = std::move(chimePlayer);
+    return setup;
+}
+
+AppRoot::AppRoot(Setup setup)
+    : m_dataFolder(setup.dataFolder)
+    , m_signedInAtStart(setup.signedIn)
+    , m_clock(*setup.clock)
+    , m_kitchen(setup.kitchenSettingsFile)
+    , m_shop(setup.shopId)
+    , m_services(m_network, m_successes, setup.limits, setup.addresses)
+    , m_rememberedLogins(std::move(setup.rememberedLogins))
+    , m_outbox(outboxStoreIn(setup.dataFolder), m_services, outboxTiming(m_clock, std::move(setup.retryJitter)))
+    , m_boards(m_services, m_shop, m_outbox, m_clock)
+    , m_chime(setup.chimePlayer ? std::move(setup.chimePlayer) : std::make_unique<SilentPlayer>(), m_kitchen)
+{
+    // The changes a crash or a restart left in the file go out once the program runs
+    // with a shop: now when still signed in, otherwise after the next sign-in.
+    m_outbox.setSending(setup.signedIn);
+}
+
+AppRoot::~AppRoot() = default;
