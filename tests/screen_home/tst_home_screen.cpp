@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "constants/app_colors.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
@@ -17,10 +16,11 @@
 #include "screen/main_window.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
-#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 #include "ticket_json.h"
 
 #include <QAbstractButton>
@@ -75,6 +75,9 @@ private:
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     QHash<QByteArray, Answer> m_answers;
+    ServiceAddresses m_addresses;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QSignalSpy> m_settled;
 };
@@ -136,12 +139,9 @@ void TestHomeScreen::init()
     m_answers.clear();
     m_backOffice->setScript(
         [this](const RecordingHttpServer::Request &request) { return m_answers.value(request.target, Answer()); });
-    ServiceAddresses addresses;
-    addresses.backOffice = m_backOffice->baseUrl();
-    addresses.notify = m_backOffice->baseUrl();
-    addresses.live = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
+    m_addresses.backOffice = m_backOffice->baseUrl();
+    m_addresses.notify = m_backOffice->baseUrl();
+    m_addresses.live = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
     QVERIFY(writeTextFile(m_home->configPath("Ravelmoor/RavelmoorKDS.ini"),
                           "[General]\nisLogin=true\nshopId=42\nterminalName=Grill Station\n"));
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^getSocketData error: ")));
@@ -151,7 +151,8 @@ void TestHomeScreen::cleanup()
 {
     m_settled.reset();
     m_window.reset();
-    ControllerRegistry::clear();
+    m_pages.reset();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
@@ -159,13 +160,14 @@ void TestHomeScreen::cleanup()
 HomeScreen *TestHomeScreen::openHome(bool asFirstScreen)
 {
     // The controller comes first so that the start-up fetches can be watched.
-    auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
-    m_settled = std::make_unique<QSignalSpy>(controller, &HomeController::operationSettled);
-    auto *home = new HomeScreen;
+    m_root = makeTestRoot(m_addresses);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
+    m_settled = std::make_unique<QSignalSpy>(&m_root->boards(), &HomeController::operationSettled);
+    HomeScreen *home = m_pages->homePage();
     if (asFirstScreen) {
-        m_window = std::make_unique<MainWindow>(home);
+        m_window = std::make_unique<MainWindow>(home, m_root->kitchen());
     } else {
-        m_window = std::make_unique<MainWindow>(new QLabel(QStringLiteral("first screen")));
+        m_window = std::make_unique<MainWindow>(new QLabel(QStringLiteral("first screen")), m_root->kitchen());
         AppUtils::goToNextWithClearAllPage(m_window->pageStack(), home);
     }
     m_window->resize(1600, 900);
@@ -248,7 +250,7 @@ void TestHomeScreen::captionsFollowTheirOwnLists()
 
     // A change of another list leaves this caption alone; a change of its own list
     // shows at once, without a tap.
-    HomeController *controller = ControllerRegistry::find<HomeController>();
+    HomeController *controller = &m_root->boards();
     m_answers[target].body = tickets(count + 1);
     const qsizetype before = m_settled->size();
     if (target == kLive)
@@ -369,7 +371,7 @@ void TestHomeScreen::logout()
 
     HomeScreen *home = openHome(asFirstScreen);
     QVERIFY(waitForStartUp());
-    HomeController *controller = ControllerRegistry::find<HomeController>();
+    HomeController *controller = &m_root->boards();
     QVERIFY(controller->kotTimer() && controller->kotTimer()->isActive());
     PageStack *stack = m_window->pageStack();
     QWidget *firstScreen = stack->rootPage();
@@ -404,7 +406,6 @@ void TestHomeScreen::logout()
     // A home screen above the first screen is dropped; the controller stays with its timer.
     QPointer<HomeScreen> guard(home);
     QVERIFY(QTest::qWaitFor([&] { return guard.isNull() != asFirstScreen; }, 5000));
-    QCOMPARE(ControllerRegistry::find<HomeController>(), controller);
     QVERIFY(controller->kotTimer()->isActive());
     QFile store(rememberedPath);
     QVERIFY(store.open(QIODevice::ReadOnly));
@@ -430,7 +431,7 @@ void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
     QVERIFY(!badge->isVisible());
 
     // Two changes the back office can't take: the header counts them, in amber.
-    HomeController *controller = ControllerRegistry::find<HomeController>();
+    HomeController *controller = &m_root->boards();
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^\"K-1\": item \"7\" → Ready waits for the back "
                                                            "office \\(the server answered with status "
@@ -491,7 +492,7 @@ void TestHomeScreen::refusedChangeIsARedToast()
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-12\": the back office refused the "
                                                                          "change \\(409\\), which is dropped")));
-    ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("KOT-12"), QStringLiteral("Finish"),
+    m_root->boards().updateKotStatus(QStringLiteral("KOT-12"), QStringLiteral("Finish"),
                                                                 QStringLiteral("42"), QStringLiteral("1012"));
     ToastBanner *toast = nullptr;
     QTRY_VERIFY((toast = home->window()->findChild<ToastBanner *>()));

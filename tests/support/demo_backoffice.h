@@ -27,7 +27,7 @@
 //
 //   DemoBackOffice demo;
 //   QVERIFY2(demo.isRunning(), qPrintable(demo.errorString()));
-//   ServiceAddresses::setCurrent(demo.addresses());
+//   auto root = makeTestRoot(demo.addresses());   // (test_root.h)
 //
 // The order generator is off unless asked for, so the data changes only through
 // the requests a test makes. Control calls wait for their answer in a local event
