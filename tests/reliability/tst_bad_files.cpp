@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
-#include "offline_store/boxes.h"
 #include "offline_store/frame_codec.h"
+#include "offline_store/login_record_store.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
 #include "screen/sign_in/login_screen.h"
-#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "settings/service_settings.h"
+#include "startup/app_root.h"
 #include "startup/startup_sequence.h"
 #include "temp_home.h"
+#include "test_pages.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -34,7 +35,6 @@ class TestBadFiles : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanup();
 
     void malformedAddressStopsTheProgram_data();
     void malformedAddressStopsTheProgram();
@@ -71,12 +71,6 @@ void TestBadFiles::initTestCase()
     QCOMPARE(Typeface::load(), QString());
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-}
-
-void TestBadFiles::cleanup()
-{
-    ControllerRegistry::clear();
-    Boxes::closeAdminLoginData();
 }
 
 TestBadFiles::Run TestBadFiles::runProgram(const QStringList &arguments, const QStringList &environment)
@@ -180,16 +174,19 @@ void TestBadFiles::unusablePreferenceFileIsKeptUntilSignIn()
     else
         QVERIFY(writeTextFile(path, file));
     const QString linkTarget = QFileInfo(path).symLinkTarget();
-    setCurrentShopId(QString());
-    ServiceAddresses::setCurrent(m_demo->addresses());
     QVERIFY(m_demo->reset());
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Data folder: ") + dataFolderOf(home)));
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("shared prefs error: ") + reason.arg(path)));
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     QCOMPARE(outcome.fatalError, QString());
     QVERIFY(!outcome.isLogin);
-    auto window = std::make_unique<MainWindow>(createRootPage(outcome.isLogin));
+    // The parts and the first page as the program makes them from what start-up found.
+    ServiceSettings::Result services;
+    services.addresses = m_demo->addresses();
+    AppRoot root(AppRoot::setupFrom(services, std::move(outcome), nullptr));
+    PageFactory pages(pageParts(root));
+    auto window = std::make_unique<MainWindow>(pages.rootPage(root.signedInAtStart()), root.kitchen());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto *login = qobject_cast<LoginScreen *>(window->pageStack()->rootPage());
@@ -271,15 +268,16 @@ void TestBadFiles::garbageStoreFileIsCutButKept()
                                                 .arg(QRegularExpression::escape(store))
                                                 .arg(good.size())
                                                 .arg(garbage.size())));
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     QCOMPARE(outcome.fatalError, QString());
-    QCOMPARE(Boxes::getAdminLoginData()->accounts().size(), 1);
+    QVERIFY(outcome.rememberedLogins);
+    QCOMPARE(outcome.rememberedLogins->accounts().size(), 1);
     QCOMPARE(bytesOf(store), good);
     // What was cut is still on the disk, beside the store.
     QCOMPARE(bytesOf(store + QStringLiteral(".damaged")), garbage);
 
     // A second damage never replaces the first copy.
-    Boxes::closeAdminLoginData();
+    outcome.rememberedLogins.reset();
     QVERIFY(writeTextFile(store, good + "\x01\x02\x03"));
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Data folder: ") + dataFolderOf(home)));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Recovered the remembered-login store ")));

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
@@ -13,11 +12,13 @@
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/main_window.h"
-#include "settings/current_shop_id.h"
+#include "screen/page_factory.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -64,6 +65,8 @@ private:
 
     std::unique_ptr<TempHome> m_tempHome;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_home = nullptr;
     HomeController *m_controller = nullptr;
@@ -135,19 +138,19 @@ void TestBoardFaults::initTestCase()
 {
     QCOMPARE(Typeface::load(), QString());
     m_tempHome = std::make_unique<TempHome>();
-    // Finishes are sent at once; taking one back has its own tests.
-    KitchenSettings::instance()->setUndoSeconds(0);
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
+    m_root = makeTestRoot(m_demo->addresses(), kShop);
+    // Finishes are sent at once; taking one back has its own tests.
+    m_root->kitchen().setUndoSeconds(0);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
 
     // No terminal chosen: every category shows, so board cards match the lists.
-    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_controller = &m_root->boards();
     m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
-    m_home = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_home);
+    m_home = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_home, m_root->kitchen());
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -164,8 +167,9 @@ void TestBoardFaults::cleanupTestCase()
 {
     qInfo("longest UI-thread stall over all rows: %lld ms", m_longestStall);
     m_window.reset();
+    m_pages.reset();
     m_settled.reset();
-    ControllerRegistry::clear();
+    m_root.reset();
     m_demo.reset();
     m_tempHome.reset();
 }

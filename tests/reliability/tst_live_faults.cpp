@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
@@ -11,10 +10,12 @@
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/main_window.h"
-#include "settings/current_shop_id.h"
+#include "screen/page_factory.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -55,6 +56,8 @@ private:
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_tempHome;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_home = nullptr;
     HomeController *m_controller = nullptr;
@@ -72,8 +75,6 @@ void TestLiveFaults::init()
     m_tempHome = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(erroe :|shared prefs error)")));
     openHome();
 }
@@ -82,19 +83,22 @@ void TestLiveFaults::cleanup()
 {
     m_stall.stop();
     m_window.reset();
+    m_pages.reset();
     m_settled.reset();
-    ControllerRegistry::clear();
+    m_root.reset();
     m_demo.reset();
     m_tempHome.reset();
 }
 
 void TestLiveFaults::openHome()
 {
-    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_root = makeTestRoot(m_demo->addresses(), kShop);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
+    m_controller = &m_root->boards();
     m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
-    m_home = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_home);
+    m_home = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_home, m_root->kitchen());
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -204,8 +208,8 @@ void TestLiveFaults::backOfficeRestarts()
     m_demo = std::make_unique<DemoBackOffice>(options);
     m_stall.resume();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    QCOMPARE(m_demo->addresses().backOffice, ServiceAddresses::current().backOffice);
-    QCOMPARE(m_demo->addresses().live, ServiceAddresses::current().live);
+    QCOMPARE(m_demo->addresses().backOffice, m_root->services().addresses().backOffice);
+    QCOMPARE(m_demo->addresses().live, m_root->services().addresses().live);
 
     // The finished board fills again on the next tap, the live board reconnects by itself.
     const int applied = settled(Operation::BoardFetch, Outcome::Applied);

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "login_window.h"
-#include "offline_store/boxes.h"
 #include "screen/main_window.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/select_terminal_page.h"
-#include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
 
@@ -44,14 +41,14 @@ private Q_SLOTS:
 private:
     void openLogin();
     void closeWindow();
-    LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(m_window->pageStack()->rootPage()); }
-    PageStack *stack() const { return m_window->pageStack(); }
+    LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(stack()->rootPage()); }
+    PageStack *stack() const { return m_login->window->pageStack(); }
     void typeAndLogin(const QString &email, const QString &password);
     bool hasHeldRequest() const;
 
     std::unique_ptr<DemoBackOffice> m_demo;
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<LoginWindow> m_login;
     QString m_outerHome;
 };
 
@@ -131,17 +128,14 @@ void TestNoSecretLeft::cleanupTestCase()
 void TestNoSecretLeft::openLogin()
 {
     closeWindow();
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(QString());
-    m_window = openLoginWindow(*m_home, QSize(1280, 800));
-    QVERIFY(m_window);
+    m_login = openLoginWindow(*m_home, QSize(1280, 800), m_demo->addresses());
+    QVERIFY(m_login);
 }
 
 void TestNoSecretLeft::closeWindow()
 {
-    m_window.reset();
-    ControllerRegistry::clear();
-    Boxes::closeAdminLoginData();
+    // The window and its pages, then the parts, the remembered-login store with them.
+    m_login.reset();
 }
 
 void TestNoSecretLeft::typeAndLogin(const QString &email, const QString &password)
@@ -185,7 +179,7 @@ void TestNoSecretLeft::rememberedSessionLeavesNoPassword()
 
         // Then one held without an answer until its connection drops: sent again, it
         // is accepted, and the account remembered with its password in the keyring.
-        LoginRecordStore *store = Boxes::getAdminLoginData();
+        LoginRecordStore *store = m_login->root->rememberedLogins();
         QVERIFY(store);
         const qsizetype remembered = store->accounts().size();
         QVERIFY(m_demo->addFault({{"endpoint", "login"}, {"kind", "never"}}));
@@ -207,8 +201,7 @@ void TestNoSecretLeft::rememberedSessionLeavesNoPassword()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
         QTest::mouseClick(terminals->loginButton(), Qt::LeftButton);
         QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
-        auto *controller = ControllerRegistry::find<HomeController>();
-        QVERIFY(controller);
+        HomeController *controller = &m_login->root->boards();
         QSignalSpy settled(controller, &HomeController::operationSettled);
         QVERIFY(m_demo->waitForLiveConnections(QStringLiteral("42"), 1, 1));
         QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "status"}, {"status", 500}}));
@@ -228,7 +221,7 @@ void TestNoSecretLeft::rememberedSessionLeavesNoPassword()
 
     // A new start fills the password in from the keyring, through the accounts sheet.
     openLogin();
-    QCOMPARE(Boxes::getAdminLoginData()->accounts().size(), 2);
+    QCOMPARE(m_login->root->rememberedLogins()->accounts().size(), 2);
     QTest::mouseClick(loginScreen()->emailField(), Qt::LeftButton);
     auto *sheet = stack()->findChild<RememberedAccountsSheet *>();
     QVERIFY(sheet);

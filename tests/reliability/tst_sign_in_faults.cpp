@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/toast_banner.h"
@@ -7,11 +6,9 @@
 #include "demo_backoffice.h"
 #include "fault_kinds.h"
 #include "login_window.h"
-#include "offline_store/boxes.h"
 #include "screen/main_window.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/select_terminal_page.h"
-#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
@@ -42,15 +39,15 @@ private Q_SLOTS:
 private:
     void openLogin();
     void closeWindow();
-    LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(m_window->pageStack()->rootPage()); }
-    PageStack *stack() const { return m_window->pageStack(); }
+    LoginScreen *loginScreen() const { return qobject_cast<LoginScreen *>(stack()->rootPage()); }
+    PageStack *stack() const { return m_login->window->pageStack(); }
     void typeAndLogin();
     QStringList toastTexts() const;
     bool hasHeldRequest() const;
 
     std::unique_ptr<DemoBackOffice> m_demo;
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<LoginWindow> m_login;
     StallWatch m_stall;
     qint64 m_longestStall = 0;
 };
@@ -91,18 +88,14 @@ void TestSignInFaults::openLogin()
 {
     closeWindow();
     m_home = std::make_unique<TempHome>();
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(QString());
-    m_window = openLoginWindow(*m_home, QSize(1280, 800));
-    QVERIFY(m_window);
+    m_login = openLoginWindow(*m_home, QSize(1280, 800), m_demo->addresses());
+    QVERIFY(m_login);
 }
 
 void TestSignInFaults::closeWindow()
 {
-    m_window.reset();
-    // A home screen opened by a login made the board controller; the next one starts afresh.
-    ControllerRegistry::clear();
-    Boxes::closeAdminLoginData();
+    // The window and its pages, then the parts: the next sign-in starts afresh.
+    m_login.reset();
     m_home.reset();
 }
 
@@ -206,7 +199,7 @@ void TestSignInFaults::signInFaults()
         // The reason, in words; the login itself was accepted.
         QCOMPARE(toastTexts().size(), 1);
         QVERIFY(toastTexts().first().endsWith(QStringLiteral("Please try again.")));
-        QCOMPARE(currentShopId(), QStringLiteral("42"));
+        QCOMPARE(m_login->root->shop().shopId(), QStringLiteral("42"));
         QVERIFY(!LoginPreferences::readBool(LoginPreferences::isLoginKey));
         QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey, QStringLiteral("absent")),
                  QStringLiteral("absent"));
@@ -214,7 +207,7 @@ void TestSignInFaults::signInFaults()
         QTRY_VERIFY(!loginScreen()->isLoading());
         QCOMPARE(stack()->count(), 1);
         QVERIFY(toastTexts().isEmpty());
-        QCOMPARE(currentShopId(), QString());
+        QCOMPARE(m_login->root->shop().shopId(), QString());
         QVERIFY(!QFile::exists(LoginPreferences::filePath()));
         // The typed fields stay for another try.
         QCOMPARE(loginScreen()->emailField()->text(), kEmail);

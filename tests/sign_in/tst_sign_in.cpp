@@ -8,12 +8,10 @@
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "login_window.h"
-#include "offline_store/boxes.h"
 #include "screen/main_window.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/select_terminal_page.h"
-#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "settings/unencrypted_address.h"
@@ -75,14 +73,16 @@ private Q_SLOTS:
 
 private:
     LoginScreen *loginScreen() const;
-    PageStack *stack() const { return m_window->pageStack(); }
+    PageStack *stack() const { return m_login->window->pageStack(); }
+    // Opens the login window anew, its parts made with these addresses and limits.
+    bool reopen(const ServiceAddresses &addresses, const RequestLimits &limits = {});
     void typeAndLogin(const QString &email, const QString &password, bool remember = false);
     void pickRememberedAccount(int position);
     QStringList toastTexts() const;
 
     std::unique_ptr<DemoBackOffice> m_demo;
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<LoginWindow> m_login;
 };
 
 namespace {
@@ -103,17 +103,21 @@ void TestSignIn::init()
 {
     m_home = std::make_unique<TempHome>();
     QVERIFY(m_demo->reset());
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(QString());
-    m_window = openLoginWindow(*m_home, QSize(1280, 800));
-    QVERIFY(m_window);
+    QVERIFY(reopen(m_demo->addresses()));
 }
 
 void TestSignIn::cleanup()
 {
-    m_window.reset();
-    Boxes::closeAdminLoginData();
+    m_login.reset();
     m_home.reset();
+}
+
+bool TestSignIn::reopen(const ServiceAddresses &addresses, const RequestLimits &limits)
+{
+    // The remembered-login store is one per data folder: the old window's goes first.
+    m_login.reset();
+    m_login = openLoginWindow(*m_home, QSize(1280, 800), addresses, limits);
+    return m_login != nullptr;
 }
 
 LoginScreen *TestSignIn::loginScreen() const
@@ -221,7 +225,7 @@ void TestSignIn::refusalShowsTheMessage()
         QCOMPARE(toastTexts(), toasts);
     }
     QCOMPARE(stack()->count(), 1);
-    QCOMPARE(currentShopId(), QString());
+    QCOMPARE(m_login->root->shop().shopId(), QString());
     QVERIFY(!QFile::exists(LoginPreferences::filePath()));
 }
 
@@ -249,9 +253,9 @@ void TestSignIn::loginWithoutAnswer()
     }
     ServiceAddresses addresses = m_demo->addresses();
     addresses.backOffice = address;
-    ServiceAddresses::setCurrent(addresses);
     const ShortRequestTimeout timeout(1);
     QCOMPARE(timeout.error(), QString());
+    QVERIFY(reopen(addresses, timeout.limits()));
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
     QElapsedTimer clock;
@@ -264,7 +268,7 @@ void TestSignIn::loginWithoutAnswer()
     QCOMPARE(loginScreen()->loginButton()->text(), QStringLiteral("Login"));
     QCOMPARE(toastTexts(), QStringList{LoginController::noAnswerText});
     QCOMPARE(stack()->count(), 1);
-    QCOMPARE(currentShopId(), QString());
+    QCOMPARE(m_login->root->shop().shopId(), QString());
     QVERIFY(!QFile::exists(LoginPreferences::filePath()));
     QTRY_COMPARE(silent.openConnections(), 0);
 }
@@ -277,7 +281,7 @@ void TestSignIn::shopWithoutTerminalsOpensHome()
     QCOMPARE(toastTexts(), QStringList{CustomToast::successText});
     QTRY_VERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::shopIdKey), QStringLiteral("HB-07"));
-    QCOMPARE(currentShopId(), QStringLiteral("HB-07"));
+    QCOMPARE(m_login->root->shop().shopId(), QStringLiteral("HB-07"));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey, QStringLiteral("absent")),
              QStringLiteral("absent"));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey, QStringLiteral("absent")),
@@ -305,6 +309,7 @@ void TestSignIn::failingTerminalListKeepsTheLoginScreen()
     QFETCH(QString, line);
     QFETCH(QString, toast);
     const ShortRequestTimeout timeout(1);
+    QVERIFY(reopen(m_demo->addresses(), timeout.limits()));
     QVERIFY(m_demo->addFault(fault));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
 
@@ -326,16 +331,16 @@ void TestSignIn::failingTerminalListKeepsTheLoginScreen()
 
 void TestSignIn::terminalPageWithoutAnswer()
 {
-    SilentListener silent;
-    QVERIFY(silent.isListening());
-    ServiceAddresses addresses = m_demo->addresses();
-    addresses.backOffice = silent.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
+    // The addresses are fixed once the parts are made: the back office itself goes
+    // silent on the terminal list and answers again once the faults are cleared.
+    const QJsonObject silent{{"endpoint", "terminals"}, {"kind", "never"}, {"count", 1000}};
     const ShortRequestTimeout timeout(1);
+    QVERIFY(reopen(m_demo->addresses(), timeout.limits()));
+    QVERIFY(m_demo->addFault(silent));
     LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"));
 
     QTest::ignoreMessage(QtWarningMsg, "Error: timed out: no answer for 1 s");
-    auto *page = new SelectTerminalPage;
+    SelectTerminalPage *page = m_login->pages->terminalPage();
     AppUtils::goToNextWithClearAllPage(loginScreen(), page);
     QVERIFY(page->showsProgress());
     // The spinner stops; with no list to keep, the page offers to ask again.
@@ -343,14 +348,14 @@ void TestSignIn::terminalPageWithoutAnswer()
     QVERIFY(page->retryButton()->isVisible());
     QCOMPARE(toastTexts(), QStringList{LoginController::noAnswerText});
 
-    ServiceAddresses::setCurrent(m_demo->addresses());
+    QVERIFY(m_demo->clearFaults());
     QTest::mouseClick(page->retryButton(), Qt::LeftButton);
     QVERIFY(page->showsProgress());
     QTRY_COMPARE(page->terminalList()->count(), 4);
     QVERIFY(page->terminalList()->isVisible());
 
     // A later request without an answer keeps the list on show.
-    ServiceAddresses::setCurrent(addresses);
+    QVERIFY(m_demo->addFault(silent));
     QTest::ignoreMessage(QtWarningMsg, "Error: timed out: no answer for 1 s");
     QListWidget *list = page->terminalList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
@@ -375,7 +380,7 @@ void TestSignIn::shopWithTerminalsOpensTerminalPage()
     QVERIFY(!page->loginButton()->isEnabled());
     QVERIFY(toastTexts().isEmpty());
     QVERIFY(!LoginPreferences::readBool(LoginPreferences::isLoginKey));
-    QCOMPARE(currentShopId(), QStringLiteral("42"));
+    QCOMPARE(m_login->root->shop().shopId(), QStringLiteral("42"));
     // The login screen, below, turned its spinner back into the label.
     QTRY_VERIFY(!loginScreen()->isLoading());
 }
@@ -460,8 +465,8 @@ void TestSignIn::terminalPageTakesTheKeyboard()
     auto *page = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
     QVERIFY(page);
     QTRY_VERIFY(!page->showsProgress());
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_login->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_login->window.get()));
     // The page has the keyboard as soon as it shows.
     QCOMPARE(QApplication::focusWidget(), page);
     auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
@@ -493,7 +498,7 @@ void TestSignIn::terminalPageTakesTheKeyboard()
 
 void TestSignIn::rememberMeKeepsOneAccountPerEmail()
 {
-    LoginRecordStore *store = Boxes::getAdminLoginData();
+    LoginRecordStore *store = m_login->root->rememberedLogins();
     QSignalSpy changes(store, &LoginRecordStore::changed);
     typeAndLogin(kNoTerminalsEmail, kNoTerminalsPassword, true);
     QTRY_COMPARE(stack()->count(), 2);
@@ -514,7 +519,7 @@ void TestSignIn::rememberMeKeepsOneAccountPerEmail()
 
 void TestSignIn::rememberedAccountsSheet()
 {
-    LoginRecordStore *store = Boxes::getAdminLoginData();
+    LoginRecordStore *store = m_login->root->rememberedLogins();
     LoginScreen *screen = loginScreen();
     // An empty store opens no sheet.
     QTest::mouseClick(screen->emailField(), Qt::LeftButton);
@@ -595,7 +600,7 @@ void TestSignIn::rememberedPasswordIsNeverShown()
 
     const QString stored = QStringLiteral("Back-Office#Secret");
     QFuture<WriteResult> remembered =
-        Boxes::getAdminLoginData()->rememberAccount(QStringLiteral("a@kitchen.test"), stored);
+        m_login->root->rememberedLogins()->rememberAccount(QStringLiteral("a@kitchen.test"), stored);
     QTRY_VERIFY(remembered.isFinished());
     QVERIFY(remembered.result().ok());
 
@@ -677,13 +682,11 @@ void TestSignIn::unencryptedNote()
 
     ServiceAddresses addresses = m_demo->addresses();
     addresses.backOffice = backOffice;
-    ServiceAddresses::setCurrent(addresses);
     // The smallest kitchen panel, where the form has the least room.
-    MainWindow window(new LoginScreen);
-    window.resize(MainWindow::minimumWindowSize);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *screen = qobject_cast<LoginScreen *>(window.pageStack()->rootPage());
+    m_login.reset();
+    m_login = openLoginWindow(*m_home, MainWindow::minimumWindowSize, addresses);
+    QVERIFY(m_login);
+    auto *screen = qobject_cast<LoginScreen *>(m_login->window->pageStack()->rootPage());
     QLabel *note = screen->unencryptedNote();
     QCOMPARE(note->isVisible(), shown);
     if (!shown)
@@ -726,9 +729,10 @@ void TestSignIn::formFitsEveryWindowSize()
 {
     QFETCH(QSize, window);
     QFETCH(bool, panelShows);
-    m_window->setMinimumSize(0, 0);
-    m_window->resize(window);
-    QTRY_COMPARE(m_window->size(), window);
+    MainWindow *shown = m_login->window.get();
+    shown->setMinimumSize(0, 0);
+    shown->resize(window);
+    QTRY_COMPARE(shown->size(), window);
     LoginScreen *screen = loginScreen();
     auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("loginScroll"));
     QVERIFY(scroll);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -8,16 +7,19 @@
 #include "recording_http_server.h"
 #include "screen/home/home_screen.h"
 #include "screen/main_window.h"
+#include "screen/page_factory.h"
 #include "screen/stats/figure_tile.h"
 #include "screen/stats/hourly_count_plot.h"
 #include "screen/stats/hourly_time_plot.h"
 #include "screen/stats/open_age_plot.h"
 #include "screen/stats/order_type_plot.h"
 #include "screen/stats/stats_page.h"
-#include "settings/current_shop_id.h"
+#include "settings/data_folder.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 #include "ticket_json.h"
 
 #include <QAbstractButton>
@@ -63,6 +65,9 @@ private:
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     QHash<QByteArray, QByteArray> m_answers;
+    ServiceAddresses m_addresses;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -129,12 +134,9 @@ void TestStatsPage::init()
         answer.body = m_answers.value(request.target, "{}");
         return answer;
     });
-    ServiceAddresses addresses;
-    addresses.backOffice = m_backOffice->baseUrl();
-    addresses.notify = m_backOffice->baseUrl();
-    addresses.live = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
+    m_addresses.backOffice = m_backOffice->baseUrl();
+    m_addresses.notify = m_backOffice->baseUrl();
+    m_addresses.live = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
     QVERIFY(writeTextFile(m_home->configPath("Ravelmoor/RavelmoorKDS.ini"),
                           "[General]\nisLogin=true\nshopId=42\nterminalName=Grill\nterminalCatIds=\"3,7\"\n"));
 }
@@ -142,17 +144,24 @@ void TestStatsPage::init()
 void TestStatsPage::cleanup()
 {
     m_window.reset();
-    ControllerRegistry::clear();
+    m_pages.reset();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
 
 StatsPage *TestStatsPage::openPage()
 {
-    auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    // The program's data folder, where its exports go, as start-up prepares it.
+    AppRoot::Setup setup = testSetup(m_addresses);
+    setup.dataFolder = dataFolderPath();
+    if (setup.dataFolder.isEmpty() || !QDir().mkpath(setup.dataFolder))
+        return nullptr;
+    m_root = std::make_unique<AppRoot>(std::move(setup));
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     // From before the home screen, whose start asks for the served list too.
-    QSignalSpy settled(controller, &HomeController::operationSettled);
-    m_window = std::make_unique<MainWindow>(new HomeScreen);
+    QSignalSpy settled(&m_root->boards(), &HomeController::operationSettled);
+    m_window = std::make_unique<MainWindow>(m_pages->homePage(), m_root->kitchen());
     m_window->resize(1600, 900);
     m_window->show();
     auto *button = m_window->findChild<QAbstractButton *>(QStringLiteral("statsButton"));
@@ -184,7 +193,7 @@ bool TestStatsPage::refetchServed(const QJsonArray &tickets)
     for (const QJsonValue &ticket : tickets)
         expected.append(ticket[QStringLiteral("kot_id")].toString());
     expected.sort();
-    HomeController *controller = ControllerRegistry::find<HomeController>();
+    HomeController *controller = &m_root->boards();
     controller->getTabBarLength(QStringLiteral("3"));
     return QTest::qWaitFor(
         [&] {
@@ -254,7 +263,7 @@ void TestStatsPage::lateLineFollowsTheKitchenSetting()
     QVERIFY(page);
     const HourlyTimePlot *times = page->hourlyTimePlot();
     QCOMPARE(times->lateLine()->points(), (QList<QPointF>{{-0.5, 25}, {1.5, 25}}));
-    KitchenSettings::instance()->setLateAfterMinutes(8);
+    m_root->kitchen().setLateAfterMinutes(8);
     QCOMPARE(times->lateLine()->points(), (QList<QPointF>{{-0.5, 8}, {1.5, 8}}));
     QCOMPARE(times->lateLine()->name(), QStringLiteral("Late after 8 min"));
 }

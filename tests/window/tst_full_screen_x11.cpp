@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "custom_widgets/pointer_hider.h"
 #include "screen/main_window.h"
+#include "settings/kitchen_settings.h"
 #include "temp_home.h"
 
 #include <QGuiApplication>
@@ -32,6 +32,7 @@ private Q_SLOTS:
     void programFillsTheScreen();
 
 private:
+    std::unique_ptr<KitchenSettings> m_kitchen;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -97,7 +98,7 @@ void TestFullScreenX11::initTestCase()
 void TestFullScreenX11::cleanup()
 {
     m_window.reset();
-    ControllerRegistry::clear();
+    m_kitchen.reset();
 }
 
 void TestFullScreenX11::windowFillsTheScreenThroughF11_data()
@@ -112,7 +113,8 @@ void TestFullScreenX11::windowFillsTheScreenThroughF11()
     QFETCH(bool, startFullScreen);
     TempHome home;
     auto *field = new QLineEdit;
-    m_window = std::make_unique<MainWindow>(field);
+    m_kitchen = std::make_unique<KitchenSettings>(KitchenSettings::defaultFilePath());
+    m_window = std::make_unique<MainWindow>(field, *m_kitchen);
     m_window->open(startFullScreen);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "custom_widgets/pointer_hider.h"
 #include "screen/main_window.h"
 #include "settings/kitchen_settings.h"
@@ -30,6 +29,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<KitchenSettings> m_kitchen;
     std::unique_ptr<MainWindow> m_window;
     QLineEdit *m_field = nullptr;
 };
@@ -39,13 +39,14 @@ void TestMainWindow::init()
     m_home = std::make_unique<TempHome>();
     // A page with a text field that has the focus: F11 works whatever has it.
     m_field = new QLineEdit;
-    m_window = std::make_unique<MainWindow>(m_field);
+    m_kitchen = std::make_unique<KitchenSettings>(KitchenSettings::defaultFilePath());
+    m_window = std::make_unique<MainWindow>(m_field, *m_kitchen);
 }
 
 void TestMainWindow::cleanup()
 {
     m_window.reset();
-    ControllerRegistry::clear();
+    m_kitchen.reset();
     m_home.reset();
 }
 
@@ -84,16 +85,16 @@ void TestMainWindow::f11SwitchesFullScreen()
     QTRY_VERIFY(m_window->isFullScreen());
     QVERIFY(m_window->pointerHider()->isEnabled());
     // The key switched the window only; the start-up setting stays as it was.
-    QVERIFY(!KitchenSettings::instance()->fullScreen());
+    QVERIFY(!m_kitchen->fullScreen());
 }
 
 void TestMainWindow::fullScreenSettingTakesEffectAtOnce()
 {
     m_window->open(false);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    KitchenSettings::instance()->setFullScreen(true);
+    m_kitchen->setFullScreen(true);
     QTRY_VERIFY(m_window->isFullScreen());
-    KitchenSettings::instance()->setFullScreen(false);
+    m_kitchen->setFullScreen(false);
     QTRY_VERIFY(!m_window->isFullScreen());
     QVERIFY(m_window->isMaximized());
 }

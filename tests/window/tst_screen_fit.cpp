@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/eliding_label.h"
@@ -12,12 +11,14 @@
 #include "screen/home/home_tab.h"
 #include "screen/home/logout_dialog.h"
 #include "screen/main_window.h"
+#include "screen/page_factory.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/select_terminal_page.h"
-#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "startup/app_root.h"
 #include "temp_home.h"
+#include "test_pages.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -224,6 +225,8 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -233,15 +236,14 @@ void TestScreenFit::initTestCase()
     m_home = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
 }
 
 void TestScreenFit::cleanup()
 {
     m_window.reset();
-    ControllerRegistry::clear();
+    m_pages.reset();
+    m_root.reset();
     QVERIFY(m_demo->clearFaults());
-    setCurrentShopId(QString());
 }
 
 void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
@@ -274,8 +276,13 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QVERIFY2(screen, qPrintable(screenName));
     QCOMPARE(screen->size(), logical);
 
-    // Opened as start-up opens it: maximised on its screen, never larger.
-    m_window = std::make_unique<MainWindow>(new LoginScreen);
+    // Opened as a first start opens it: nobody signed in, no accounts remembered, the
+    // login screen maximised on its screen, never larger.
+    AppRoot::Setup setup;
+    setup.addresses = m_demo->addresses();
+    m_root = std::make_unique<AppRoot>(std::move(setup));
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
+    m_window = std::make_unique<MainWindow>(m_pages->rootPage(m_root->signedInAtStart()), m_root->kitchen());
     MainWindow *window = m_window.get();
     window->setScreen(screen);
     window->open(false);
@@ -314,7 +321,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     // Home, with the longest terminal name a kitchen might type.
     QTRY_VERIFY(currentPage<HomeScreen>(window));
     auto *home = currentPage<HomeScreen>(window);
-    QTRY_VERIFY_WITH_TIMEOUT(liveBoardSettled(ControllerRegistry::find<HomeController>(), home->board()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(liveBoardSettled(&m_root->boards(), home->board()), 10000);
     LoginPreferences::writeText(LoginPreferences::terminalNameKey,
                                 QStringLiteral("Grill, fryer and hot pass — evening service, second floor kitchen"));
     home->getData();
@@ -340,8 +347,8 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     // A change the back office can't take yet: its badge joins the header, which
     // still fits.
     QVERIFY(m_demo->addFault({{"endpoint", "update-order"}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
-    ControllerRegistry::find<HomeController>()->updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"),
-                                                                currentShopId(), QStringLiteral("101"));
+    m_root->boards().updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"), m_root->shop().shopId(),
+                                     QStringLiteral("101"));
     QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("outboxBadge"))->isVisible());
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
     QVERIFY(saveScreenshot(window, QStringLiteral("home-waiting")));
