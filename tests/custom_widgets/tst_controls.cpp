@@ -123,7 +123,7 @@ void TestControls::confirmDialogQuestion()
     QVERIFY(lines.first().endsWith(QStringLiteral("mark ")));
     QCOMPARE(lines.last(), QStringLiteral("full order as Finish\"?"));
 
-    ConfirmDialog dialog;
+    ConfirmDialog dialog{KeyBindings()};
     QCOMPARE(dialog.questionLabel()->text(), ConfirmDialog::question);
     QCOMPARE(dialog.noButton()->text(), QStringLiteral("No"));
     QCOMPARE(dialog.yesButton()->text(), QStringLiteral("Yes"));
@@ -155,7 +155,7 @@ void TestControls::confirmDialogAnswers()
     stack.resize(1000, 700);
     stack.show();
     int runs = 0;
-    auto *dialog = withAction ? new ConfirmDialog([&] { ++runs; }) : new ConfirmDialog;
+    auto *dialog = withAction ? new ConfirmDialog(KeyBindings(), [&] { ++runs; }) : new ConfirmDialog(KeyBindings());
     std::optional<std::optional<bool>> result;
     AppUtils::showDialogueBox(&stack, dialog, [&](std::optional<bool> closedWith) { result = closedWith; });
     QCOMPARE(stack.count(), 2);

@@ -7,9 +7,11 @@
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
+#include "settings/kitchen_settings.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestNavigation : public QObject
@@ -31,6 +33,9 @@ private Q_SLOTS:
     void sizesFollowTheWindow();
 
 private:
+    // The window follows these settings; kept in a folder of the test's own.
+    QTemporaryDir m_settingsFolder;
+    std::unique_ptr<KitchenSettings> m_kitchen;
     std::unique_ptr<MainWindow> m_window;
     QPointer<QWidget> m_root;
 };
@@ -42,8 +47,10 @@ void TestNavigation::initTestCase()
 
 void TestNavigation::init()
 {
+    QVERIFY(m_settingsFolder.isValid());
+    m_kitchen = std::make_unique<KitchenSettings>(m_settingsFolder.filePath(QStringLiteral("kitchen.ini")));
     m_root = new QWidget;
-    m_window = std::make_unique<MainWindow>(m_root);
+    m_window = std::make_unique<MainWindow>(m_root, *m_kitchen);
     // Narrower than the window's own minimum, as on a small screen.
     m_window->setMinimumSize(0, 0);
     m_window->resize(1000, 700);
@@ -54,6 +61,7 @@ void TestNavigation::init()
 void TestNavigation::cleanup()
 {
     m_window.reset();
+    m_kitchen.reset();
 }
 
 void TestNavigation::pageChangesKeepOnlyRootAndNewPage()
@@ -64,7 +72,7 @@ void TestNavigation::pageChangesKeepOnlyRootAndNewPage()
 
     QPointer<QWidget> terminalPage = new QWidget;
     AppUtils::goToNextWithClearAllPage(m_root, terminalPage);
-    AppUtils::showDialogueBox(terminalPage, new ConfirmDialog);
+    AppUtils::showDialogueBox(terminalPage, new ConfirmDialog(KeyBindings()));
     QCOMPARE(stack->count(), 3);
 
     auto *homePage = new QWidget;
@@ -85,7 +93,7 @@ void TestNavigation::goBackClosesDialogWithTrue()
     auto *page = new QWidget;
     AppUtils::goToNextWithClearAllPage(m_root, page);
     std::optional<std::optional<bool>> result;
-    auto *dialog = new ConfirmDialog([] {});
+    auto *dialog = new ConfirmDialog(KeyBindings(), [] {});
     AppUtils::showDialogueBox(page, dialog, [&](std::optional<bool> closedWith) { result = closedWith; });
     QCOMPARE(m_window->pageStack()->count(), 3);
 
@@ -99,7 +107,7 @@ void TestNavigation::goBackClosesDialogWithTrue()
 void TestNavigation::tapOutsideDialogClosesWithoutResult()
 {
     std::optional<std::optional<bool>> result;
-    auto *dialog = new ConfirmDialog([] {});
+    auto *dialog = new ConfirmDialog(KeyBindings(), [] {});
     AppUtils::showDialogueBox(m_root, dialog, [&](std::optional<bool> closedWith) { result = closedWith; });
     auto *overlay = m_window->pageStack()->findChild<DialogOverlay *>();
     QVERIFY(overlay);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
@@ -10,10 +9,11 @@
 #include "screen/boards/kot_tab.h"
 #include "screen/home/home_screen.h"
 #include "screen/main_window.h"
-#include "settings/current_shop_id.h"
+#include "screen/page_factory.h"
 #include "settings/kitchen_settings.h"
-#include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,6 +47,8 @@ private:
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_screen = nullptr;
 };
@@ -63,14 +65,12 @@ void TestKeyboardServiceDemo::initTestCase()
     m_home = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
-
     // Signed in earlier: the home screen opens straight on the live board.
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    m_root = makeTestRoot(m_demo->addresses(), kShop);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
-    m_screen = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_screen);
+    m_screen = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_screen, m_root->kitchen());
     m_window->resize(1280, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -85,13 +85,14 @@ void TestKeyboardServiceDemo::cleanup()
     // Nothing a row did is left waiting for the next one.
     while (m_window->pageStack()->count() > 1)
         m_window->pageStack()->popTop(std::nullopt);
-    QTRY_COMPARE_WITH_TIMEOUT(ControllerRegistry::find<HomeController>()->outbox()->size(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->outbox().size(), 0, 15000);
 }
 
 void TestKeyboardServiceDemo::cleanupTestCase()
 {
     m_window.reset();
-    ControllerRegistry::clear();
+    m_pages.reset();
+    m_root.reset();
     m_demo.reset();
     m_home.reset();
 }
@@ -151,7 +152,7 @@ void TestKeyboardServiceDemo::serviceWithKeysOnly()
     QFETCH(bool, asked);
     QFETCH(bool, finished);
     QFETCH(QStringList, itemsLeft);
-    KitchenSettings::instance()->setUndoSeconds(undoSeconds);
+    m_root->kitchen().setUndoSeconds(undoSeconds);
 
     // The till sends a take-away order with two grill dishes.
     const QJsonObject created =
@@ -170,7 +171,7 @@ void TestKeyboardServiceDemo::serviceWithKeysOnly()
 
     QCOMPARE(press(keys), asked);
     QVERIFY(!m_window->findChild<ConfirmDialog *>() || !m_window->findChild<ConfirmDialog *>()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(ControllerRegistry::find<HomeController>()->outbox()->size(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->outbox().size(), 0, 15000);
 
     if (finished) {
         QTRY_COMPARE(BoardProbe::cardOf(board(), kotId), -1);

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "model/order_list.h"
 #include "model/ticket_key.h"
 #include "recording_http_server.h"
 #include "screen/boards/kot_actions.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_root.h"
 #include "ticket/ticket_rules.h"
 #include "ticket_description.h"
 #include "ticket_json.h"
@@ -41,10 +40,11 @@ private Q_SLOTS:
 
 private:
     void fetchLive(const QJsonObject &ticket);
-    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    HomeController *controller() const { return &m_root->boards(); }
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<AppRoot> m_root;
     QByteArray m_liveAnswer;
 };
 
@@ -103,7 +103,6 @@ QString shown(const TicketList &list)
 void TestKitchenRules::init()
 {
     m_home = std::make_unique<TempHome>();
-    KitchenSettings::instance()->setUndoSeconds(0);
     m_backOffice = std::make_unique<RecordingHttpServer>();
     m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
         RecordingHttpServer::Answer answer;
@@ -117,14 +116,13 @@ void TestKitchenRules::init()
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
     addresses.live = QStringLiteral("http://127.0.0.1:9");
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    m_root = makeTestRoot(addresses);
+    m_root->kitchen().setUndoSeconds(0);
 }
 
 void TestKitchenRules::cleanup()
 {
-    ControllerRegistry::clear();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
@@ -190,7 +188,7 @@ void TestKitchenRules::gesture()
     QCOMPARE(controller()->kotList().size(), 1);
     const std::shared_ptr<OrderList> listed = controller()->kotList().first();
 
-    KotActions actions(controller(), nullptr, [] {});
+    KotActions actions(controller(), m_root->kitchen(), m_root->shop(), nullptr, [] {});
     if (action == QLatin1String("tap")) {
         actions.tapTicketButton(listed);
     } else {

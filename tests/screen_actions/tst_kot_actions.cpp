@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "constants/app_colors.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
@@ -15,10 +14,10 @@
 #include "screen/boards/kot_actions.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/ticket_board.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_root.h"
 #include "ticket_json.h"
 
 #include <QAbstractItemView>
@@ -81,7 +80,7 @@ private:
     QRect selectorOf(const QString &itemId) const;
     // Picks `word` in a selector already open, as the cook's choice in its list does.
     static void pick(StatusSelector *selector, const QString &word);
-    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    HomeController *controller() const { return &m_root->boards(); }
     // "item_id:item_status" of every order update of this ticket, sorted.
     QStringList updates(const QString &kotId = QStringLiteral("KOT-1"),
                         const QString &orderId = QStringLiteral("101")) const;
@@ -92,6 +91,7 @@ private:
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<AppRoot> m_root;
     QByteArray m_liveAnswer;
     int m_updateStatus = 200;
     std::unique_ptr<PageStack> m_window;
@@ -137,8 +137,6 @@ void TestKotActions::initTestCase()
 void TestKotActions::init()
 {
     m_home = std::make_unique<TempHome>();
-    // These finishes are sent at once; taking one back has its own tests.
-    KitchenSettings::instance()->setUndoSeconds(0);
     m_backOffice = std::make_unique<RecordingHttpServer>();
     m_liveAnswer = "{}";
     m_updateStatus = 200;
@@ -154,16 +152,16 @@ void TestKotActions::init()
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
     addresses.live = QStringLiteral("http://127.0.0.1:9"); // nothing listens: the board's connection retries
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    m_root = makeTestRoot(addresses);
+    // These finishes are sent at once; taking one back has its own tests.
+    m_root->kitchen().setUndoSeconds(0);
 }
 
 void TestKotActions::cleanup()
 {
     m_window.reset();
     m_tab = nullptr;
-    ControllerRegistry::clear();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
@@ -183,7 +181,7 @@ void TestKotActions::showBoard(const QJsonArray &tickets)
 {
     fetchLive(tickets);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
-    m_tab = new KotTab;
+    m_tab = new KotTab(m_root->boards(), m_root->kitchen(), m_root->shop(), m_root->services().addresses().live);
     m_window = std::make_unique<PageStack>(m_tab);
     m_window->resize(900, 1000);
     m_window->show();
@@ -547,7 +545,7 @@ void TestKotActions::openSelectorFollowsARefresh()
     QFETCH(QStringList, shown);
     QFETCH(QString, button);
     QFETCH(QStringList, counts);
-    KitchenSettings::instance()->setAllDayCountsShown(true);
+    m_root->kitchen().setAllDayCountsShown(true);
     const QJsonObject other = ticket("dine in", {section({item("3", "Pending")})}, 2);
     showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))}), other});
     QPointer<StatusSelector> selector = BoardProbe::openSelector(board(), card(), 0);

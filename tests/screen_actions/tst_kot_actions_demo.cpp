@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -8,7 +7,6 @@
 #include "demo_backoffice.h"
 #include "login_window.h"
 #include "model/order_list.h"
-#include "offline_store/boxes.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/served_page.h"
 #include "screen/boards/ticket_board.h"
@@ -17,9 +15,7 @@
 #include "screen/main_window.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/select_terminal_page.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
-#include "settings/service_addresses.h"
 #include "temp_home.h"
 
 #include <QJsonArray>
@@ -44,12 +40,12 @@ private Q_SLOTS:
     void finishTicketAndItemEndToEnd();
 
 private:
-    PageStack *stack() const { return m_window->pageStack(); }
+    PageStack *stack() const { return m_login->window->pageStack(); }
     QJsonObject storedTicket(const QString &kotId, const QString &list = QStringLiteral("all")) const;
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<LoginWindow> m_login;
 };
 
 namespace {
@@ -62,21 +58,17 @@ void TestKotActionsDemo::initTestCase()
 {
     QCOMPARE(Typeface::load(), QString());
     m_home = std::make_unique<TempHome>();
-    // The finish is sent at once; taking one back has its own tests.
-    KitchenSettings::instance()->setUndoSeconds(0);
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(QString());
-    m_window = openLoginWindow(*m_home, QSize(1600, 900));
-    QVERIFY(m_window);
+    m_login = openLoginWindow(*m_home, QSize(1600, 900), m_demo->addresses());
+    QVERIFY(m_login);
+    // The finish is sent at once; taking one back has its own tests.
+    m_login->root->kitchen().setUndoSeconds(0);
 }
 
 void TestKotActionsDemo::cleanupTestCase()
 {
-    m_window.reset();
-    ControllerRegistry::clear();
-    Boxes::closeAdminLoginData();
+    m_login.reset();
     m_demo.reset();
     m_home.reset();
 }

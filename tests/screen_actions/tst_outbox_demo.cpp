@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
 #include "demo_backoffice.h"
 #include "model/order_list.h"
 #include "network/back_office_urls.h"
-#include "offline_store/outbox_store.h"
 #include "screen/boards/kot_actions.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
-#include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "temp_home.h"
+#include "test_root.h"
 #include "ticket/wire_words.h"
 
 #include <QJsonArray>
@@ -41,6 +38,9 @@ private Q_SLOTS:
     void silentBackOfficeIsTriedAgainAfterTheTimeOut();
 
 private:
+    // The program's parts, with the outbox's file in the test's home; `limits` are the
+    // ones every request of theirs gets.
+    void makeParts(const RequestLimits &limits = {});
     void refresh();
     bool isOnBoard(const QString &kotId) const;
     QStringList demoKotIds(const QString &list) const;
@@ -51,7 +51,8 @@ private:
 
     TempHome m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
-    std::unique_ptr<HomeController> m_controller;
+    std::unique_ptr<AppRoot> m_root;
+    HomeController *m_controller = nullptr;
     std::unique_ptr<QSignalSpy> m_settled;
     Outbox *m_outbox = nullptr;
 };
@@ -75,32 +76,44 @@ int count(const QSignalSpy &spy, Operation operation, Outcome outcome)
 
 void TestOutboxDemo::initTestCase()
 {
-    // Finishes are sent at once; taking one back has its own tests.
-    KitchenSettings::instance()->setUndoSeconds(0);
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
-    m_outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(m_home.path())));
-    QTRY_VERIFY(m_outbox->isLoaded());
-    m_controller = std::make_unique<HomeController>();
-    QCOMPARE(m_controller->outbox(), m_outbox);
-    m_settled = std::make_unique<QSignalSpy>(m_controller.get(), &HomeController::operationSettled);
 }
 
 void TestOutboxDemo::init()
 {
     QVERIFY(m_demo->reset());
     QVERIFY(m_demo->clearRequests());
-    refresh();
+    makeParts();
+    if (!QTest::currentTestFailed())
+        refresh();
 }
 
 void TestOutboxDemo::cleanupTestCase()
 {
     m_settled.reset();
-    m_controller.reset();
-    ControllerRegistry::clear();
+    m_controller = nullptr;
+    m_outbox = nullptr;
+    m_root.reset();
     m_demo.reset();
+}
+
+void TestOutboxDemo::makeParts(const RequestLimits &limits)
+{
+    // The parts before go first: the outbox's file is theirs until then.
+    m_settled.reset();
+    m_root.reset();
+    AppRoot::Setup setup = testSetup(m_demo->addresses(), kShop);
+    setup.dataFolder = m_home.path();
+    setup.limits = limits;
+    m_root = std::make_unique<AppRoot>(std::move(setup));
+    // Finishes are sent at once; taking one back has its own tests.
+    m_root->kitchen().setUndoSeconds(0);
+    m_outbox = &m_root->outbox();
+    QTRY_VERIFY(m_outbox->isLoaded());
+    m_controller = &m_root->boards();
+    QCOMPARE(m_controller->outbox(), m_outbox);
+    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
 }
 
 void TestOutboxDemo::refresh()
@@ -171,7 +184,9 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     }
     QVERIFY(!items.isEmpty());
     auto update = [&](const QString &itemId, int code) {
-        return BackOfficeUrls::updateOrder(kotId, orderId, itemId, code, kShop)
+        return m_root->services()
+            .urls()
+            .updateOrder(kotId, orderId, itemId, code, kShop)
             .mid(m_demo->addresses().backOffice.size());
     };
     QStringList expected;
@@ -190,7 +205,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId
                                                           + "\": .* waits for the back office \\(the "
                                                             "server answered with status 503\\)"));
-    KotActions actions(m_controller.get(), nullptr, [] {});
+    KotActions actions(m_controller, m_root->kitchen(), m_root->shop(), nullptr, [] {});
     actions.tapTicketButton(ticket);
     QCOMPARE(ticket->localKotStatus, QStringLiteral("Complete"));
     actions.tapTicketButton(ticket);
@@ -228,6 +243,10 @@ void TestOutboxDemo::silentBackOfficeIsTriedAgainAfterTheTimeOut()
 {
     const ShortRequestTimeout timeout;
     QVERIFY(timeout.error().isEmpty());
+    makeParts(timeout.limits());
+    if (QTest::currentTestFailed())
+        return;
+    refresh();
     const std::shared_ptr<OrderList> ticket = m_controller->kotList().constFirst();
     const QString kotId = *ticket->kotId;
     const QString orderId = *ticket->orderId;

@@ -2,7 +2,6 @@
 #include "board/card_fingerprint.h"
 #include "board_probe.h"
 #include "constants/app_colors.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/typeface.h"
@@ -12,11 +11,11 @@
 #include "screen/boards/served_page.h"
 #include "screen/boards/status_selector.h"
 #include "screen/boards/ticket_board.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_root.h"
 #include "ticket_json.h"
 
 #include <QAccessible>
@@ -80,7 +79,14 @@ private:
     void fetchPending(const QJsonArray &tickets);
     // Shows the board of `statusId` (0 live, 1 pending, 3/4/5 finished) with these tickets.
     QWidget *boardFor(int statusId, const QJsonArray &tickets);
-    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    HomeController *controller() const { return &m_root->boards(); }
+    KitchenSettings &kitchen() const { return m_root->kitchen(); }
+    // The live board as the home screen makes it.
+    std::unique_ptr<KotTab> liveTab() const
+    {
+        return std::make_unique<KotTab>(m_root->boards(), m_root->kitchen(), m_root->shop(),
+                                        m_root->services().addresses().live);
+    }
     // The live list's one-second tick, held so that only tick() moves it: a real
     // second would advance counts at whatever moment the test happens to reach.
     void holdTick() const;
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     QHash<QByteArray, QByteArray> m_answers;
+    std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<QWidget> m_board;
 };
 
@@ -220,16 +227,14 @@ void TestTicketBoards::init()
     addresses.notify = m_backOffice->baseUrl();
     // Nothing listens there: the live board's connection just keeps retrying.
     addresses.live = QStringLiteral("http://127.0.0.1:9");
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    m_root = makeTestRoot(addresses);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^getSocketData error: ")));
 }
 
 void TestTicketBoards::cleanup()
 {
     m_board.reset();
-    ControllerRegistry::clear();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
@@ -278,16 +283,16 @@ QWidget *TestTicketBoards::boardFor(int statusId, const QJsonArray &tickets)
     case 0:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
         fetchLive(tickets);
-        m_board = std::make_unique<KotTab>();
+        m_board = liveTab();
         break;
     default: {
         answerTickets(statusId == 5 ? kCancelled : statusTarget(statusId), tickets);
         QSignalSpy settled(controller(), &HomeController::operationSettled);
         // The board's own start-up fetch fills its list: wait for both of its requests.
         if (statusId == 1)
-            m_board = std::make_unique<PendingTab>();
+            m_board = std::make_unique<PendingTab>(m_root->boards(), m_root->kitchen());
         else
-            m_board = std::make_unique<ServedPage>(statusId);
+            m_board = std::make_unique<ServedPage>(statusId, m_root->boards(), m_root->kitchen());
         const auto settledOnce = [&settled](HomeController::Operation operation) {
             return std::any_of(settled.cbegin(), settled.cend(), [operation](const QList<QVariant> &signal) {
                 return signal.at(0).value<HomeController::Operation>() == operation;
@@ -332,16 +337,16 @@ void TestTicketBoards::emptyListsAndFilteredLists()
     fetchLive({ticket(1, {{"category_ids", "1,2"}})});
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("3,12"));
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : 3,12");
-    KotTab filtered;
-    QVERIFY(!filtered.board()->showsNoData());
-    QCOMPARE(BoardProbe::cardCount(filtered.board()), 0);
+    const std::unique_ptr<KotTab> filtered = liveTab();
+    QVERIFY(!filtered->board()->showsNoData());
+    QCOMPARE(BoardProbe::cardCount(filtered->board()), 0);
 
     // The finished boards: an empty "order_list" is an empty grid, a null "data" the picture.
     QWidget *served = boardFor(3, {});
     QVERIFY(!gridOf(served)->showsNoData());
     m_answers.insert(statusTarget(3), R"({"success":true,"data":null})");
     QSignalSpy changed(controller(), &HomeController::currentKotModelChanged);
-    controller()->getData(QStringLiteral("3"), QStringLiteral("42"));
+    controller()->getData(QStringLiteral("3"));
     QVERIFY(changed.wait());
     QVERIFY(gridOf(served)->showsNoData());
 }
@@ -656,7 +661,7 @@ void TestTicketBoards::ageingFollowsTheKitchenSettings()
     const auto stripColour = [&] { return view->model().stripAt(0, now.toUTC()).color; };
     QCOMPARE(stripColour(), AppColors::primaryColor);
 
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &kitchen();
     QTRY_VERIFY(!view->isBuilding());
     QCoreApplication::processEvents();
     const QRect strip = view->runRect(0, view->model().geometryAt(0)->runs.first());
@@ -705,14 +710,14 @@ void TestTicketBoards::textSizeFollowsTheKitchenSettings()
     const int plainHeight = view->model().geometryAt(0)->height;
     const int plainWidth = view->cardRect(0).width();
 
-    KitchenSettings::instance()->setTextSizePercent(percent);
+    kitchen().setTextSizePercent(percent);
     QCOMPARE(cards->columnCount(), columnsAfter);
     QTRY_VERIFY(!view->isBuilding());
     // Laid out again at once with the larger fonts, not taken from the kept layouts.
     QVERIFY(view->model().geometryAt(0)->height > plainHeight);
     QVERIFY(view->cardRect(0).width() > plainWidth);
 
-    KitchenSettings::instance()->setTextSizePercent(100);
+    kitchen().setTextSizePercent(100);
     QCOMPARE(cards->columnCount(), columnsBefore);
     QTRY_VERIFY(!view->isBuilding());
     QCOMPARE(view->model().geometryAt(0)->height, plainHeight);
@@ -980,7 +985,7 @@ void TestTicketBoards::liveConnectionOnlyWhileShown()
 {
     fetchLive({ticket(1)});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
-    auto tab = std::make_unique<KotTab>();
+    auto tab = liveTab();
     QVERIFY(!tab->socket());
     tab->show();
     QTRY_VERIFY(tab->socket());

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
@@ -10,11 +9,12 @@
 #include "screen/boards/ticket_board.h"
 #include "screen/home/home_screen.h"
 #include "screen/main_window.h"
-#include "settings/current_shop_id.h"
+#include "screen/page_factory.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
-#include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 #include "ticket/wire_words.h"
 
 #include <QSettings>
@@ -55,6 +55,8 @@ private:
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_homeScreen = nullptr;
     HomeController *m_controller = nullptr;
@@ -87,27 +89,29 @@ void TestAllDayCountsPanel::init()
     m_home = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, kGrill);
-    KitchenSettings::instance()->setAllDayCountsShown(true);
+    m_root = makeTestRoot(m_demo->addresses(), kShop);
+    m_root->kitchen().setAllDayCountsShown(true);
 }
 
 void TestAllDayCountsPanel::cleanup()
 {
     m_window.reset();
+    m_pages.reset();
     m_settled.reset();
-    ControllerRegistry::clear();
+    m_controller = nullptr;
+    m_root.reset();
     m_demo.reset();
     m_home.reset();
 }
 
 bool TestAllDayCountsPanel::openHome(const QSize &size)
 {
-    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_controller = &m_root->boards();
     m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
-    m_homeScreen = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_homeScreen);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
+    m_homeScreen = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_homeScreen, m_root->kitchen());
     m_window->resize(size);
     m_window->show();
     return QTest::qWaitFor(
@@ -211,7 +215,7 @@ void TestAllDayCountsPanel::followsARefreshAndACooksChange()
 void TestAllDayCountsPanel::headerButtonAndSettingShowAndHideIt()
 {
     QVERIFY(openHome());
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_root->kitchen();
     auto *button = m_homeScreen->findChild<QToolButton *>(QStringLiteral("countsButton"));
     QVERIFY(button);
     QVERIFY(button->isChecked());
@@ -264,7 +268,7 @@ void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt()
     QFETCH(int, windowWidth);
     QFETCH(int, columnsWithout);
     QFETCH(int, columnsWith);
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_root->kitchen();
     settings->setAllDayCountsShown(false);
     QVERIFY(openHome(QSize(windowWidth, 600)));
     TicketBoard *board = liveBoard()->board();

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
@@ -15,12 +14,12 @@
 #include "screen/home/live_link_chip.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
-#include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "sound/chime.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -56,7 +55,10 @@ private Q_SLOTS:
     void settingsSheetAppliesAtOnce();
 
 private:
-    HomeScreen *openHome();
+    // The program's parts, the chime's player a recorder, with these request limits,
+    // and the home screen from its page factory.
+    HomeScreen *openHome(const RequestLimits &limits = {});
+    void closeHome();
     LiveLinkChip *chip() const { return m_homeScreen->findChild<LiveLinkChip *>(); }
     int appliedLiveFetches() const;
     // Runs `action`, then waits until one more live fetch than before has been applied.
@@ -66,6 +68,8 @@ private:
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_homeScreen = nullptr;
     HomeController *m_controller = nullptr;
@@ -87,28 +91,38 @@ void TestHomeHeader::init()
     m_home = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
     m_plays.clear();
-    ControllerRegistry::put(std::make_unique<Chime>(std::make_unique<RecordingChimePlayer>(&m_plays)));
     QVERIFY(openHome());
 }
 
 void TestHomeHeader::cleanup()
 {
-    m_window.reset();
-    m_settled.reset();
-    ControllerRegistry::clear();
+    closeHome();
     m_demo.reset();
     m_home.reset();
 }
 
-HomeScreen *TestHomeHeader::openHome()
+void TestHomeHeader::closeHome()
 {
-    m_controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    m_window.reset();
+    m_pages.reset();
+    m_settled.reset();
+    m_controller = nullptr;
+    m_homeScreen = nullptr;
+    m_root.reset();
+}
+
+HomeScreen *TestHomeHeader::openHome(const RequestLimits &limits)
+{
+    AppRoot::Setup setup = testSetup(m_demo->addresses(), kShop);
+    setup.limits = limits;
+    setup.chimePlayer = std::make_unique<RecordingChimePlayer>(&m_plays);
+    m_root = std::make_unique<AppRoot>(std::move(setup));
+    m_controller = &m_root->boards();
     m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
-    m_homeScreen = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_homeScreen);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
+    m_homeScreen = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_homeScreen, m_root->kitchen());
     m_window->resize(1280, 800);
     m_window->show();
     if (!QTest::qWaitFor(
@@ -183,9 +197,12 @@ void TestHomeHeader::chipShowsAFailedLiveFetch()
 
 void TestHomeHeader::chipIgnoresAnOlderFetchThatFailsLate()
 {
-    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
+    // The parts take their limits when made: the home opens again with a short time-out.
     const ShortRequestTimeout timeout(1);
     QCOMPARE(timeout.error(), QString());
+    closeHome();
+    QVERIFY(openHome(timeout.limits()));
+    QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
     QVERIFY(m_demo->clearRequests());
     // The first of two overlapping fetches gets no answer and times out after the
     // second one has brought the list: the list on show is current, the link is up.
@@ -251,7 +268,7 @@ void TestHomeHeader::chimeRingsOncePerRefreshWithNewTickets()
     QCOMPARE(m_plays.size(), 2);
 
     // At the volume the kitchen chose.
-    KitchenSettings::instance()->setChimeVolumePercent(40);
+    m_root->kitchen().setChimeVolumePercent(40);
     QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
     QCOMPARE(m_plays.size(), 3);
     QCOMPARE(m_plays.last(), Chime::linearVolume(40));
@@ -265,7 +282,7 @@ void TestHomeHeader::speakerButtonMutesAndTheChoiceIsKept()
     QCOMPARE(speaker->accessibleName(), QStringLiteral("Mute the new-order chime"));
 
     QTest::mouseClick(speaker, Qt::LeftButton);
-    QVERIFY(!KitchenSettings::instance()->chimeEnabled());
+    QVERIFY(!m_root->kitchen().chimeEnabled());
     QCOMPARE(speaker->accessibleName(), QStringLiteral("Turn the new-order chime on"));
     QCOMPARE(QSettings(KitchenSettings::defaultFilePath(), QSettings::IniFormat).value("chime").toString(),
              QStringLiteral("false"));
@@ -276,7 +293,7 @@ void TestHomeHeader::speakerButtonMutesAndTheChoiceIsKept()
     QCOMPARE(KitchenSettings(KitchenSettings::defaultFilePath()).chimeEnabled(), false);
 
     QTest::mouseClick(speaker, Qt::LeftButton);
-    QVERIFY(KitchenSettings::instance()->chimeEnabled());
+    QVERIFY(m_root->kitchen().chimeEnabled());
     QCOMPARE(speaker->accessibleName(), QStringLiteral("Mute the new-order chime"));
     QVERIFY(afterNextLiveFetch([this] { QVERIFY(createOrder(true)); }));
     QCOMPARE(m_plays.size(), 1);
@@ -292,7 +309,7 @@ void TestHomeHeader::aLoginStartsTheChimeAfresh()
     // …are simply there for the next login's home screen: no chime. The first home
     // screen stays under it (it is the root page) and has no say any more.
     HomeScreen *first = m_homeScreen;
-    m_homeScreen = qobject_cast<HomeScreen *>(createHomePage());
+    m_homeScreen = m_pages->homePage();
     QVERIFY(afterNextLiveFetch([&] { AppUtils::goToNextWithClearAllPage(first, m_homeScreen); }));
     QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
     QCOMPARE(m_window->pageStack()->rootPage(), first);
@@ -312,7 +329,7 @@ void TestHomeHeader::settingsSheetAppliesAtOnce()
     auto *sheet = m_window->findChild<KitchenSettingsSheet *>();
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->isVisible());
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_root->kitchen();
 
     // At the ends of their ranges the steppers go one way only.
     QVERIFY(!sheet->volumeStepper()->moreButton()->isEnabled());

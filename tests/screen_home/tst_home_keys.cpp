@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "constants/app_colors.h"
-#include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
@@ -13,10 +12,12 @@
 #include "screen/home/home_screen.h"
 #include "screen/home/undo_toasts.h"
 #include "screen/main_window.h"
-#include "settings/current_shop_id.h"
+#include "screen/page_factory.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 #include "ticket_json.h"
 
 #include <QJsonArray>
@@ -53,7 +54,7 @@ private:
     void setLive(const QList<int> &numbers, const QString &itemStatus = QStringLiteral("Pending"));
     void refetch();
     void press(const QString &keys);
-    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    HomeController *controller() const { return &m_root->boards(); }
     TicketBoard *board() const { return qobject_cast<KotTab *>(m_screen->board())->board(); }
     BoardView *view() const { return board()->view(); }
     QString selectedKot() const;
@@ -62,6 +63,8 @@ private:
     FakeClock m_clock;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_screen = nullptr;
     QByteArray m_live;
@@ -116,15 +119,15 @@ void TestHomeKeys::init()
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
     addresses.live = QStringLiteral("http://127.0.0.1:9"); // nothing listens
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
+    m_root = makeTestRoot(addresses);
 }
 
 void TestHomeKeys::cleanup()
 {
     m_window.reset();
     m_screen = nullptr;
-    ControllerRegistry::clear();
+    m_pages.reset();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
@@ -145,11 +148,11 @@ void TestHomeKeys::openHome(int tickets, const QSize &size)
             numbers << number;
         setLive(numbers);
     }
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     QSignalSpy changed(controller(), &HomeController::kotListChanged);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
-    m_screen = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_screen);
+    m_screen = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_screen, m_root->kitchen());
     m_window->resize(size);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -295,7 +298,7 @@ void TestHomeKeys::tabsAndPanelKeys()
     QTRY_VERIFY(qobject_cast<KotTab *>(m_screen->board()));
     QTRY_COMPARE(selectedKot(), QStringLiteral("KOT-2"));
 
-    KitchenSettings *settings = KitchenSettings::instance();
+    KitchenSettings *settings = &m_root->kitchen();
     const bool shown = settings->allDayCountsShown();
     press("A");
     QCOMPARE(settings->allDayCountsShown(), !shown);
@@ -330,7 +333,7 @@ void TestHomeKeys::keysLeaveDialogsAndTextFieldsAlone()
 
 void TestHomeKeys::finishToastsCountDownStackAndUndo()
 {
-    KitchenSettings::instance()->setUndoSeconds(60);
+    m_root->kitchen().setUndoSeconds(60);
     setLive({1, 2, 3}, QStringLiteral("Ready"));
     openHome(3, QSize(1024, 600));
     controller()->finishUndo()->setClock(m_clock);

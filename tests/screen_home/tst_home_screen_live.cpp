@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
@@ -9,9 +8,10 @@
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/main_window.h"
-#include "settings/current_shop_id.h"
-#include "settings/service_addresses.h"
+#include "screen/page_factory.h"
 #include "temp_home.h"
+#include "test_pages.h"
+#include "test_root.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,14 +52,13 @@ private:
     bool showsOrder(const QString &orderId) const;
     QString liveCaption() const { return m_homeScreen->tabAt(0)->caption(); }
     bool liveFetchSeen() const;
-    bool boardSettled() const
-    {
-        return liveBoardSettled(ControllerRegistry::find<HomeController>(), m_homeScreen->board());
-    }
+    bool boardSettled() const { return liveBoardSettled(&m_root->boards(), m_homeScreen->board()); }
 
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
+    std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_homeScreen = nullptr;
     std::unique_ptr<QSignalSpy> m_settled;
@@ -79,25 +78,25 @@ void TestHomeScreenLive::init()
     m_home = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
 }
 
 void TestHomeScreenLive::cleanup()
 {
     m_window.reset();
+    m_pages.reset();
     m_settled.reset();
-    ControllerRegistry::clear();
+    m_root.reset();
     m_demo.reset();
     m_home.reset();
 }
 
 HomeScreen *TestHomeScreenLive::openHome()
 {
-    auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
-    m_settled = std::make_unique<QSignalSpy>(controller, &HomeController::operationSettled);
-    m_homeScreen = new HomeScreen;
-    m_window = std::make_unique<MainWindow>(m_homeScreen);
+    m_root = makeTestRoot(m_demo->addresses(), kShop);
+    m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
+    m_settled = std::make_unique<QSignalSpy>(&m_root->boards(), &HomeController::operationSettled);
+    m_homeScreen = m_pages->homePage();
+    m_window = std::make_unique<MainWindow>(m_homeScreen, m_root->kitchen());
     m_window->resize(1600, 900);
     m_window->show();
     // The start-up's own live fetch and those that follow the link's coming up are
@@ -124,14 +123,14 @@ QString TestHomeScreenLive::createUnheardOrder()
 
 bool TestHomeScreenLive::showsOrder(const QString &orderId) const
 {
-    const TicketList &tickets = ControllerRegistry::find<HomeController>()->kotList();
+    const TicketList &tickets = m_root->boards().kotList();
     return std::any_of(tickets.begin(), tickets.end(),
                        [&](const auto &ticket) { return ticket->orderId.value_or(QString()) == orderId; });
 }
 
 int TestHomeScreenLive::refreshesForOneNewOrder()
 {
-    HomeController *controller = ControllerRegistry::find<HomeController>();
+    HomeController *controller = &m_root->boards();
     m_demo->clearRequests();
     if (m_demo->emitLive(kShop, QStringLiteral("new-order")) != 1)
         return -1;
@@ -211,7 +210,7 @@ void TestHomeScreenLive::boardCatchesUp()
     QFETCH(bool, stopLiveServer);
     HomeScreen *home = openHome();
     QVERIFY(hasConnections(1));
-    const int before = int(ControllerRegistry::find<HomeController>()->kotList().size());
+    const int before = int(m_root->boards().kotList().size());
     QCOMPARE(liveCaption(), QStringLiteral("KOT  (%1)").arg(before));
 
     if (stopLiveServer)

@@ -10,7 +10,9 @@
 #include "recording_http_server.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
+#include "settings/key_bindings.h"
 #include "settings/service_addresses.h"
+#include "test_services.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -36,6 +38,7 @@ private:
 
     FakeClock m_clock;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<TestServices> m_services;
 };
 
 namespace {
@@ -55,17 +58,18 @@ void TestOutboxSheet::init()
     ServiceAddresses addresses;
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
-    ServiceAddresses::setCurrent(addresses);
+    m_services = std::make_unique<TestServices>(addresses);
 }
 
 void TestOutboxSheet::cleanup()
 {
+    m_services.reset();
     m_backOffice.reset();
 }
 
 void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
 {
-    Outbox outbox(nullptr, Outbox::Timing{&m_clock, [] { return 0.0; }});
+    Outbox outbox(nullptr, *m_services, Outbox::Timing{&m_clock, [] { return 0.0; }});
     outbox.setStuckAfterMs(10 * 60 * 1000);
     auto *page = new QWidget;
     PageStack stack(page);
@@ -74,12 +78,12 @@ void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
     auto *badge = new OutboxBadge(&outbox, page);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
-    outbox.add(itemUpdate("KOT-7", "1", "Ready"));
+    outbox.add(itemUpdate("KOT-7", "1", "Ready", m_services->access().urls()));
     QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
     QCOMPARE(badge->text(), OutboxBadge::caption(1));
     QVERIFY(!badge->isAlarming());
 
-    auto *sheet = new OutboxSheet(&outbox);
+    auto *sheet = new OutboxSheet(&outbox, KeyBindings());
     stack.push(sheet);
     QTableWidget *table = sheet->table();
     QTRY_COMPARE(table->rowCount(), 1);
