@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
 #include "controller/outbox.h"
@@ -7,10 +6,10 @@
 #include "recording_http_server.h"
 #include "screen/boards/kot_actions.h"
 #include "screen/home/undo_toasts.h"
-#include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_root.h"
 #include "ticket_json.h"
 
 #include <QJsonObject>
@@ -40,7 +39,7 @@ private Q_SLOTS:
     void undoTooLateSaysSoAndLeavesTheBoard();
 
 private:
-    HomeController *controller() const { return ControllerRegistry::find<HomeController>(); }
+    HomeController *controller() const { return &m_root->boards(); }
     FinishUndo *undo() const { return controller()->finishUndo(); }
     void fetchLive();
     std::shared_ptr<OrderList> listed(const QString &kotId) const;
@@ -56,6 +55,7 @@ private:
     FakeClock m_clock;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<KotActions> m_actions;
 };
 
@@ -108,19 +108,20 @@ void TestFinishUndo::init()
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
     addresses.live = QStringLiteral("http://127.0.0.1:9");
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
-    ControllerRegistry::put(std::make_unique<Outbox>(nullptr, Outbox::Timing{&m_clock, [] { return 0.0; }}));
-    ControllerRegistry::put(std::make_unique<HomeController>(nullptr, m_clock));
-    KitchenSettings::instance()->setUndoSeconds(5);
-    m_actions = std::make_unique<KotActions>(controller(), nullptr, [] {});
+    // The program's parts, signed in to shop 42, on the test's clock without a spread.
+    AppRoot::Setup setup = testSetup(addresses);
+    setup.clock = &m_clock;
+    setup.retryJitter = [] { return 0.0; };
+    m_root = std::make_unique<AppRoot>(std::move(setup));
+    m_root->kitchen().setUndoSeconds(5);
+    m_actions = std::make_unique<KotActions>(controller(), m_root->kitchen(), m_root->shop(), nullptr, [] {});
     fetchLive();
 }
 
 void TestFinishUndo::cleanup()
 {
     m_actions.reset();
-    ControllerRegistry::clear();
+    m_root.reset();
     m_backOffice.reset();
     m_home.reset();
 }
@@ -294,7 +295,7 @@ void TestFinishUndo::noGraceSendsAtOnce()
     QFETCH(int, undoSeconds);
     QFETCH(QString, orderId);
     QFETCH(QStringList, sent);
-    KitchenSettings::instance()->setUndoSeconds(undoSeconds);
+    m_root->kitchen().setUndoSeconds(undoSeconds);
     m_backOffice->clearRequests();
     const auto &list = controller()->kotList();
     const auto record =

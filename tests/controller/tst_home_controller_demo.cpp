@@ -2,9 +2,9 @@
 #include "controller/home_controller.h"
 #include "controller/ticket_order.h"
 #include "demo_backoffice.h"
-#include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_root.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -32,7 +32,9 @@ private:
 
     TempHome m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
-    std::unique_ptr<HomeController> m_controller;
+    // The program's parts, signed in to the shop; the changes stay in memory.
+    std::unique_ptr<AppRoot> m_root;
+    HomeController *m_controller = nullptr;
     std::unique_ptr<QSignalSpy> m_settled;
 };
 
@@ -52,16 +54,16 @@ void TestHomeControllerDemo::initTestCase()
 {
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(kShop);
-    m_controller = std::make_unique<HomeController>();
-    m_settled = std::make_unique<QSignalSpy>(m_controller.get(), &HomeController::operationSettled);
+    m_root = makeTestRoot(m_demo->addresses(), kShop);
+    m_controller = &m_root->boards();
+    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
 }
 
 void TestHomeControllerDemo::cleanupTestCase()
 {
     m_settled.reset();
-    m_controller.reset();
+    m_controller = nullptr;
+    m_root.reset();
     m_demo.reset();
 }
 

@@ -5,12 +5,12 @@
 #include "model/ticket_key.h"
 #include "network/api_service.h"
 #include "network/back_office_urls.h"
-#include "network/network_access.h"
 #include "offline_store/frame_codec.h"
 #include "offline_store/outbox_store.h"
 #include "outbox_records.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
+#include "test_services.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,11 +72,17 @@ private:
     QString dataPath() const { return m_folder->path() + QStringLiteral("/outbox.store"); }
     QList<QByteArray> updateTargets() const;
     static void waitForLoad(const Outbox &outbox);
+    // A change for the test's own back office.
+    OutboxRecord itemUpdate(const QString &kotId, const QString &itemId, const QString &word) const
+    {
+        return ::itemUpdate(kotId, itemId, word, m_services->access().urls());
+    }
 
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
     std::unique_ptr<RecordingHttpServer> m_notify;
+    std::unique_ptr<TestServices> m_services;
 };
 
 namespace {
@@ -112,13 +118,14 @@ void TestOutbox::init()
     ServiceAddresses addresses;
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_notify->baseUrl();
-    ServiceAddresses::setCurrent(addresses);
+    m_services = std::make_unique<TestServices>(addresses);
     // Every console line a test expects, it names.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 }
 
 void TestOutbox::cleanup()
 {
+    m_services.reset();
     m_backOffice.reset();
     m_notify.reset();
     m_folder.reset();
@@ -189,7 +196,7 @@ void TestOutbox::failedChangeWaitsForItsRetry()
     m_backOffice->setScript(
         [&failures](const RecordingHttpServer::Request &) { return withStatus(failures-- > 0 ? 503 : 200); });
     m_clock->jitter = 0.5;
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     QTest::ignoreMessage(QtWarningMsg, "\"KOT-1\": \"Burger\" → Ready waits for the back office (the server "
                                        "answered with status 503); it is sent again until it arrives");
@@ -226,7 +233,7 @@ void TestOutbox::successElsewhereBringsRetriesForward()
     m_backOffice->setScript([&down](const RecordingHttpServer::Request &request) {
         return withStatus(down && request.path() == kUpdatePath ? 500 : 200);
     });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-1\": \"Burger\" → Ready waits for "
                                                                          "the back office")));
     outbox.add(itemUpdate("KOT-1", "77", "Ready"));
@@ -239,7 +246,8 @@ void TestOutbox::successElsewhereBringsRetriesForward()
     down = false;
 
     // The notification service being there says nothing about the back office.
-    ApiService api(NetworkAccess::shared().manager());
+    // A request of the program's own: through its network access, told to its success feed.
+    ApiService api(m_services->network().manager(), m_services->successes());
     bool answered = false;
     api.sendChange(SuccessFeed::Service::Notification, "POST", m_notify->baseUrl() + "/ping", "{}",
                    [&answered](const ApiResult &) { answered = true; });
@@ -264,7 +272,7 @@ void TestOutbox::ticketsKeepTheirOrderAndDontWaitForEachOther()
     m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
         return withStatus(200, request.target.contains("kot_id=KOT-1&") && request.target.contains("item_id=1&"));
     });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     outbox.add(itemUpdate("KOT-1", "1", "Ready"));
     outbox.add(itemUpdate("KOT-1", "2", "Ready"));
     outbox.add(itemUpdate("KOT-2", "3", "Ready"));
@@ -289,7 +297,7 @@ void TestOutbox::refusalDropsTheChange()
     m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
         return withStatus(request.target.contains("item_id=1&") ? 409 : 200);
     });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     QSignalSpy refused(&outbox, &Outbox::refused);
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     const OutboxRecord first = itemUpdate("KOT-1", "1", "Ready");
@@ -314,7 +322,7 @@ void TestOutbox::refusalDropsTheChange()
 void TestOutbox::notificationsGoInALineOfTheirOwn()
 {
     m_notify->setAnswer("/api/v1/order", withStatus(500));
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     QTest::ignoreMessage(QtWarningMsg, "erroe : the server answered with status 500");
     outbox.add(itemUpdate("KOT-1", "1", "Ready"));
@@ -338,7 +346,7 @@ void TestOutbox::notificationsGoInALineOfTheirOwn()
 
 void TestOutbox::heldChangesWaitUntilReleased()
 {
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     auto sentFor = [this](const QString &kotId) {
         int count = 0;
@@ -383,7 +391,7 @@ void TestOutbox::holdsAreEachTheirOwn()
 {
     // Two finishes of the same ticket, each under its own hold: the end of the first
     // sends the first alone, and the second can still be taken back whole.
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     QSignalSpy delivered(&outbox, &Outbox::delivered);
     const quint64 earlier = outbox.hold(5000);
     outbox.add(itemUpdate("KOT-1", "1", "Served"), earlier);
@@ -416,7 +424,7 @@ void TestOutbox::holdsRunOnTheSteadyClock_data()
 void TestOutbox::holdsRunOnTheSteadyClock()
 {
     QFETCH(qint64, wallStep);
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     outbox.add(itemUpdate("KOT-1", "1", "Served"), outbox.hold(5000));
 
     // A step of the system time neither sends the held change early...
@@ -440,7 +448,7 @@ void TestOutbox::droppingAHoldThatRanOutTakesNothingBack()
     m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
         return withStatus(200, request.target.contains("item_id=1&"));
     });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     const quint64 hold = outbox.hold(5000);
     outbox.add(itemUpdate("KOT-1", "1", "Served"), hold);
     outbox.add(itemUpdate("KOT-1", "2", "Served"), hold);
@@ -458,7 +466,7 @@ void TestOutbox::droppingAHoldThatRanOutTakesNothingBack()
 void TestOutbox::failingChangeBecomesStuck()
 {
     m_backOffice->setScript([](const RecordingHttpServer::Request &) { return withStatus(503); });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     outbox.setStuckAfterMs(10 * 60 * 1000);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
     outbox.add(itemUpdate("KOT-1", "1", "Ready"));
@@ -488,7 +496,7 @@ void TestOutbox::stuckChangeCanBeDiscardedOrTriedAgain()
         const bool stuck = request.target.contains("kot_id=KOT-1&") && request.target.contains("item_id=1&");
         return withStatus(stuck ? 302 : 200);
     });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     outbox.setStuckAfterMs(60 * 1000);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
     outbox.add(itemUpdate("KOT-1", "1", "Ready"));
@@ -526,7 +534,7 @@ void TestOutbox::ticketsAreKeptApartByOrder()
     m_backOffice->setScript([](const RecordingHttpServer::Request &request) {
         return withStatus(200, request.target.contains("order_id=101&"));
     });
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     OutboxRecord first = itemUpdate("KOT-1", "1", "Ready");
     OutboxRecord second = itemUpdate("KOT-1", "1", "Served");
     second.orderId = QStringLiteral("201");
@@ -545,7 +553,7 @@ void TestOutbox::ticketsAreKeptApartByOrder()
 
 void TestOutbox::pausedOutboxKeepsItsChanges()
 {
-    Outbox outbox(nullptr, timing());
+    Outbox outbox(nullptr, *m_services, timing());
     outbox.setSending(false);
     outbox.add(itemUpdate("KOT-1", "1", "Ready"));
     QCoreApplication::processEvents();
@@ -567,7 +575,7 @@ void TestOutbox::changeIsOnDiskBeforeItIsSent()
         onDisk = file.open(QIODevice::ReadOnly) && file.readAll().contains(change.url.toUtf8());
         return withStatus(200);
     });
-    Outbox outbox(store(), timing());
+    Outbox outbox(store(), *m_services, timing());
     outbox.add(change);
     QTRY_VERIFY(onDisk.has_value());
     QVERIFY(*onDisk);
@@ -578,7 +586,7 @@ void TestOutbox::restartSendsWhatWasLeft()
 {
     m_backOffice->setScript([](const RecordingHttpServer::Request &) { return withStatus(502); });
     {
-        Outbox outbox(store(), timing());
+        Outbox outbox(store(), *m_services, timing());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-1\": \"Burger\" → Ready waits")));
         outbox.add(itemUpdate("KOT-1", "1", "Ready"));
         outbox.add(itemUpdate("KOT-1", "2", "Ready"));
@@ -589,7 +597,7 @@ void TestOutbox::restartSendsWhatWasLeft()
     // in their order once sending runs.
     m_backOffice->setScript({});
     m_clock->wall += 60000;
-    Outbox outbox(store(), timing());
+    Outbox outbox(store(), *m_services, timing());
     outbox.setSending(false);
     waitForLoad(outbox);
     const QList<Outbox::Entry> entries = outbox.entries();
@@ -612,7 +620,7 @@ void TestOutbox::restartSendsHeldChangesAtOnce()
 {
     const OutboxRecord held = itemUpdate("KOT-1", "1", "Served");
     {
-        Outbox outbox(store(), timing());
+        Outbox outbox(store(), *m_services, timing());
         outbox.add(held, outbox.hold(5000));
         const auto onDisk = [this, &held] {
             QFile file(dataPath());
@@ -625,7 +633,7 @@ void TestOutbox::restartSendsHeldChangesAtOnce()
 
     // Stopped within the hold: nobody can take the change back any more, so it goes
     // as soon as it is read back, though its hold is not over.
-    Outbox outbox(store(), timing());
+    Outbox outbox(store(), *m_services, timing());
     outbox.setSending(false);
     waitForLoad(outbox);
     QCOMPARE(outbox.entries().first().record.holdUntilMs, qint64(0));
@@ -651,7 +659,7 @@ void TestOutbox::unknownKindsAreKeptAndNeverSent()
                                                                  "can't send; they stay in the file as they are")
                                                       .arg(dataPath())));
     {
-        Outbox outbox(store(), timing());
+        Outbox outbox(store(), *m_services, timing());
         waitForLoad(outbox);
         QCOMPARE(outbox.size(), 1);
         QTRY_COMPARE(m_notify->requests().size(), 1);
@@ -685,7 +693,7 @@ void TestOutbox::damagedChangeCostsNoLaterOne()
                                         .arg(before.size())
                                         .arg(damaged.size())
                                         .arg(before.size() + damaged.size())));
-    Outbox outbox(store(), timing());
+    Outbox outbox(store(), *m_services, timing());
     waitForLoad(outbox);
     QCOMPARE(outbox.size(), 2);
     QTRY_COMPARE(outbox.size(), 0);

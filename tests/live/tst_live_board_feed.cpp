@@ -4,9 +4,9 @@
 #include "live/live_channel.h"
 #include "live/socket_io_client.h"
 #include "live/socket_io_url.h"
-#include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
 #include "temp_home.h"
+#include "test_root.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -45,11 +45,10 @@ void TestLiveBoardFeed::generatedOrderReachesTheBoard()
     options.orderIntervalSeconds = 0.3;
     DemoBackOffice demo(options);
     QVERIFY2(demo.isRunning(), qPrintable(demo.errorString()));
-    ServiceAddresses::setCurrent(demo.addresses());
-    setCurrentShopId(kShop);
+    const std::unique_ptr<AppRoot> root = makeTestRoot(demo.addresses(), kShop);
 
-    HomeController controller;
-    LiveChannel channel(nullptr);
+    HomeController &controller = root->boards();
+    LiveChannel channel(root->services().addresses().live, root->shop(), nullptr);
     connect(&channel, &LiveChannel::newOrder, &controller, &HomeController::getSocketData);
     // A second link on the same shop reads the events' payloads, which the board
     // ignores, to learn which order is new.

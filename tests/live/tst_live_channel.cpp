@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/live_channel.h"
-#include "settings/current_shop_id.h"
 #include "settings/service_addresses.h"
+#include "settings/shop_context.h"
 #include "silent_listener.h"
 #include "socket_server_process.h"
 
@@ -35,6 +35,8 @@ private:
                                              const SocketIoOptions &options = {});
 
     SocketServerProcess m_server;
+    // The shop the channels open for; it outlives each of them.
+    ShopContext m_shop;
 };
 
 using State = SocketIoClient::State;
@@ -42,11 +44,8 @@ using State = SocketIoClient::State;
 std::unique_ptr<LiveChannel> TestLiveChannel::openChannel(const SocketServerProcess &server, const QString &shopId,
                                                           const SocketIoOptions &options)
 {
-    ServiceAddresses addresses;
-    addresses.live = server.address();
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(shopId);
-    auto channel = std::make_unique<LiveChannel>(nullptr, options);
+    m_shop.setShopId(shopId);
+    auto channel = std::make_unique<LiveChannel>(server.address(), m_shop, nullptr, options);
     channel->open();
     return channel;
 }
@@ -138,10 +137,8 @@ void TestLiveChannel::events()
 void TestLiveChannel::ownerGoneClosesTheLink()
 {
     auto owner = std::make_unique<QObject>();
-    ServiceAddresses addresses;
-    addresses.live = m_server.address();
-    ServiceAddresses::setCurrent(addresses);
-    auto *channel = new LiveChannel(owner.get());
+    m_shop.setShopId(QStringLiteral("42"));
+    auto *channel = new LiveChannel(m_server.address(), m_shop, owner.get());
     channel->open();
     QTRY_COMPARE(channel->state(), State::Connected);
     const QString id = m_server.reports(QStringLiteral("connection")).last().value(QStringLiteral("id")).toString();
@@ -281,11 +278,8 @@ void TestLiveChannel::saysWhenToCatchUp()
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     }
-    ServiceAddresses addresses;
-    addresses.live = address;
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
-    LiveChannel channel(nullptr, SocketIoOptions{100, 500, 0.5, 5000});
+    m_shop.setShopId(QStringLiteral("42"));
+    LiveChannel channel(address, m_shop, nullptr, SocketIoOptions{100, 500, 0.5, 5000});
     QSignalSpy connected(&channel, &LiveChannel::connected);
     QSignalSpy notConnected(&channel, &LiveChannel::notConnectedAfterOpen);
     QElapsedTimer sinceOpen;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/live_channel.h"
 #include "live/live_link_status.h"
+#include "settings/shop_context.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -48,6 +49,8 @@ private:
 
     QDateTime m_now;
     std::unique_ptr<LiveLinkStatus> m_status;
+    // The channels are never opened: their signals are sent by the test.
+    const ShopContext m_shop{QStringLiteral("42")};
     QObject m_owner;
     QList<LiveChannel *> m_channels;
 };
@@ -74,7 +77,7 @@ void TestLiveLinkStatus::run(const Step &step)
     LiveChannel *channel = m_channels.value(step.channel);
     switch (step.event) {
     case Event::Watch:
-        m_channels.append(new LiveChannel(&m_owner));
+        m_channels.append(new LiveChannel(QString(), m_shop, &m_owner));
         m_status->watch(m_channels.last());
         break;
     case Event::Up: Q_EMIT channel->stateChanged(State::Connected); break;

@@ -4,6 +4,7 @@
 #include "network/back_office_time.h"
 #include "network/back_office_urls.h"
 #include "network/network_access.h"
+#include "network/success_feed.h"
 #include "recording_http_server.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
@@ -52,6 +53,9 @@ private:
     // One for every case, as the program has one: a request must not carry anything
     // of an earlier one on the same manager.
     NetworkAccess m_network;
+    SuccessFeed m_successes;
+    // The addresses of the recording server.
+    BackOfficeUrls m_urls;
 };
 
 namespace {
@@ -101,7 +105,7 @@ void TestApiService::initTestCase()
     ServiceAddresses addresses;
     addresses.backOffice = m_server.baseUrl();
     addresses.notify = m_server.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
+    m_urls = BackOfficeUrls(addresses);
 }
 
 void TestApiService::init()
@@ -154,36 +158,36 @@ void TestApiService::urlArrivesExactly_data()
     const QString odd = QStringLiteral("a&b=c+d#e%f g/h:i?j");
     const QByteArray oddEncoded = "a%26b%3Dc%2Bd%23e%25f%20g%2Fh%3Ai%3Fj";
 
-    QTest::newRow("status list") << QByteArray("GET") << BackOfficeUrls::ordersForStatus("42", "3")
+    QTest::newRow("status list") << QByteArray("GET") << m_urls.ordersForStatus("42", "3")
                                  << QByteArray("/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=3");
-    QTest::newRow("status 5 has no status id") << QByteArray("GET") << BackOfficeUrls::ordersForStatus("42", "5")
+    QTest::newRow("status 5 has no status id") << QByteArray("GET") << m_urls.ordersForStatus("42", "5")
                                                << QByteArray("/api/MenuMaster/GetCancelledPosKot?shop_id=42");
-    QTest::newRow("live list keeps ?&") << QByteArray("GET") << BackOfficeUrls::liveOrders("42")
+    QTest::newRow("live list keeps ?&") << QByteArray("GET") << m_urls.liveOrders("42")
                                         << QByteArray("/api/MenuMaster/GetPoskotForShop?&shop_id=42");
-    QTest::newRow("empty shop id") << QByteArray("GET") << BackOfficeUrls::ordersForStatus("", "1")
+    QTest::newRow("empty shop id") << QByteArray("GET") << m_urls.ordersForStatus("", "1")
                                    << QByteArray("/api/MenuMaster/GetPoskotOrderByStatus?shop_id=&status_id=1");
-    QTest::newRow("reserved characters") << QByteArray("GET") << BackOfficeUrls::ordersForStatus(odd, "0")
+    QTest::newRow("reserved characters") << QByteArray("GET") << m_urls.ordersForStatus(odd, "0")
                                          << "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=" + oddEncoded
                                                 + "&status_id=0";
     QTest::newRow("every printable and non-ASCII")
-        << QByteArray("GET") << BackOfficeUrls::liveOrders(everyPrintableCharacter())
+        << QByteArray("GET") << m_urls.liveOrders(everyPrintableCharacter())
         << "/api/MenuMaster/GetPoskotForShop?&shop_id=" + expectedEncoding(everyPrintableCharacter());
-    QTest::newRow("item update") << QByteArray("POST") << BackOfficeUrls::updateOrder("KOT-7", "O 1", odd, 2, "42")
+    QTest::newRow("item update") << QByteArray("POST") << m_urls.updateOrder("KOT-7", "O 1", odd, 2, "42")
                                  << "/api/MenuMaster/updatePoskotOrder?kot_id=KOT-7&order_id=O%201&item_id="
                                         + oddEncoded + "&item_status=2&shop_id=42";
     QTest::newRow("whole-ticket update")
-        << QByteArray("POST") << BackOfficeUrls::updateOrder("KOT-7", "1041", "", 3, "")
+        << QByteArray("POST") << m_urls.updateOrder("KOT-7", "1041", "", 3, "")
         << QByteArray("/api/MenuMaster/updatePoskotOrder?kot_id=KOT-7&order_id=1041&item_id=&item_status=3&shop_id=");
     QTest::newRow("end time") << QByteArray("GET")
-                              << BackOfficeUrls::updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318")
+                              << m_urls.updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318")
                               << QByteArray("/api/MenuMaster/updatePoskotEndTime?order_id=1041&kot_id=KOT-7&shop_id=42"
                                             "&end_time=2026-12-14%2010%3A29%3A42.318");
     QTest::newRow("login") << QByteArray("GET")
-                           << BackOfficeUrls::login("Ann+K@x.test ", kPassword, "2026-12-14 10:29:42.318204")
+                           << m_urls.login("Ann+K@x.test ", kPassword, "2026-12-14 10:29:42.318204")
                            << QByteArray("/api/UserMaster/AdminUserPOSLogin?email_id=Ann%2BK%40x.test%20"
                                          "&pwd=Tea%20%26%20Toast%3D4%2B2&device_type=2&device_id"
                                          "&login_datetime=2026-12-14%2010%3A29%3A42.318204");
-    QTest::newRow("terminal list") << QByteArray("GET") << BackOfficeUrls::terminalList("HB-07")
+    QTest::newRow("terminal list") << QByteArray("GET") << m_urls.terminalList("HB-07")
                                    << QByteArray("/api/KdsTerminalsSetting/GetAllTerminalListKDSForShop?shop_id=HB-07");
 }
 
@@ -193,7 +197,7 @@ void TestApiService::urlArrivesExactly()
     QFETCH(QString, url);
     QFETCH(QByteArray, expectedTarget);
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     bool done = false;
     if (method == "POST")
         api.postData(QJsonObject(), url, [&](const ApiResult &result) { done = result.ok; });
@@ -214,9 +218,10 @@ void TestApiService::urlArrivesExactly()
 
 void TestApiService::ownTimeRequests()
 {
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     bool finished = false;
-    api.loginUser("ann@x.test", kPassword, [&](const ApiResult &result) { finished = result.ok; });
+    api.loginUser(m_urls.login("ann@x.test", kPassword, BackOfficeTime::now()), kPassword,
+                  [&](const ApiResult &result) { finished = result.ok; });
     QTRY_VERIFY(finished);
 
     const auto login = m_server.requestsTo("/api/UserMaster/AdminUserPOSLogin");
@@ -277,7 +282,7 @@ void TestApiService::answer()
     answer.extraHeaders = {{"Location", m_server.baseUrl().toLatin1() + "/elsewhere"}};
     m_server.setAnswer("/answer", answer);
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     const ApiResult result = get(api, m_server.baseUrl() + "/answer");
     QCOMPARE(result.status, status);
     QCOMPARE(result.ok, !expectedBody.isUndefined());
@@ -299,7 +304,7 @@ void TestApiService::postedAnswerIsNotRead()
     refused.status = 400;
     m_server.setAnswer("/refused", refused);
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     std::optional<ApiResult> stored;
     std::optional<ApiResult> rejected;
     api.postData(QJsonObject(), m_server.baseUrl() + "/stored", [&](const ApiResult &r) { stored = r; });
@@ -316,15 +321,15 @@ void TestApiService::changeIsSentAsRecorded()
     RecordingHttpServer::Answer broken;
     broken.body = "not json";
     m_server.setAnswer("/api/MenuMaster/updatePoskotEndTime", broken);
-    const QString endTime = BackOfficeUrls::updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318");
+    const QString endTime = m_urls.updateEndTime("1041", "KOT-7", "42", "2026-12-14 10:29:42.318");
     const QByteArray body = ApiService::notificationBody("1041", "42");
     QCOMPARE(body, QByteArray(R"({"shopId":"42","orderId":"1041"})"));
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     std::optional<ApiResult> got;
     std::optional<ApiResult> posted;
     api.sendChange(SuccessFeed::Service::BackOffice, "GET", endTime, {}, [&](const ApiResult &r) { got = r; });
-    api.sendChange(SuccessFeed::Service::Notification, "POST", BackOfficeUrls::orderNotification(), body,
+    api.sendChange(SuccessFeed::Service::Notification, "POST", m_urls.orderNotification(), body,
                    [&](const ApiResult &r) { posted = r; });
     QTRY_VERIFY(got && posted);
     QVERIFY2(got->ok, qPrintable(got->error));
@@ -346,9 +351,9 @@ void TestApiService::successesAreReported()
     RecordingHttpServer::Answer refused;
     refused.status = 409;
     m_server.setAnswer("/refused", refused);
-    QSignalSpy reached(SuccessFeed::instance(), &SuccessFeed::succeeded);
+    QSignalSpy reached(&m_successes, &SuccessFeed::succeeded);
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     QVERIFY(get(api, m_server.baseUrl() + "/fine").ok);
     QVERIFY(!get(api, m_server.baseUrl() + "/refused").ok);
     bool done = false;
@@ -378,20 +383,19 @@ void TestApiService::loginErrorsHoldNoPassword()
     QFETCH(QString, backOffice);
     QFETCH(int, status);
 
-    const ServiceAddresses saved = ServiceAddresses::current();
-    ServiceAddresses addresses = saved;
+    ServiceAddresses addresses = m_urls.addresses();
     if (!backOffice.isEmpty())
         addresses.backOffice = backOffice;
-    ServiceAddresses::setCurrent(addresses);
+    const BackOfficeUrls urls(addresses);
     RecordingHttpServer::Answer answer;
     answer.status = status;
     m_server.setAnswer("/api/UserMaster/AdminUserPOSLogin", answer);
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     std::optional<ApiResult> result;
-    api.loginUser("ann@x.test", kPassword, [&](const ApiResult &r) { result = r; });
+    api.loginUser(urls.login("ann@x.test", kPassword, BackOfficeTime::now()), kPassword,
+                  [&](const ApiResult &r) { result = r; });
     QTRY_VERIFY(result.has_value());
-    ServiceAddresses::setCurrent(saved);
 
     QVERIFY(!result->ok);
     QVERIFY(!result->error.isEmpty());
@@ -405,7 +409,7 @@ void TestApiService::requestsShareNoCookies()
     withCookie.extraHeaders = {{"Set-Cookie", "session=abc; Path=/"}};
     m_server.setAnswer("/first", withCookie);
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     QVERIFY(get(api, m_server.baseUrl() + "/first").ok);
     QVERIFY(get(api, m_server.baseUrl() + "/second").ok);
     QCOMPARE(m_server.requests().size(), 2);
@@ -424,15 +428,14 @@ void TestApiService::silentServerTimesOut()
     QFETCH(QString, operation);
     SilentListener silent;
     QVERIFY(silent.isListening());
-    const ServiceAddresses saved = ServiceAddresses::current();
     ServiceAddresses addresses;
     addresses.backOffice = silent.baseUrl();
     addresses.notify = silent.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
+    const BackOfficeUrls urls(addresses);
     const ShortRequestTimeout timeout(1);
     QCOMPARE(timeout.error(), QString());
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes, timeout.limits());
     QCOMPARE(api.transferTimeout(), std::chrono::milliseconds(1000));
     const QString timedOut = QStringLiteral("timed out: no answer for 1 s");
     std::optional<ApiResult> result;
@@ -444,12 +447,11 @@ void TestApiService::silentServerTimesOut()
     else if (operation == QLatin1String("postData"))
         api.postData({}, silent.baseUrl() + QStringLiteral("/x"), keep);
     else if (operation == QLatin1String("loginUser"))
-        api.loginUser("a@b.c", kPassword, keep);
+        api.loginUser(urls.login("a@b.c", kPassword, BackOfficeTime::now()), kPassword, keep);
     else
-        api.sendChange(SuccessFeed::Service::Notification, "POST", BackOfficeUrls::orderNotification(), "{}", keep);
+        api.sendChange(SuccessFeed::Service::Notification, "POST", urls.orderNotification(), "{}", keep);
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
     const qint64 elapsed = clock.elapsed();
-    ServiceAddresses::setCurrent(saved);
 
     // Like a server that could not be reached: no status, and the words say why.
     QVERIFY(!result->ok);
@@ -477,10 +479,9 @@ void TestApiService::backOfficeRestartedBetweenRequests()
     QFETCH(QString, operation);
     DemoBackOffice demo;
     QVERIFY2(demo.isRunning(), qPrintable(demo.errorString()));
-    const ServiceAddresses saved = ServiceAddresses::current();
-    ServiceAddresses::setCurrent(demo.addresses());
+    const BackOfficeUrls urls(demo.addresses());
 
-    ApiService api(m_network.manager());
+    ApiService api(m_network.manager(), m_successes);
     std::optional<ApiResult> result;
     const auto keep = [&](const ApiResult &r) { result = r; };
     for (int round = 0; round < 3; ++round) {
@@ -489,12 +490,12 @@ void TestApiService::backOfficeRestartedBetweenRequests()
         result.reset();
         const QString shop = QStringLiteral("42");
         if (operation == QLatin1String("list")) {
-            api.getData(BackOfficeUrls::liveOrders(shop), keep);
+            api.getData(urls.liveOrders(shop), keep);
         } else if (operation == QLatin1String("change")) {
             api.sendChange(SuccessFeed::Service::BackOffice, "POST",
-                           BackOfficeUrls::updateOrder("KOT-203", "1043", "111", 2, shop), "{}", keep);
+                           urls.updateOrder("KOT-203", "1043", "111", 2, shop), "{}", keep);
         } else {
-            api.sendChange(SuccessFeed::Service::Notification, "POST", BackOfficeUrls::orderNotification(),
+            api.sendChange(SuccessFeed::Service::Notification, "POST", urls.orderNotification(),
                            ApiService::notificationBody("1043", shop), keep);
         }
         QTRY_VERIFY(result.has_value());
@@ -502,7 +503,6 @@ void TestApiService::backOfficeRestartedBetweenRequests()
         QCOMPARE(
             demo.requests({{QStringLiteral("method"), operation == QLatin1String("list") ? "GET" : "POST"}}).size(), 1);
     }
-    ServiceAddresses::setCurrent(saved);
 }
 
 QTEST_GUILESS_MAIN(TestApiService)

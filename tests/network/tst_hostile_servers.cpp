@@ -4,20 +4,27 @@
 #include "controller/outbox.h"
 #include "hostile_http_server.h"
 #include "network/api_service.h"
+#include "network/back_office_time.h"
+#include "network/back_office_urls.h"
 #include "network/network_access.h"
+#include "network/service_access.h"
+#include "network/success_feed.h"
 #include "outbox_records.h"
 #include "recording_http_server.h"
-#include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
-#include "short_request_timeout.h"
+#include "settings/service_settings.h"
+#include "settings/shop_context.h"
 #include "silent_listener.h"
+#include "startup/app_root.h"
 #include "temp_home.h"
+#include "test_services.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <optional>
 
@@ -46,9 +53,15 @@ private Q_SLOTS:
     void requesterGoneMidRequest();
 
 private:
+    // The services at `addresses`, on the one network access of every case.
+    ServiceAccess services(const ServiceAddresses &addresses)
+    {
+        return ServiceAccess(m_network, m_successes, RequestLimits(), addresses);
+    }
+
     std::optional<TempHome> m_home;
-    ServiceAddresses m_savedAddresses;
     NetworkAccess m_network;
+    SuccessFeed m_successes;
 };
 
 using Plan = HostileHttpServer::Plan;
@@ -105,7 +118,7 @@ ApiResult send(ApiService &api, const QString &operation, const QString &url)
     else if (operation == QLatin1String("postData"))
         api.postData(QJsonObject{{"a", 1}}, url, keep);
     else if (operation == QLatin1String("loginUser"))
-        api.loginUser(QStringLiteral("a@b.c"), QStringLiteral("pw"), keep);
+        api.loginUser(url, QStringLiteral("pw"), keep);
     else
         api.sendChange(SuccessFeed::Service::Notification, "POST", url, "{}", keep);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000); }();
@@ -117,12 +130,10 @@ ApiResult send(ApiService &api, const QString &operation, const QString &url)
 void TestHostileServers::init()
 {
     m_home.emplace();
-    m_savedAddresses = ServiceAddresses::current();
 }
 
 void TestHostileServers::cleanup()
 {
-    ServiceAddresses::setCurrent(m_savedAddresses);
     m_home.reset();
 }
 
@@ -165,7 +176,7 @@ void TestHostileServers::answerOverTheCap()
     HostileHttpServer server;
     QVERIFY(server.isListening());
     server.setPlan(plan);
-    ApiService api(m_network.manager(), cap == kDefaultCap ? RequestLimits::current() : quickLimits(cap));
+    ApiService api(m_network.manager(), m_successes, cap == kDefaultCap ? RequestLimits() : quickLimits(cap));
     QCOMPARE(api.limits().maxAnswerBytes, cap);
 
     const ApiResult result = send(api, operation, server.baseUrl() + QStringLiteral("/list"));
@@ -199,12 +210,15 @@ void TestHostileServers::tricklingAnswerMeetsTheDeadline()
     server.setPlan(trickling(headTrickles));
     ServiceAddresses addresses;
     addresses.backOffice = addresses.notify = server.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
-    ApiService api(m_network.manager(), quickLimits());
+    const QString url =
+        operation == QLatin1String("loginUser")
+            ? BackOfficeUrls(addresses).login(QStringLiteral("a@b.c"), QStringLiteral("pw"), BackOfficeTime::now())
+            : server.baseUrl() + QStringLiteral("/slow");
+    ApiService api(m_network.manager(), m_successes, quickLimits());
 
     QElapsedTimer clock;
     clock.start();
-    const ApiResult result = send(api, operation, server.baseUrl() + QStringLiteral("/slow"));
+    const ApiResult result = send(api, operation, url);
     const qint64 elapsed = clock.elapsed();
     // Like a server that did not answer, even where the status had come: for the
     // outbox a change to send again, for the login "did not answer".
@@ -217,12 +231,16 @@ void TestHostileServers::tricklingAnswerMeetsTheDeadline()
 
 void TestHostileServers::limitsFollowTheSettings()
 {
-    const ShortRequestTimeout timeout(2);
-    QCOMPARE(timeout.error(), QString());
-    const ApiService api(m_network.manager());
-    QCOMPARE(api.limits().transferTimeout, std::chrono::milliseconds(2000));
-    QCOMPARE(api.limits().deadline, std::chrono::milliseconds(2000 * RequestTimeout::deadlineFactor));
-    QCOMPARE(api.limits().maxAnswerBytes, 64 * kMiB);
+    // The time-out as a user sets it, taken in by the program's parts as start-up makes them.
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS"), QStringLiteral("2"));
+    const ServiceSettings::Result settings = ServiceSettings::resolve(QString(), environment, {});
+    QCOMPARE(settings.error, QString());
+    AppRoot root(AppRoot::setupFrom(settings, StartupSequence::Outcome(), nullptr));
+    const std::unique_ptr<ApiService> api(root.services().newApiService(nullptr));
+    QCOMPARE(api->limits().transferTimeout, std::chrono::milliseconds(2000));
+    QCOMPARE(api->limits().deadline, std::chrono::milliseconds(2000 * RequestTimeout::deadlineFactor));
+    QCOMPARE(api->limits().maxAnswerBytes, 64 * kMiB);
 }
 
 void TestHostileServers::signInAgainstHostileServer_data()
@@ -248,8 +266,9 @@ void TestHostileServers::signInAgainstHostileServer()
     server.setPlan(plan);
     ServiceAddresses addresses;
     addresses.backOffice = server.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
-    LoginController controller(m_network.manager());
+    ServiceAccess services = this->services(addresses);
+    ShopContext shop;
+    LoginController controller(services, shop, nullptr);
     controller.setRequestLimits(quickLimits());
 
     QStringList shown;
@@ -295,8 +314,9 @@ void TestHostileServers::terminalListFromHostileServer()
     server.setPlan(plan);
     ServiceAddresses addresses;
     addresses.backOffice = server.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
-    LoginController controller(m_network.manager());
+    ServiceAccess services = this->services(addresses);
+    ShopContext shop;
+    LoginController controller(services, shop, nullptr);
     controller.setRequestLimits(quickLimits());
 
     std::optional<LoginController::TerminalListAnswer> answer;
@@ -336,8 +356,9 @@ void TestHostileServers::shopIdNumbers()
     server.setAnswer("/api/UserMaster/AdminUserPOSLogin", login);
     ServiceAddresses addresses;
     addresses.backOffice = server.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
-    LoginController controller(m_network.manager());
+    ServiceAccess services = this->services(addresses);
+    ShopContext shop;
+    LoginController controller(services, shop, nullptr);
 
     bool home = false;
     bool finished = false;
@@ -372,10 +393,12 @@ void TestHostileServers::requesterGoneMidRequest()
     ServiceAddresses addresses;
     addresses.backOffice = silent.baseUrl();
     addresses.notify = silent.baseUrl();
-    ServiceAddresses::setCurrent(addresses);
-    setCurrentShopId(QStringLiteral("42"));
+    TestServices services(addresses);
+    ShopContext shop(QStringLiteral("42"));
     LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"), false);
-    QNetworkAccessManager &network = NetworkAccess::shared().manager();
+    // Where the home controller's changes would go; it makes none here.
+    Outbox outbox(nullptr, services);
+    QNetworkAccessManager &network = services.network().manager();
     const auto replies = [&network] { return network.findChildren<QNetworkReply *>(); };
     QVERIFY(replies().isEmpty());
 
@@ -383,27 +406,28 @@ void TestHostileServers::requesterGoneMidRequest()
     const auto callBack = [&calledBack](auto &&...) { calledBack = true; };
     QObject *made = nullptr;
     if (requester == QLatin1String("service")) {
-        auto *api = new ApiService(network);
+        auto *api = new ApiService(network, services.successes());
         api->getData(silent.baseUrl() + QStringLiteral("/x"), callBack);
         made = api;
     } else if (requester == QLatin1String("sign-in")) {
-        auto *controller = new LoginController(network);
+        auto *controller = new LoginController(services, shop, nullptr);
         controller->login({}, QStringLiteral("a@b.c"), QStringLiteral("pw"), false, callBack);
         made = controller;
     } else if (requester == QLatin1String("terminal list")) {
-        auto *controller = new LoginController(network);
+        auto *controller = new LoginController(services, shop, nullptr);
         controller->getTerminalList(callBack);
         made = controller;
     } else if (requester == QLatin1String("home controller")) {
-        auto *controller = new HomeController;
+        auto *controller = new HomeController(services, shop, outbox);
         connect(controller, &HomeController::operationSettled, this, [&calledBack] { calledBack = true; });
         controller->getSocketData();
         made = controller;
     } else {
-        auto *outbox = new Outbox(nullptr);
-        connect(outbox, &Outbox::changed, this, [&calledBack] { calledBack = true; });
-        outbox->add(itemUpdate(QStringLiteral("KOT-1"), QStringLiteral("77"), QStringLiteral("Ready")));
-        made = outbox;
+        auto *sender = new Outbox(nullptr, services);
+        connect(sender, &Outbox::changed, this, [&calledBack] { calledBack = true; });
+        sender->add(itemUpdate(QStringLiteral("KOT-1"), QStringLiteral("77"), QStringLiteral("Ready"),
+                               services.access().urls()));
+        made = sender;
     }
     QTRY_COMPARE(silent.acceptedConnections(), 1);
     QCOMPARE(replies().size(), 1);
@@ -416,7 +440,6 @@ void TestHostileServers::requesterGoneMidRequest()
     QVERIFY(replies().isEmpty());
     QTRY_COMPARE(silent.openConnections(), 0);
     QVERIFY(!calledBack);
-    setCurrentShopId(QString());
 }
 
 QTEST_GUILESS_MAIN(TestHostileServers)

@@ -6,7 +6,7 @@
 //   store_helper startup                          the program's start-up steps
 //   store_helper remember FOLDER EMAIL PASSWORD…   remembers accounts, then exits
 //   store_helper list FOLDER                      prints "email<TAB>password" per account
-#include "offline_store/boxes.h"
+#include "offline_store/login_record_store.h"
 #include "startup/exit_codes.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -41,17 +42,18 @@ int startup()
     return 0;
 }
 
-LoginRecordStore *openStore(const QString &folder)
+// Null when it can't be opened. Closing it lets its queued writes reach the disk.
+std::unique_ptr<LoginRecordStore> openStore(const QString &folder)
 {
-    const Boxes::Opening opening = Boxes::openAdminLoginData(folder);
-    if (!opening.ok())
-        Console::line(opening.error);
-    return Boxes::getAdminLoginData();
+    LoginRecordStore::OpenResult opened = LoginRecordStore::open(folder, LoginRecordStore::rememberedLoginsName);
+    if (!opened.store)
+        Console::line(opened.error);
+    return std::move(opened.store);
 }
 
 int remember(const QString &folder, const QStringList &pairs)
 {
-    LoginRecordStore *store = openStore(folder);
+    const std::unique_ptr<LoginRecordStore> store = openStore(folder);
     if (!store)
         return ExitCode::cannotStart;
     int exitCode = 0;
@@ -67,7 +69,7 @@ int remember(const QString &folder, const QStringList &pairs)
 
 int list(const QString &folder)
 {
-    LoginRecordStore *store = openStore(folder);
+    const std::unique_ptr<LoginRecordStore> store = openStore(folder);
     if (!store)
         return ExitCode::cannotStart;
     for (const std::shared_ptr<SaveLoginData> &account : store->accounts()) {

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "offline_store/boxes.h"
 #include "offline_store/login_record_store.h"
 #include "startup/exit_codes.h"
 #include "store_test_support.h"
@@ -111,7 +110,7 @@ void TestLoginRecordStore::cleanup()
 
 std::unique_ptr<LoginRecordStore> TestLoginRecordStore::openStore()
 {
-    LoginRecordStore::OpenResult opened = LoginRecordStore::open(m_dir->path(), Boxes::adminLoginDataName);
+    LoginRecordStore::OpenResult opened = LoginRecordStore::open(m_dir->path(), LoginRecordStore::rememberedLoginsName);
     if (!opened.store)
         qWarning("opening failed: %s", qPrintable(opened.error));
     return std::move(opened.store);
@@ -442,7 +441,7 @@ void TestLoginRecordStore::unreadableStoreIsLeftUntouched()
         QVERIFY(writeBytes(path, bytes));
     const QMap<QString, QByteArray> before = folderContents();
 
-    LoginRecordStore::OpenResult opened = LoginRecordStore::open(m_dir->path(), Boxes::adminLoginDataName);
+    LoginRecordStore::OpenResult opened = LoginRecordStore::open(m_dir->path(), LoginRecordStore::rememberedLoginsName);
     QVERIFY(!opened.store);
     QVERIFY(!opened.heldElsewhere);
     QCOMPARE(opened.error, QStringLiteral("Cannot open the remembered-login store %1: %2").arg(path, reason));
@@ -460,7 +459,7 @@ void TestLoginRecordStore::secondProcessCannotOpenAHeldStore()
         return std::pair(helper.exitCode, helper.err);
     };
 
-    LoginRecordStore::OpenResult held = LoginRecordStore::open(dataFolder, Boxes::adminLoginDataName);
+    LoginRecordStore::OpenResult held = LoginRecordStore::open(dataFolder, LoginRecordStore::rememberedLoginsName);
     QVERIFY(held.store);
     QVERIFY(waitFor(held.store->rememberAccount(QStringLiteral("a@x.com"), QString())).ok());
     const QByteArray file = fileBytes(held.store->paths().data);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "offline_store/boxes.h"
 #include "offline_store/login_record_store.h"
 #include "store_test_support.h"
 
@@ -43,7 +42,7 @@ void TestLoginSecrets::init()
 
 std::unique_ptr<LoginRecordStore> TestLoginSecrets::openStore()
 {
-    LoginRecordStore::OpenResult opened = LoginRecordStore::open(m_dir->path(), Boxes::adminLoginDataName);
+    LoginRecordStore::OpenResult opened = LoginRecordStore::open(m_dir->path(), LoginRecordStore::rememberedLoginsName);
     if (!opened.store)
         qWarning("opening failed: %s", qPrintable(opened.error));
     return std::move(opened.store);

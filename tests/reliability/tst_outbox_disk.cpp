@@ -8,6 +8,7 @@
 #include "screen/outbox/outbox_badge.h"
 #include "settings/service_addresses.h"
 #include "small_mount.h"
+#include "test_services.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -34,12 +35,18 @@ private:
         return {&m_clock, [] { return 0.0; }};
     }
     std::unique_ptr<Outbox> makeOutbox();
+    // A change for the test's own back office.
+    OutboxRecord itemUpdate(const QString &kotId, const QString &itemId, const QString &word) const
+    {
+        return ::itemUpdate(kotId, itemId, word, m_services->access().urls());
+    }
     static void waitForLoad(const Outbox &outbox);
     QList<QByteArray> updateTargets() const;
 
     FakeClock m_clock;
     std::unique_ptr<SmallMount> m_disk;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
+    std::unique_ptr<TestServices> m_services;
 };
 
 namespace {
@@ -58,18 +65,19 @@ void TestOutboxDisk::init()
     ServiceAddresses addresses;
     addresses.backOffice = m_backOffice->baseUrl();
     addresses.notify = m_backOffice->baseUrl();
-    ServiceAddresses::setCurrent(addresses);
+    m_services = std::make_unique<TestServices>(addresses);
 }
 
 void TestOutboxDisk::cleanup()
 {
+    m_services.reset();
     m_backOffice.reset();
     m_disk.reset();
 }
 
 std::unique_ptr<Outbox> TestOutboxDisk::makeOutbox()
 {
-    return std::make_unique<Outbox>(std::make_unique<OutboxStore>(m_disk->path()), timing());
+    return std::make_unique<Outbox>(std::make_unique<OutboxStore>(m_disk->path()), *m_services, timing());
 }
 
 void TestOutboxDisk::waitForLoad(const Outbox &outbox)

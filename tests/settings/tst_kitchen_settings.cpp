@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/controller_registry.h"
 #include "settings/kitchen_settings.h"
-#include "settings/late_after.h"
 #include "settings/login_preferences.h"
 #include "temp_home.h"
 
@@ -65,7 +63,6 @@ void TestKitchenSettings::init()
 
 void TestKitchenSettings::cleanup()
 {
-    ControllerRegistry::clear();
     m_home.reset();
 }
 
@@ -244,7 +241,8 @@ void TestKitchenSettings::valuesOutOfRangeAreBroughtIn()
 
 void TestKitchenSettings::logoutKeepsThem()
 {
-    KitchenSettings::instance()->setLateAfterMinutes(30);
+    // The program's own, in the usual file.
+    KitchenSettings(KitchenSettings::defaultFilePath()).setLateAfterMinutes(30);
     LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
     LoginPreferences::removeAll(true);
     // Never in the login preferences file, which a logout empties.
@@ -254,9 +252,10 @@ void TestKitchenSettings::logoutKeepsThem()
 
 void TestKitchenSettings::lateAfterFollowsTheSetting()
 {
-    QCOMPARE(LateAfter::seconds(), 15 * 60);
-    KitchenSettings::instance()->setLateAfterMinutes(12);
-    QCOMPARE(LateAfter::seconds(), 12 * 60);
+    KitchenSettings settings(filePath());
+    QCOMPARE(settings.lateAfterSeconds(), 15 * 60);
+    settings.setLateAfterMinutes(12);
+    QCOMPARE(settings.lateAfterSeconds(), 12 * 60);
 }
 
 QTEST_GUILESS_MAIN(TestKitchenSettings)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/service_settings.h"
+#include "startup/app_root.h"
 #include "temp_home.h"
 
 #include <QTest>
@@ -230,8 +231,9 @@ void TestServiceSettings::requestTimeout()
     if (expectedLine.isEmpty()) {
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.requestTimeoutSeconds, seconds);
-        result.makeCurrent();
-        QCOMPARE(RequestTimeout::seconds(), seconds);
+        // What every request of the program is then made with.
+        const AppRoot::Setup setup = AppRoot::setupFrom(result, StartupSequence::Outcome(), nullptr);
+        QCOMPARE(setup.limits.transferTimeout, std::chrono::milliseconds(std::chrono::seconds(seconds)));
     } else {
         QVERIFY(!result.ok());
         QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "offline_store/boxes.h"
 #include "offline_store/login_record_store.h"
 #include "startup/exit_codes.h"
 #include "temp_home.h"
@@ -129,7 +128,7 @@ void TestExecutable::secondCopyStopsWithItsCode()
     TempHome home;
     // This test process plays the first copy: it holds the remembered-login store.
     const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
-    LoginRecordStore::OpenResult held = LoginRecordStore::open(dataFolder, Boxes::adminLoginDataName);
+    LoginRecordStore::OpenResult held = LoginRecordStore::open(dataFolder, LoginRecordStore::rememberedLoginsName);
     QVERIFY2(held.store, qPrintable(held.error));
 
     // Without a display but with the toolkit's -platform option, which both the

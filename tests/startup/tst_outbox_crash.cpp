@@ -3,6 +3,7 @@
 #include "demo_backoffice.h"
 #include "settings/login_preferences.h"
 #include "settings/service_settings.h"
+#include "startup/app_root.h"
 #include "startup/startup_sequence.h"
 #include "temp_home.h"
 
@@ -43,14 +44,14 @@ int bump(int argc, char **argv)
         ServiceSettings::resolve(QString(), QProcessEnvironment::systemEnvironment(), {});
     if (!settings.ok() || arguments.size() != 5)
         return 2;
-    settings.makeCurrent();
     LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
     LoginPreferences::writeText(LoginPreferences::shopIdKey, kShop);
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty() || !outcome.isLogin)
         return 3;
-    HomeController controller;
-    controller.updateStatus(arguments.at(2), arguments.at(4), QStringLiteral("Ready"), kShop, arguments.at(3));
+    AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), nullptr));
+    root.boards().updateStatus(arguments.at(2), arguments.at(4), QStringLiteral("Ready"), root.shop().shopId(),
+                               arguments.at(3));
     return QCoreApplication::exec();
 }
 

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "offline_store/boxes.h"
+#include "controller/home_controller.h"
+#include "controller/outbox.h"
+#include "offline_store/login_record_store.h"
 #include "screen/page_factory.h"
-#include "settings/current_shop_id.h"
-#include "settings/service_addresses.h"
+#include "settings/service_settings.h"
+#include "startup/app_root.h"
 #include "startup/startup_sequence.h"
 #include "stats/served_csv.h"
 #include "temp_home.h"
+#include "test_pages.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,13 +23,13 @@
 #include <sys/stat.h>
 
 // Each case starts the program's start-up steps in a fresh temporary HOME, with a
-// hand-written preference file, and checks the folder, the shop id and the root page.
+// hand-written preference file, and checks the folder, the shop id and the root page,
+// and the program's parts made from what start-up found, as the program makes them.
 class TestStartupSequence : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
     void choosesRootPage_data();
     void choosesRootPage();
     void existingDataFolderIsNoError();
@@ -33,12 +38,32 @@ private Q_SLOTS:
     void storeThatCannotBeOpenedIsFatal();
     void createdFilesAreTheUsersOnly_data();
     void createdFilesAreTheUsersOnly();
+    void rootSendsTheBoardsChangesThroughTheDataFoldersOutbox_data();
+    void rootSendsTheBoardsChangesThroughTheDataFoldersOutbox();
 };
 
-void TestStartupSequence::cleanup()
+namespace {
+
+const QString kClosedAddress = QStringLiteral("http://127.0.0.1:1");
+
+// The services' settings as the command line gives them, every service at an
+// address where nobody listens: a home screen starts its fetches at once, and they
+// must go nowhere.
+ServiceSettings::Result closedServices()
 {
-    Boxes::closeAdminLoginData();
+    const QMap<QString, QString> options = {{QStringLiteral("backoffice-url"), kClosedAddress},
+                                            {QStringLiteral("notify-url"), kClosedAddress},
+                                            {QStringLiteral("live-url"), kClosedAddress}};
+    return ServiceSettings::resolve(QString(), QProcessEnvironment(), options);
 }
+
+bool fileContains(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes);
+}
+
+} // namespace
 
 void TestStartupSequence::choosesRootPage_data()
 {
@@ -79,27 +104,28 @@ void TestStartupSequence::choosesRootPage()
     TempHome home;
     if (!preferences.isEmpty())
         QVERIFY(writeTextFile(home.configPath(QStringLiteral("Ravelmoor/RavelmoorKDS.ini")), preferences));
-    setCurrentShopId(QString());
 
     const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Data folder: ") + dataFolder));
     if (!expectedLine.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(expectedLine));
-    // A home screen starts its fetches at once: send them nowhere.
-    ServiceAddresses closed;
-    closed.backOffice = closed.notify = closed.live = QStringLiteral("http://127.0.0.1:1");
-    ServiceAddresses::setCurrent(closed);
+    const ServiceSettings::Result services = closedServices();
+    QCOMPARE(services.error, QString());
 
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     QCOMPARE(outcome.fatalError, QString());
     QCOMPARE(outcome.dataFolder, dataFolder);
     QVERIFY(QFileInfo(dataFolder).isDir());
     // The remembered-login store is open, its file created empty on a first run.
-    QVERIFY(Boxes::getAdminLoginData());
-    QCOMPARE(Boxes::getAdminLoginData()->length(), 0);
+    QVERIFY(outcome.rememberedLogins);
+    QCOMPARE(outcome.rememberedLogins->length(), 0);
     QCOMPARE(QFileInfo(dataFolder + QStringLiteral("/offlinesaveadminlogindata.store")).size(), 0);
-    QCOMPARE(currentShopId(), shopId);
-    std::unique_ptr<QWidget> page(createRootPage(outcome.isLogin));
+    QCOMPARE(outcome.shopId, shopId);
+
+    AppRoot root(AppRoot::setupFrom(services, std::move(outcome), nullptr));
+    QCOMPARE(root.shop().shopId(), shopId);
+    PageFactory pages(pageParts(root));
+    std::unique_ptr<QWidget> page(pages.rootPage(root.signedInAtStart()));
     QCOMPARE(page->objectName(), rootPage);
 }
 
@@ -144,7 +170,7 @@ void TestStartupSequence::storeThatCannotBeOpenedIsFatal()
     const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
     LoginRecordStore::OpenResult otherCopy;
     if (heldByAnotherCopy) {
-        otherCopy = LoginRecordStore::open(dataFolder, Boxes::adminLoginDataName);
+        otherCopy = LoginRecordStore::open(dataFolder, LoginRecordStore::rememberedLoginsName);
         QVERIFY(otherCopy.store);
     } else {
         QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/offlinesaveadminlogindata.store")));
@@ -164,7 +190,7 @@ void TestStartupSequence::storeThatCannotBeOpenedIsFatal()
     const StartupSequence::Outcome outcome = StartupSequence::run();
     QCOMPARE(outcome.fatalError, QString(message).replace(QStringLiteral("%1"), dataFolder));
     QVERIFY(!outcome.isLogin);
-    QVERIFY(!Boxes::getAdminLoginData());
+    QVERIFY(!outcome.rememberedLogins);
     QCOMPARE(folderListing(), before);
 }
 
@@ -200,10 +226,12 @@ void TestStartupSequence::createdFilesAreTheUsersOnly()
         }
     }
 
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     QCOMPARE(outcome.fatalError, QString());
+    // The program's parts, made from it: the outbox opens its file in the data folder.
+    AppRoot root(AppRoot::setupFrom(closedServices(), std::move(outcome), nullptr));
     // Enough accounts for a compaction: the data file is then the one the compaction wrote.
-    LoginRecordStore *store = Boxes::getAdminLoginData();
+    LoginRecordStore *store = root.rememberedLogins();
     QVERIFY(store);
     QSignalSpy compactions(store, &LoginRecordStore::compactionFinished);
     QFuture<WriteResult> last;
@@ -212,7 +240,7 @@ void TestStartupSequence::createdFilesAreTheUsersOnly()
     QTRY_VERIFY_WITH_TIMEOUT(last.isFinished(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(compactions.count(), 1, 20000);
     QCOMPARE(compactions.at(0).at(0).toString(), QString());
-    const ServedCsv::Written csv = ServedCsv::write(outcome.dataFolder, QDate(2026, 12, 14), "kot_id\r\n");
+    const ServedCsv::Written csv = ServedCsv::write(root.dataFolder(), QDate(2026, 12, 14), "kot_id\r\n");
     QVERIFY2(csv.ok(), qPrintable(csv.error));
 
     QStringList expected = {QStringLiteral("exports"),
@@ -258,6 +286,59 @@ void TestStartupSequence::createdFilesAreTheUsersOnly()
     modes.sort();
     expectedModes.sort();
     QCOMPARE(modes, expectedModes);
+}
+
+void TestStartupSequence::rootSendsTheBoardsChangesThroughTheDataFoldersOutbox_data()
+{
+    QTest::addColumn<QByteArray>("preferences");
+    QTest::addColumn<bool>("signedIn");
+
+    QTest::newRow("signed in") << QByteArray("[General]\nisLogin=true\nshopId=42\n") << true;
+    QTest::newRow("signed out") << QByteArray("[General]\nisLogin=false\nshopId=42\n") << false;
+}
+
+void TestStartupSequence::rootSendsTheBoardsChangesThroughTheDataFoldersOutbox()
+{
+    QFETCH(QByteArray, preferences);
+    QFETCH(bool, signedIn);
+
+    TempHome home;
+    QVERIFY(writeTextFile(home.configPath(QStringLiteral("Ravelmoor/RavelmoorKDS.ini")), preferences));
+    const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Data folder: ") + dataFolder));
+    const ServiceSettings::Result services = closedServices();
+    QCOMPARE(services.error, QString());
+    AppRoot root(AppRoot::setupFrom(services, StartupSequence::run(), nullptr));
+
+    // The stored login reaches the parts.
+    QCOMPARE(root.shop().shopId(), QStringLiteral("42"));
+    QCOMPARE(root.signedInAtStart(), signedIn);
+    // The boards' changes go through the one outbox, the one with the data folder's file.
+    QCOMPARE(root.boards().outbox(), &root.outbox());
+    QTRY_VERIFY(root.outbox().isLoaded());
+    QCOMPARE(root.outbox().isSending(), signedIn);
+
+    // Signed in, it is sent once it is on the disk; nobody answers at the back
+    // office's address, so it stays to be tried again.
+    if (signedIn)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
+    root.boards().updateStatus(QStringLiteral("KOT-1"), QStringLiteral("77"), QStringLiteral("Ready"),
+                               root.shop().shopId(), QStringLiteral("101"));
+    QCOMPARE(root.outbox().size(), 1);
+    const OutboxRecord change = root.outbox().entries().first().record;
+    QCOMPARE(change.shopId, QStringLiteral("42"));
+    QVERIFY2(change.url.startsWith(kClosedAddress + QStringLiteral("/")), qPrintable(change.url));
+    QTRY_VERIFY(fileContains(dataFolder + QStringLiteral("/outbox.store"), change.url.toUtf8()));
+
+    if (signedIn) {
+        QTRY_COMPARE(root.outbox().entries().first().record.attempts, 1);
+    } else {
+        // Kept, untried, until a sign-in starts the sending.
+        root.outbox().sendDue();
+        QCOMPARE(root.outbox().entries().first().sending, false);
+        QCOMPARE(root.outbox().entries().first().record.attempts, 0);
+    }
+    QCOMPARE(root.outbox().size(), 1);
 }
 
 QTEST_MAIN(TestStartupSequence)
