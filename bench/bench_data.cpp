@@ -2,8 +2,6 @@
 #include "bench_data.h"
 
 #include "network/back_office_urls.h"
-#include "settings/current_shop_id.h"
-#include "settings/service_addresses.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -45,8 +43,6 @@ BenchData::BenchData()
     m_demo = std::make_unique<DemoBackOffice>(options);
     if (!m_demo->isRunning())
         return;
-    ServiceAddresses::setCurrent(m_demo->addresses());
-    setCurrentShopId(shop);
 }
 
 QString BenchData::errorString() const
@@ -78,7 +74,7 @@ QString BenchData::addOrder(bool notify)
 QByteArray BenchData::liveAnswer() const
 {
     QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(BackOfficeUrls::liveOrders(shop))));
+    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(BackOfficeUrls(m_demo->addresses()).liveOrders(shop))));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();

@@ -4,8 +4,9 @@
 #include "bench_data.h"
 #include "bench_table.h"
 #include "board_hooks.h"
-#include "controller/controller_registry.h"
 #include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "controller/ticket_answer.h"
 #include "custom_widgets/page_stack.h"
@@ -25,6 +26,9 @@
 #include "screen/main_window.h"
 #include "screen/stats/open_age_plot.h"
 #include "screen/stats/stats_page.h"
+#include "startup/app_root.h"
+#include "test_pages.h"
+#include "test_root.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -101,15 +105,14 @@ QString oldFigure(const QString &row)
 }
 
 // A page of the program (a board, the home screen) in a 1920×1080 window of its own,
-// fed by the real controller.
+// fed by the program's own parts, made afresh for each rig against the bench's back
+// office.
 class Rig
 {
 public:
-    Rig()
+    explicit Rig(BenchData &data)
+        : m_root(std::make_unique<AppRoot>(testSetup(data.demo().addresses(), BenchData::shop)))
     {
-        if (!ControllerRegistry::find<HomeController>())
-            ControllerRegistry::put(std::make_unique<HomeController>());
-        m_controller = ControllerRegistry::find<HomeController>();
         m_window = std::make_unique<QWidget>();
         m_layout = new QVBoxLayout(m_window.get());
         m_layout->setContentsMargins(0, 0, 0, 0);
@@ -119,10 +122,12 @@ public:
     {
         meter().setPaintHook({});
         m_window.reset();
-        ControllerRegistry::clear();
+        m_root.reset();
     }
 
-    HomeController *controller() const { return m_controller; }
+    AppRoot &root() const { return *m_root; }
+    HomeController *controller() const { return &m_root->boards(); }
+    LiveFeed *live() const { return &m_root->live(); }
     // Shows `page`, replacing the page on show.
     void show(QWidget *page)
     {
@@ -141,15 +146,15 @@ public:
     // One live fetch, to its end.
     bool refetch()
     {
-        QSignalSpy settled(m_controller, &HomeController::operationSettled);
-        m_controller->getSocketData();
-        return runUntil([&settled] { return settledOnce(settled, HomeController::Operation::LiveFetch); }, 60000);
+        QSignalSpy settled(live(), &LiveFeed::fetchSettled);
+        live()->refresh();
+        return runUntil([&settled] { return !settled.isEmpty(); }, 60000);
     }
     // One fetch of a status into currentKotModel and its count, to their ends.
     bool fetchStatus(const QString &statusId)
     {
-        QSignalSpy settled(m_controller, &HomeController::operationSettled);
-        m_controller->getData(statusId, BenchData::shop);
+        QSignalSpy settled(controller(), &HomeController::operationSettled);
+        controller()->getData(statusId);
         return runUntil(
             [&settled] {
                 return settledOnce(settled, HomeController::Operation::BoardFetch)
@@ -177,7 +182,7 @@ private:
         return false;
     }
 
-    HomeController *m_controller = nullptr;
+    std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<QWidget> m_window;
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_page;
@@ -187,7 +192,12 @@ private:
 class BoardRig : public Rig
 {
 public:
-    BoardRig() { show(new KotTab); }
+    explicit BoardRig(BenchData &data)
+        : Rig(data)
+    {
+        show(newLiveBoard());
+    }
+    KotTab *newLiveBoard() const { return new KotTab(root().live(), root().actions(), root().kitchen()); }
     KotTab *tab() const { return static_cast<KotTab *>(page()); }
 
     // Fills the board with `count` cards from the back office and lets it settle.
@@ -197,18 +207,18 @@ public:
     {
         // The board fetches by itself when its link comes up; a list counted before
         // that fetch is over would be an older one.
-        runUntil([this] { return liveBoardSettled(controller(), tab()); }, 10000);
+        runUntil([this] { return liveBoardSettled(live(), tab()); }, 10000);
         // The back office may hold more already (orders topped up for an earlier board).
         bool ok = (data.ticketCount() >= count || data.fillTo(count)) && refetch();
-        while (ok && controller()->kotList().size() < count) {
-            for (qsizetype missing = count - controller()->kotList().size(); ok && missing > 0; --missing)
+        while (ok && live()->tickets().size() < count) {
+            for (qsizetype missing = count - live()->tickets().size(); ok && missing > 0; --missing)
                 ok = !data.addOrder(false).isEmpty();
             ok = ok && refetch();
         }
-        ok = ok && waitForCards(controller()->kotList().size()) && controller()->kotList().size() == count;
+        ok = ok && waitForCards(live()->tickets().size()) && live()->tickets().size() == count;
         if (!ok)
             fail(qPrintable(QStringLiteral("the board did not fill: %1 tickets in the list, %2 cards")
-                                .arg(controller()->kotList().size())
+                                .arg(live()->tickets().size())
                                 .arg(board() ? BoardHooks::cardCount(board()) : -1)));
         waitQuiet();
         return ok;
@@ -335,7 +345,7 @@ void Scenarios::readAnswer(BenchTable &table)
 
     // What the screen's thread spends on a live refresh of 1000 tickets: the request,
     // the answer's arrival, taking the records in. No board watches the list.
-    Rig rig;
+    Rig rig(data);
     QList<double> busy;
     QList<double> busyWall;
     QList<double> longest;
@@ -347,7 +357,7 @@ void Scenarios::readAnswer(BenchTable &table)
         busyWall << Window::now().busyMs;
         longest << Window::now().longestCpuMs;
     }
-    if (rig.controller()->kotList().isEmpty())
+    if (rig.live()->tickets().isEmpty())
         fail("the live list did not hold the tickets loaded");
     const double uiMs = BenchTable::median(busy);
     table.add({QStringLiteral("1b · live refresh of 1000 tickets, no board: UI-thread time (longest delivery)"),
@@ -367,7 +377,7 @@ void Scenarios::applyAnswer(BenchTable &table)
     for (const int count : {300, 1000}) {
         const bool big = count == 1000;
         {
-            BoardRig filling;
+            BoardRig filling(data);
             if (!filling.load(data, count))
                 return;
         }
@@ -380,16 +390,16 @@ void Scenarios::applyAnswer(BenchTable &table)
         {
             // No settling first: the board fetches by itself once its link is up, and
             // the first list it takes in, whoever asked, is the one measured.
-            BoardRig rig;
+            BoardRig rig(data);
             PaintWatch watch(rig.board());
             qint64 listAt = 0;
-            QObject::connect(rig.controller(), &HomeController::kotListChanged, rig.tab(), [&listAt] {
+            QObject::connect(rig.live(), &LiveFeed::listChanged, rig.tab(), [&listAt] {
                 if (listAt == 0)
                     listAt = ProcStats::monotonicNs();
             });
             const qint64 askedAt = ProcStats::monotonicNs();
             meter().reset();
-            rig.controller()->getSocketData();
+            rig.live()->refresh();
             if (!runUntil([&watch] { return watch.anyPaint() > 0; }, 60000) || !rig.waitForCards(count))
                 return fail("the board did not fill");
             allInMs = nsToMs(ProcStats::monotonicNs() - askedAt);
@@ -411,11 +421,11 @@ void Scenarios::applyAnswer(BenchTable &table)
             // screenful paints the last card.
             QString reach = QStringLiteral("–");
             {
-                BoardRig rig;
+                BoardRig rig(data);
                 PaintWatch watch(rig.board());
-                rig.controller()->getSocketData();
+                rig.live()->refresh();
                 if (runUntil([&watch] { return watch.anyPaint() > 0; }, 60000)) {
-                    const QString last = rig.controller()->kotList().last()->kotId.value_or(QString());
+                    const QString last = rig.live()->tickets().last()->kotId.value_or(QString());
                     QScrollBar *bar = BoardHooks::scrollArea(rig.board())->verticalScrollBar();
                     const qint64 jumpedAt = ProcStats::monotonicNs();
                     meter().reset();
@@ -444,7 +454,7 @@ void Scenarios::applyAnswer(BenchTable &table)
         }
 
         // One new ticket on a full board.
-        BoardRig rig;
+        BoardRig rig(data);
         if (!rig.load(data, count))
             return;
         QList<double> stalls;
@@ -480,10 +490,10 @@ void Scenarios::timerTick(BenchTable &table)
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
     for (const int count : {300, 1000}) {
-        BoardRig rig;
+        BoardRig rig(data);
         if (!rig.load(data, count))
             return;
-        QSignalSpy ticks(rig.controller(), &HomeController::kotTimerTicked);
+        QSignalSpy ticks(rig.live(), &LiveFeed::timersAdvanced);
         QList<double> busy;
         QList<double> busyWall;
         bool stripsOnly = true;
@@ -526,7 +536,7 @@ void Scenarios::idleCost(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    BoardRig rig;
+    BoardRig rig(data);
     const auto cpuShare = [seconds] {
         const double before = ProcStats::cpuSeconds();
         QElapsedTimer clock;
@@ -555,7 +565,7 @@ void Scenarios::newOrderLatency(BenchTable &table)
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
     for (const int count : {300, 1000}) {
-        BoardRig rig;
+        BoardRig rig(data);
         if (!rig.load(data, count))
             return;
         if (!data.demo().waitForLiveConnections(BenchData::shop, 1, 1) || !rig.tab()->socket())
@@ -565,7 +575,7 @@ void Scenarios::newOrderLatency(BenchTable &table)
         qint64 listAt = 0;
         QObject::connect(rig.tab()->socket(), &LiveChannel::newOrder, rig.tab(),
                          [&newOrderAt] { newOrderAt = ProcStats::monotonicNs(); });
-        QObject::connect(rig.controller(), &HomeController::kotListChanged, rig.tab(),
+        QObject::connect(rig.live(), &LiveFeed::listChanged, rig.tab(),
                          [&listAt] { listAt = ProcStats::monotonicNs(); });
         PaintWatch watch(rig.board());
         QList<double> latencies;
@@ -611,7 +621,7 @@ void Scenarios::coldStart(BenchTable &table)
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
     {
-        BoardRig filling;
+        BoardRig filling(data);
         if (!filling.load(data, 100))
             return;
     }
@@ -705,7 +715,7 @@ void Scenarios::memory(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    BoardRig rig;
+    BoardRig rig(data);
     if (!rig.load(data, 300))
         return;
     const qint64 loaded = ProcStats::residentKb();
@@ -717,7 +727,7 @@ void Scenarios::memory(BenchTable &table)
                loaded <= 100 * 1024});
 
     // The controller's own tick, driven directly.
-    auto *timer = const_cast<QTimer *>(rig.controller()->kotTimer());
+    auto *timer = const_cast<QTimer *>(rig.live()->tickTimer());
     for (int tick = 0; tick < 10000; ++tick) {
         if (!QMetaObject::invokeMethod(timer, "timeout")) {
             fail("cannot drive the tick");
@@ -747,7 +757,7 @@ void Scenarios::scrolling(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    BoardRig rig;
+    BoardRig rig(data);
     if (!rig.load(data, 1000))
         return;
     QScrollBar *bar = BoardHooks::scrollArea(rig.board())->verticalScrollBar();
@@ -787,7 +797,7 @@ void Scenarios::bigMemory(BenchTable &table)
     BenchData data;
     if (!data.isRunning())
         return fail(qPrintable(data.errorString()));
-    BoardRig rig;
+    BoardRig rig(data);
     if (!rig.load(data, 1000))
         return;
     // 1000 finished tickets as well: the "Served KOT" count and board hold them.
@@ -802,7 +812,7 @@ void Scenarios::bigMemory(BenchTable &table)
     waitQuiet();
     const qint64 liveShown = ProcStats::residentKb();
     // The home screen shows one board at a time: now the served one, of 1000.
-    rig.show(new ServedPage(3));
+    rig.show(new ServedPage(3, *rig.controller(), rig.root().kitchen()));
     if (!rig.waitForCards(rig.controller()->currentKotModel().ticketCount()))
         return fail("the served board did not fill");
     waitQuiet();
@@ -817,8 +827,8 @@ void Scenarios::bigMemory(BenchTable &table)
          most <= 80 * 1024});
 
     // Live refreshes on the live board of 1000, after a warm-up.
-    rig.show(new KotTab);
-    if (!rig.waitForCards(rig.controller()->kotList().size()))
+    rig.show(rig.newLiveBoard());
+    if (!rig.waitForCards(rig.live()->tickets().size()))
         return fail("the live board did not fill again");
     refresh(rig, qMax(1, refreshes / 10));
     waitQuiet();
@@ -853,8 +863,8 @@ void Scenarios::switchBoards(BenchTable &table)
                    .toInt()
                != 100)
         return fail("the tickets were not made");
-    Rig rig;
-    auto *home = new HomeScreen;
+    Rig rig(data);
+    auto *home = new HomeScreen(homeParts(rig.root()));
     rig.show(home);
     const auto served = [home] { return qobject_cast<ServedPage *>(home->board()); };
     // The tabs as the cook taps them: "Served KOT" (1), "Cancel KOT" (3).
@@ -903,19 +913,20 @@ void Scenarios::statsPage(BenchTable &table)
         data.demo().loadTickets(BenchData::shop, finished, QStringLiteral("served"), false, 12 * 60);
     if (!data.fillTo(100) || loaded.value(QStringLiteral("created")).toInt() != finished)
         return fail("the tickets did not load");
-    auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
+    AppRoot root(testSetup(data.demo().addresses(), BenchData::shop));
+    HomeController *controller = &root.boards();
+    // Both lists' ends: the served count and the live list.
     QSignalSpy settled(controller, &HomeController::operationSettled);
+    QSignalSpy liveSettled(&root.live(), &LiveFeed::fetchSettled);
+    const auto bothIn = [&settled, &liveSettled] { return settled.size() + liveSettled.size() >= 2; };
     controller->getTabBarLength(QStringLiteral("3"));
-    controller->getSocketData();
-    if (!runUntil([&settled] { return settled.size() >= 2; }, 60000)
-        || controller->servedKotModel().ticketCount() != finished) {
-        ControllerRegistry::clear();
+    root.live().refresh();
+    if (!runUntil(bothIn, 60000) || controller->servedKotModel().ticketCount() != finished)
         return fail("the served list did not arrive");
-    }
 
     // The program's window; a stand-in for the home screen below the page.
     {
-        MainWindow window(new QLabel(QStringLiteral("board")));
+        MainWindow window(new QLabel(QStringLiteral("board")), root.kitchen());
         window.resize(kScreen);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -928,6 +939,7 @@ void Scenarios::statsPage(BenchTable &table)
         QList<double> stalls;
         QList<double> stallsWall;
         settled.clear();
+        liveSettled.clear();
         for (int run = 0; run < 7; ++run) {
             QPointer<StatsPage> page;
             QElapsedTimer clock;
@@ -945,15 +957,16 @@ void Scenarios::statsPage(BenchTable &table)
             QTimer::singleShot(0, &window, [&] {
                 clock.start();
                 cpuStart = ProcStats::threadCpuNs();
-                page = new StatsPage;
+                page = new StatsPage(root.live(), root.boards(), root.kitchen(), root.dataFolder());
                 window.pageStack()->push(page);
             });
             if (!runUntil([&wallMs] { return wallMs >= 0; }, 30000))
                 fail("the page was not painted");
             // The page's own refetches of both lists come in and are read again.
-            runUntil([&settled] { return settled.size() >= 2; }, 30000);
+            runUntil(bothIn, 30000);
             runFor(300);
             settled.clear();
+            liveSettled.clear();
             openWall << wallMs;
             openCpu << cpuMs;
             stalls << Window::now().longestCpuMs;
@@ -979,7 +992,6 @@ void Scenarios::statsPage(BenchTable &table)
                    {},
                    std::nullopt});
     }
-    ControllerRegistry::clear();
 }
 
 void Scenarios::outbox(BenchTable &table)
@@ -1008,11 +1020,16 @@ void Scenarios::outbox(BenchTable &table)
     const QString folder = data.home().path() + QStringLiteral("/outbox-bench");
     constexpr int kMeasured = 200;
     constexpr int kWaiting = 1000;
-    auto change = [&items](HomeController *controller, int index) {
+    auto change = [&items](KitchenChanges *changes, int index) {
         const Item &item = items.at(index % items.size());
-        controller->updateStatus(item.kotId, item.itemId,
-                                 (index / items.size()) % 2 ? QStringLiteral("Pending") : QStringLiteral("Ready"),
-                                 BenchData::shop, item.orderId);
+        changes->updateStatus(item.kotId, item.itemId, (index / items.size()) % 2 ? ItemStatus::Pending : ItemStatus::Ready,
+                              BenchData::shop, item.orderId);
+    };
+    // The program's parts with the outbox's file in `folder`.
+    const auto setupWithFile = [&data, &folder] {
+        AppRoot::Setup setup = testSetup(data.demo().addresses(), BenchData::shop);
+        setup.dataFolder = folder;
+        return setup;
     };
 
     // Changes made one per delivery, as taps make them, with sending paused: what
@@ -1022,9 +1039,10 @@ void Scenarios::outbox(BenchTable &table)
     double longestCpu = 0;
     double longestWall = 0;
     {
-        auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder)));
+        AppRoot root(setupWithFile());
+        Outbox *outbox = &root.outbox();
         outbox->setSending(false);
-        auto *controller = ControllerRegistry::put(std::make_unique<HomeController>());
+        KitchenChanges *controller = &root.changes();
         if (!runUntil([outbox] { return outbox->isLoaded(); }, 30000))
             return fail("the outbox did not open");
         waitQuiet();
@@ -1045,7 +1063,6 @@ void Scenarios::outbox(BenchTable &table)
         if (outbox->size() != kWaiting)
             fail("the outbox does not hold the changes");
     }
-    ControllerRegistry::clear();
     table.add({QStringLiteral("12 · a status change: UI-thread CPU to record it and hand it to the write thread "
                               "(%1 changes, sending paused); longest delivery %2")
                    .arg(kMeasured)
@@ -1062,14 +1079,14 @@ void Scenarios::outbox(BenchTable &table)
     meter().reset();
     QElapsedTimer clock;
     clock.start();
-    auto *outbox = ControllerRegistry::put(std::make_unique<Outbox>(std::make_unique<OutboxStore>(folder)));
-    ControllerRegistry::put(std::make_unique<HomeController>());
+    auto root = std::make_unique<AppRoot>(setupWithFile());
+    Outbox *outbox = &root->outbox();
     qint64 loadedMs = -1;
     QObject::connect(outbox, &Outbox::loaded, outbox, [&] { loadedMs = clock.elapsed(); });
     const bool sent = runUntil([outbox] { return outbox->isLoaded() && outbox->size() == 0; }, 600000);
     const qint64 sentMs = clock.elapsed();
     const Window sending = Window::now();
-    ControllerRegistry::clear();
+    root.reset();
     if (!sent)
         return fail("the waiting changes were not all sent");
     table.add({QStringLiteral("13 · %1 waiting changes at start-up: loaded (%2 ms) and sent with their notifications "

@@ -13,6 +13,7 @@
 #include "screen/boards/ticket_board.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
+#include "startup/app_root.h"
 #include "screen/sign_in/login_screen.h"
 #include "settings/login_preferences.h"
 #include "settings/service_settings.h"
@@ -104,7 +105,6 @@ int main(int argc, char **argv)
         Console::line(settings.error);
         return 2;
     }
-    settings.makeCurrent();
     if (const QString missing = DisplayCheck::missingDisplayMessage(arguments); !missing.isEmpty()) {
         Console::line(missing);
         return 1;
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     FirstPaint watcher(mode, qEnvironmentVariableIntValue("KDS_BENCH_TICKETS"));
     application.installEventFilter(&watcher);
 
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {
         Console::line(outcome.fatalError);
         return 3;
@@ -132,7 +132,15 @@ int main(int argc, char **argv)
     if (const QString problem = Typeface::load(); !problem.isEmpty())
         Console::line(problem);
 
-    MainWindow window(createRootPage(outcome.isLogin));
+    AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), nullptr));
+    PageFactory pages(PageFactory::Parts{
+        root.services(),
+        root.shop(),
+        root.rememberedLogins(),
+        HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
+                          root.chime(), root.dataFolder()},
+    });
+    MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
     window.show();
     return application.exec();
 }

@@ -2,8 +2,7 @@
 #include "cook.h"
 
 #include "board_probe.h"
-#include "controller/controller_registry.h"
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -28,9 +27,10 @@ constexpr int kFingerTravelMs = 200;
 
 } // namespace
 
-Cook::Cook(MainWindow *window, quint32 seed, int stepEveryMs, QObject *parent)
+Cook::Cook(MainWindow *window, LiveFeed &live, quint32 seed, int stepEveryMs, QObject *parent)
     : QObject(parent)
     , m_window(window)
+    , m_live(live)
     , m_random(seed)
     , m_stepEveryMs(stepEveryMs)
 {
@@ -60,24 +60,15 @@ HomeScreen *Cook::homeScreen() const
     return m_window ? qobject_cast<HomeScreen *>(m_window->pageStack()->currentPage()) : nullptr;
 }
 
-HomeController *Cook::controller() const
-{
-    return ControllerRegistry::find<HomeController>();
-}
-
 int Cook::ticketsOnBoard() const
 {
-    const HomeController *home = controller();
-    return home ? int(home->kotList().size()) : 0;
+    return int(m_live.tickets().size());
 }
 
 void Cook::watchOrders()
 {
-    const HomeController *home = controller();
-    if (!home)
-        return;
     QSet<QString> now;
-    for (const auto &ticket : home->kotList())
+    for (const auto &ticket : m_live.tickets())
         now.insert(ticket->orderId.value_or(QString()));
     for (const QString &order : std::as_const(now))
         m_ordersSeen += m_lastOrders.contains(order) ? 0 : 1;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTimer>
 
-class HomeController;
+class LiveFeed;
 class HomeScreen;
 class MainWindow;
 class TicketBoard;
@@ -36,7 +36,8 @@ public:
         qint64 actions() const { return itemMoves + ticketTaps + confirmed + declined + tabSwitches; }
     };
 
-    Cook(MainWindow *window, quint32 seed, int stepEveryMs, QObject *parent = nullptr);
+    // Works the live board of `window`, whose list is `live`'s; `live` must outlive the cook.
+    Cook(MainWindow *window, LiveFeed &live, quint32 seed, int stepEveryMs, QObject *parent = nullptr);
 
     void start();
     void stop();
@@ -50,7 +51,6 @@ private:
     void step();
     void scheduleNext();
     HomeScreen *homeScreen() const;
-    HomeController *controller() const;
     void watchOrders();
     void watchBoard(TicketBoard *board);
     bool answerQuestion();
@@ -59,6 +59,7 @@ private:
     void tapTicket(TicketBoard *board, int card);
 
     QPointer<MainWindow> m_window;
+    LiveFeed &m_live;
     QRandomGenerator m_random;
     int m_stepEveryMs;
     QTimer m_timer;

@@ -7,11 +7,11 @@
 #include "soak_run.h"
 
 #include "custom_widgets/typeface.h"
-#include "offline_store/boxes.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "startup/app_root.h"
 #include "startup/command_line.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
@@ -127,11 +127,10 @@ int main(int argc, char **argv)
         addresses.notify = options.notifyUrl;
         addresses.live = options.liveUrl;
     }
-    ServiceAddresses::setCurrent(addresses);
     std::fprintf(stderr, "soak: back office %s, notify %s, live %s\n", qPrintable(addresses.backOffice),
                  qPrintable(addresses.notify), qPrintable(addresses.live));
 
-    const StartupSequence::Outcome outcome = StartupSequence::run();
+    StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {
         std::fprintf(stderr, "soak: %s\n", qPrintable(outcome.fatalError));
         return kExitCannotStart;
@@ -145,11 +144,26 @@ int main(int argc, char **argv)
 
     int exitStatus = 0;
     {
-        MainWindow window(createRootPage(outcome.isLogin));
+        // The program's parts as start-up makes them, with the soak's services.
+        AppRoot::Setup setup;
+        setup.addresses = addresses;
+        setup.dataFolder = outcome.dataFolder;
+        setup.rememberedLogins = std::move(outcome.rememberedLogins);
+        setup.shopId = outcome.shopId;
+        setup.signedIn = outcome.isLogin;
+        AppRoot root(std::move(setup));
+        PageFactory pages(PageFactory::Parts{
+            root.services(),
+            root.shop(),
+            root.rememberedLogins(),
+            HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
+                              root.chime(), root.dataFolder()},
+        });
+        MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
         window.resize(1920, 1080);
         window.show();
 
-        SoakRun run(options, &window, process.get(), addresses.backOffice);
+        SoakRun run(options, &window, root.live(), process.get(), addresses.backOffice);
         QObject::connect(&run, &SoakRun::finished, &application, [&exitStatus](int status) {
             exitStatus = status;
             QCoreApplication::quit();
@@ -160,7 +174,6 @@ int main(int argc, char **argv)
         }
         application.exec();
     }
-    Boxes::closeAdminLoginData();
     if (process)
         process->stop();
     return exitStatus;

@@ -31,14 +31,14 @@ void SoakRun::countConsoleLine()
     ++g_consoleLines;
 }
 
-SoakRun::SoakRun(const SoakOptions &options, MainWindow *window, BackOfficeProcess *process,
+SoakRun::SoakRun(const SoakOptions &options, MainWindow *window, LiveFeed &live, BackOfficeProcess *process,
                  const QString &backOfficeUrl, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_process(process)
     , m_control(new ControlClient(this))
     , m_stalls(new StallMeter(this))
-    , m_cook(new Cook(window, options.randomSeed ? options.randomSeed : quint32(QDateTime::currentMSecsSinceEpoch()),
+    , m_cook(new Cook(window, live, options.randomSeed ? options.randomSeed : quint32(QDateTime::currentMSecsSinceEpoch()),
                       options.actionEveryMs, this))
     , m_faults(new FaultSchedule(m_control, options.faultEverySeconds, this))
 {

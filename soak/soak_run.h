@@ -14,6 +14,7 @@
 class BackOfficeProcess;
 class ControlClient;
 class Cook;
+class LiveFeed;
 class FaultSchedule;
 class MainWindow;
 class StallMeter;
@@ -29,7 +30,8 @@ public:
 
     // `process` is null when the back office was given by address (then restarts are
     // stood in for by a live-server stop and requests that never answer).
-    SoakRun(const SoakOptions &options, MainWindow *window, BackOfficeProcess *process, const QString &backOfficeUrl,
+    SoakRun(const SoakOptions &options, MainWindow *window, LiveFeed &live, BackOfficeProcess *process,
+            const QString &backOfficeUrl,
             QObject *parent = nullptr);
     ~SoakRun() override;
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/finish_undo.h"
 
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "utils/clock_timer.h"
 
-FinishUndo::FinishUndo(HomeController *controller, Clock &clock)
-    : QObject(controller)
-    , m_controller(controller)
+FinishUndo::FinishUndo(Outbox &outbox, LiveFeed &live, Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_outbox(outbox)
+    , m_live(live)
     , m_clock(&clock)
 {
 }
@@ -18,7 +19,7 @@ quint64 FinishUndo::keep(const std::shared_ptr<OrderList> &ticket, const QString
 {
     Finish finish;
     finish.id = m_nextId++;
-    finish.hold = m_controller->outbox()->hold(graceMs);
+    finish.hold = m_outbox.hold(graceMs);
     finish.shopId = shopId;
     finish.kotId = ticket->kotId.value_or(QString());
     finish.finished = ticket;
@@ -70,7 +71,7 @@ bool FinishUndo::undo(quint64 id)
         return false;
     const Finish finish = m_finishes.takeAt(index);
     delete m_timers.takeAt(index);
-    if (!m_controller->outbox()->drop(finish.hold)) {
+    if (!m_outbox.drop(finish.hold)) {
         // Something of it reached the back office already: putting the card back
         // would show a ticket the back office has finished.
         Q_EMIT ended(id, false);
@@ -81,7 +82,7 @@ bool FinishUndo::undo(quint64 id)
     // A fresh record: the finished one may still be due to leave the list.
     auto restored = std::make_shared<OrderList>(finish.before);
     restored->elapsedSeconds += (now() - finish.finishedAtMs) / 1000;
-    m_controller->putBackOnKotList(restored, finish.finished);
+    m_live.putBack(restored, finish.finished);
     Q_EMIT ended(id, true);
     return true;
 }
@@ -93,6 +94,6 @@ void FinishUndo::expire(quint64 id)
         return;
     const Finish finish = m_finishes.takeAt(index);
     m_timers.takeAt(index)->deleteLater();
-    m_controller->outbox()->release(finish.hold);
+    m_outbox.release(finish.hold);
     Q_EMIT ended(id, false);
 }

@@ -10,7 +10,8 @@
 #include <memory>
 
 class ClockTimer;
-class HomeController;
+class LiveFeed;
+class Outbox;
 
 // The finished tickets that can still be taken back. A finish made with a grace
 // period sends its changes as held in the outbox; until the grace is over the cook
@@ -49,7 +50,9 @@ public:
         qint64 untilMs = 0;
     };
 
-    explicit FinishUndo(HomeController *controller, Clock &clock = Clock::system());
+    // Holds the finishes' changes in `outbox` and puts taken-back tickets back on
+    // `live`; both must outlive this.
+    FinishUndo(Outbox &outbox, LiveFeed &live, Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~FinishUndo() override;
 
     // The clock the graces run on; it must be the outbox's. Set it before any finish.
@@ -86,7 +89,8 @@ private:
     void expire(quint64 id);
     qsizetype indexOf(quint64 id) const;
 
-    HomeController *m_controller;
+    Outbox &m_outbox;
+    LiveFeed &m_live;
     Clock *m_clock;
     QList<Finish> m_finishes;
     QList<ClockTimer *> m_timers; // beside m_finishes

@@ -2,49 +2,16 @@
 #include "controller/home_controller.h"
 
 #include "board/category_filter.h"
-#include "controller/finish_undo.h"
-#include "controller/outbox.h"
 #include "controller/ticket_answer.h"
+#include "controller/ticket_fetcher.h"
 #include "controller/ticket_filter.h"
 #include "controller/ticket_order.h"
-#include "model/json_type_error.h"
-#include "network/api_service.h"
-#include "network/back_office_time.h"
-#include "network/back_office_urls.h"
 #include "network/service_access.h"
-#include "settings/shop_context.h"
 #include "settings/login_preferences.h"
-#include "ticket/ticket_rules.h"
-#include "ticket/wire_words.h"
-#include "utils/console.h"
+#include "settings/shop_context.h"
 #include "utils/release_elsewhere.h"
 
-#include <QFutureWatcher>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTimer>
-#include <QtConcurrent>
-#include <algorithm>
-#include <optional>
-
 namespace {
-
-// The live board shows a fetched ticket with a ready item as complete: settled as the
-// list is taken in, so that laying a card out never changes its record.
-void settleStages(const TicketList &tickets)
-{
-    for (const std::shared_ptr<OrderList> &ticket : tickets)
-        *ticket = TicketRules::settleStage(*ticket);
-}
-
-const QString kLiveErrorPrefix = QStringLiteral("getSocketData error: ");
-
-// The terminal's category ids; empty (all categories) when none are stored.
-// Throws PreferenceError when the preference can't be read.
-QString terminalCategories()
-{
-    return LoginPreferences::readText(LoginPreferences::terminalCatIdsKey);
-}
 
 // Puts `value` in `member`; what `member` held is freed away from the screen's thread.
 template <typename T>
@@ -54,78 +21,27 @@ void replace(T &member, T value)
     releaseElsewhere(std::move(value));
 }
 
-// A live fetch sent less than this long ago makes a catch-up wait (or, where a
-// recent list is good enough, makes it unnecessary).
-constexpr qint64 kCatchUpSpacingMs = 1000;
-
-// A failed live fetch is tried again after 1, 2, 4 … 30 s.
-constexpr qint64 kFirstLiveRetryMs = 1000;
-constexpr qint64 kLongestLiveRetryMs = 30 * 1000;
-
-QTimer *makeTickTimer(QObject *owner)
+// Adds a second to every running ticket; true when at least one advanced.
+bool advance(const TicketList &tickets)
 {
-    auto *timer = new QTimer(owner);
-    timer->setInterval(std::chrono::seconds(1));
-    return timer;
-}
-
-std::optional<HomeController::Operation> operationOf(const OutboxRecord &record)
-{
-    if (record.kind == Outbox::itemKind)
-        return HomeController::Operation::ItemUpdate;
-    if (record.kind == Outbox::ticketKind)
-        return HomeController::Operation::TicketUpdate;
-    if (record.kind == Outbox::endTimeKind)
-        return HomeController::Operation::EndTime;
-    return std::nullopt;
-}
-
-OutboxRecord updateRecord(const QString &kind, const QString &url, const QString &kotId, const QString &orderId,
-                          const QString &itemId, const QString &shopId, const QString &word)
-{
-    OutboxRecord record;
-    record.kind = kind;
-    record.method = QStringLiteral("POST");
-    record.url = url;
-    record.body = QString::fromUtf8(QJsonDocument(QJsonObject()).toJson(QJsonDocument::Compact));
-    record.kotId = kotId;
-    record.orderId = orderId;
-    record.itemId = itemId;
-    record.shopId = shopId;
-    record.word = word;
-    return record;
+    bool advanced = false;
+    for (const auto &ticket : tickets) {
+        if (ticket->isTimerStopped)
+            continue;
+        ++ticket->elapsedSeconds;
+        advanced = true;
+    }
+    return advanced;
 }
 
 } // namespace
 
-HomeController::HomeController(ServiceAccess &services, const ShopContext &shop, Outbox &outbox, Clock &clock,
-                               QObject *parent)
+HomeController::HomeController(ServiceAccess &services, const ShopContext &shop, QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
-    , m_catchUpTimer(clock)
     , m_services(services)
     , m_shop(shop)
-    , m_outbox(outbox)
-    , m_recentDeliveries(clock)
-    , m_liveRetry(clock)
-    , m_liveRefresh(clock)
+    , m_fetcher(new TicketFetcher(services, this))
 {
-    m_readers.setMaxThreadCount(1);
-    connect(&m_catchUpTimer, &ClockTimer::timeout, this, &HomeController::getSocketData);
-    // Both share the pacing of catch-ups: never more than one live fetch a second.
-    connect(&m_liveRetry, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
-    connect(&m_liveRefresh, &ClockTimer::timeout, this, &HomeController::catchUpLiveList);
-    m_finishUndo = new FinishUndo(this, clock);
-    connect(&m_outbox, &Outbox::delivered, this, [this](const OutboxRecord &record) {
-        m_recentDeliveries.add(record, m_liveRequestsSent);
-        if (const auto operation = operationOf(record))
-            settle(*operation, {}, Outcome::Applied);
-    });
-    connect(&m_outbox, &Outbox::loaded, this, &HomeController::reapplyOverlay);
-    connect(&m_outbox, &Outbox::refused, this, [this](const OutboxRecord &record) {
-        if (const auto operation = operationOf(record))
-            settle(*operation, {}, Outcome::Failed);
-    });
 }
 
 HomeController::~HomeController() = default;
@@ -139,7 +55,7 @@ void HomeController::getData(const QString &statusId)
 
     const QString url = m_services.urls().ordersForStatus(m_shop.shopId(), statusId);
     getTabBarLength(statusId);
-    fetchTickets(
+    m_fetcher->fetch(
         url,
         [this, statusId, request](const TicketAnswer &read) {
             const KotModel &answer = read.model;
@@ -153,7 +69,7 @@ void HomeController::getData(const QString &statusId)
             m_boardRequestApplied = request;
             replace(m_currentKotModel, answer);
             if (TicketList *tickets = m_currentKotModel.tickets()) {
-                orderTickets(*tickets);
+                TicketOrder::sortAndReport(*tickets);
                 if (statusId == QLatin1String("4"))
                     *tickets = TicketFilter::withoutCancelled(*tickets);
             }
@@ -167,13 +83,13 @@ void HomeController::getTabBarLength(const QString &statusId)
 {
     QString categories;
     try {
-        categories = terminalCategories();
+        categories = LoginPreferences::readText(LoginPreferences::terminalCatIdsKey);
     } catch (const PreferenceError &) {
         settle(Operation::CountFetch, statusId, Outcome::Failed);
         return;
     }
 
-    fetchTickets(
+    m_fetcher->fetch(
         m_services.urls().ordersForStatus(m_shop.shopId(), statusId),
         [this, statusId, categories](const TicketAnswer &read) {
             const KotModel &answer = read.model;
@@ -186,7 +102,7 @@ void HomeController::getTabBarLength(const QString &statusId)
                 if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
                     pending = TicketFilter::forBoard(*tickets, categories);
                 replace(m_pendingKotList, pending);
-                orderTickets(m_pendingKotList);
+                TicketOrder::sortAndReport(m_pendingKotList);
                 emit pendingKotModelChanged();
                 emit pendingKotListChanged();
                 startPendingTimer();
@@ -207,185 +123,11 @@ void HomeController::getTabBarLength(const QString &statusId)
         [this, statusId](const QString &) { settle(Operation::CountFetch, statusId, Outcome::Failed); });
 }
 
-void HomeController::getSocketData()
-{
-    // This fetch starts after every moment that asked for a catch-up so far.
-    m_catchUpTimer.stop();
-    m_lastLiveFetchMs = m_clock.steadyMs();
-    scheduleLiveRefresh();
-    const quint64 request = ++m_liveRequestsSent;
-    QString categories;
-    try {
-        categories = terminalCategories();
-    } catch (const PreferenceError &error) {
-        Console::line(kLiveErrorPrefix + QString::fromStdString(error.what()));
-        liveFetchFailed(request);
-        settle(Operation::LiveFetch, {}, Outcome::Failed);
-        return;
-    }
-
-    const QString shopId = m_shop.shopId();
-    fetchTickets(
-        m_services.urls().liveOrders(shopId),
-        [this, request, categories, shopId](const TicketAnswer &read) {
-            // Several "new-order" events in a row overlap; never go back to an older state.
-            if (request < m_liveRequestApplied) {
-                settle(Operation::LiveFetch, {}, Outcome::Stale);
-                return;
-            }
-            m_liveRequestApplied = request;
-            m_liveFailures = 0;
-            m_liveRetry.stop();
-            const KotModel &answer = read.model;
-            const TicketList *tickets = answer.tickets();
-            m_recentDeliveries.settle(request, tickets ? *tickets : TicketList());
-            const QHash<QString, TicketWords> words = overlayWords(shopId);
-            // The same answer under the same words makes the same list: the board
-            // keeps what it shows (a safety refresh of a quiet kitchen changes nothing).
-            const LiveFingerprint fingerprint{read.bodyHash, shopId, categories, words};
-            if (m_lastLive == fingerprint) {
-                m_liveLinkStatus.fetchSucceeded();
-                settle(Operation::LiveFetch, {}, Outcome::Applied);
-                return;
-            }
-            m_lastLive = fingerprint;
-            TicketList live;
-            if (tickets && !tickets->isEmpty())
-                live = TicketFilter::forBoard(*tickets, categories);
-            TicketRules::applyWaiting(live, words);
-            settleStages(live);
-            replace(m_kotList, live);
-            orderTickets(m_kotList);
-            emit kotListChanged();
-            startTimer();
-            m_liveLinkStatus.fetchSucceeded();
-            settle(Operation::LiveFetch, {}, Outcome::Applied);
-        },
-        [this, request](const QString &reason) {
-            Console::line(kLiveErrorPrefix + reason);
-            liveFetchFailed(request);
-            settle(Operation::LiveFetch, {}, Outcome::Failed);
-        });
-}
-
-void HomeController::liveFetchFailed(quint64 request)
-{
-    // Only the newest fetch says whether the list is current: an older one that fails
-    // after a newer went out (or came in) changes nothing on show.
-    if (request != m_liveRequestsSent)
-        return;
-    m_liveLinkStatus.fetchFailed();
-    ++m_liveFailures;
-    scheduleLiveRetry();
-}
-
-void HomeController::scheduleLiveRetry()
-{
-    // The order that asked for the failed fetch is not on the board yet: ask again,
-    // less often the longer the back office fails, until it answers; but only for a
-    // board that shows the live list (one that comes on show fetches anyway).
-    if (m_liveFailures == 0 || m_liveWanted.isEmpty() || m_liveRetry.isActive())
-        return;
-    const int doublings = qMin(m_liveFailures - 1, 5);
-    m_liveRetry.start(qMin(kFirstLiveRetryMs << doublings, kLongestLiveRetryMs));
-}
-
-QHash<QString, TicketWords> HomeController::overlayWords(const QString &shopId) const
-{
-    // What arrived lately first, what still waits over it: the newer word wins.
-    QHash<QString, TicketWords> words = m_recentDeliveries.words(shopId);
-    const QHash<QString, TicketWords> waiting = m_outbox.waitingWords(shopId);
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
-        words[it.key()].takeOver(it.value());
-    return words;
-}
-
-void HomeController::reapplyOverlay()
-{
-    const QHash<QString, TicketWords> words = overlayWords(m_shop.shopId());
-    if (words.isEmpty() || m_kotList.isEmpty())
-        return;
-    // The list on show may have come before the outbox knew its file: what the file
-    // holds counts for it as well.
-    TicketRules::applyWaiting(m_kotList, words);
-    settleStages(m_kotList);
-    m_lastLive = {};
-    emit kotListChanged();
-}
-
-void HomeController::setLiveListWanted(QObject *by, bool wanted)
-{
-    if (wanted) {
-        if (!m_liveWanted.contains(by))
-            connect(by, &QObject::destroyed, this, [this, by] { setLiveListWanted(by, false); });
-        m_liveWanted.insert(by);
-    } else {
-        if (m_liveWanted.remove(by))
-            disconnect(by, &QObject::destroyed, this, nullptr);
-    }
-    if (m_liveWanted.isEmpty())
-        m_liveRetry.stop();
-    else
-        scheduleLiveRetry();
-    scheduleLiveRefresh();
-}
-
-void HomeController::setLiveRefreshSeconds(int seconds)
-{
-    m_liveRefreshSeconds = qMax(0, seconds);
-    scheduleLiveRefresh();
-}
-
-void HomeController::scheduleLiveRefresh()
-{
-    if (m_liveWanted.isEmpty() || m_liveRefreshSeconds == 0) {
-        m_liveRefresh.stop();
-        return;
-    }
-    // Counted from the last fetch: a list is never older than this while shown.
-    m_liveRefresh.start(qint64(m_liveRefreshSeconds) * 1000);
-}
-
-void HomeController::catchUpLiveList()
-{
-    if (!liveFetchSentLately()) {
-        getSocketData();
-        return;
-    }
-    // The last fetch may have been answered before the moment that asks now; one more
-    // fetch follows once its second is over, for however many moments ask meanwhile.
-    if (!m_catchUpTimer.isActive())
-        m_catchUpTimer.startAt(*m_lastLiveFetchMs + kCatchUpSpacingMs);
-}
-
-void HomeController::refreshStaleLiveList()
-{
-    if (!liveFetchSentLately())
-        getSocketData();
-}
-
-bool HomeController::liveFetchSentLately() const
-{
-    return m_lastLiveFetchMs && m_clock.steadyMs() - *m_lastLiveFetchMs < kCatchUpSpacingMs;
-}
-
-void HomeController::startTimer()
-{
-    if (!m_kotTimer) {
-        m_kotTimer = makeTickTimer(this);
-        connect(m_kotTimer, &QTimer::timeout, this, [this] {
-            if (advance(m_kotList))
-                emit kotTimerTicked();
-        });
-    }
-    if (!m_kotTimer->isActive())
-        m_kotTimer->start();
-}
-
 void HomeController::startPendingTimer()
 {
     if (!m_pendingKotTimer) {
-        m_pendingKotTimer = makeTickTimer(this);
+        m_pendingKotTimer = new QTimer(this);
+        m_pendingKotTimer->setInterval(std::chrono::seconds(1));
         connect(m_pendingKotTimer, &QTimer::timeout, this, [this] {
             if (advance(m_pendingKotList))
                 emit pendingKotTimerTicked();
@@ -400,153 +142,7 @@ bool HomeController::checkOrderCategoryIds(const QString &terminalIds, const QSt
     return CategoryFilter::idsShare(terminalIds, ids);
 }
 
-void HomeController::updateStatus(const QString &kotId, const QString &itemId, const QString &itemStatusWord,
-                                  const QString &shopId, const QString &orderId, quint64 hold)
-{
-    // The cook changed the records on show: the next list must replace them.
-    m_lastLive = {};
-    const auto code = WireWords::itemCode(WireWords::itemStatus(itemStatusWord));
-    if (!code) {
-        settle(Operation::ItemUpdate, {}, Outcome::Failed);
-        return;
-    }
-    OutboxRecord record =
-        updateRecord(Outbox::itemKind, m_services.urls().updateOrder(kotId, orderId, itemId, *code, shopId), kotId,
-                     orderId, itemId, shopId, itemStatusWord);
-    record.label = itemName(kotId, itemId);
-    m_outbox.add(record, hold);
-}
-
-void HomeController::updateKotStatus(const QString &kotId, const QString &ticketStageWord, const QString &shopId,
-                                     const QString &orderId, quint64 hold)
-{
-    // The cook changed the records on show: the next list must replace them.
-    m_lastLive = {};
-    const auto stage = WireWords::stage(ticketStageWord);
-    const std::optional<int> code = stage ? std::optional<int>(WireWords::stageCode(*stage)) : std::nullopt;
-    if (!code) {
-        settle(Operation::TicketUpdate, {}, Outcome::Failed);
-        return;
-    }
-    OutboxRecord record =
-        updateRecord(Outbox::ticketKind, m_services.urls().updateOrder(kotId, orderId, QString(), *code, shopId), kotId,
-                     orderId, QString(), shopId, ticketStageWord);
-    m_outbox.add(record, hold);
-}
-
-void HomeController::stopTimerForKot(const QString &orderId, const QString &kotId, const QString &shopId, quint64 hold)
-{
-    // The cook changed the records on show: the next list must replace them.
-    m_lastLive = {};
-    OutboxRecord record;
-    record.kind = Outbox::endTimeKind;
-    record.method = QStringLiteral("GET");
-    record.url = m_services.urls().updateEndTime(orderId, kotId, shopId, BackOfficeTime::now());
-    record.kotId = kotId;
-    record.orderId = orderId;
-    record.shopId = shopId;
-    m_outbox.add(record, hold);
-}
-
-QString HomeController::itemName(const QString &kotId, const QString &itemId) const
-{
-    for (const auto &ticket : m_kotList) {
-        if (ticket->kotId.value_or(QString()) != kotId || !ticket->sectionData)
-            continue;
-        for (const SectionData &section : *ticket->sectionData) {
-            for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
-                if (item.itemId.value_or(QString()) == itemId)
-                    return item.itemName.value_or(QString());
-            }
-        }
-    }
-    return {};
-}
-
-void HomeController::orderTickets(TicketList &tickets)
-{
-    for (const auto &ticket : TicketOrder::sort(tickets)) {
-        Console::line(ticket->kotId ? QStringLiteral("ticket id %1 has no ticket number; listed after the numbered "
-                                                     "tickets")
-                                          .arg(Console::quoted(*ticket->kotId))
-                                    : QStringLiteral("a ticket without a ticket id is listed after the numbered "
-                                                     "tickets"));
-    }
-}
-
-bool HomeController::removeFromKotList(const std::shared_ptr<OrderList> &ticket)
-{
-    if (!m_kotList.removeOne(ticket))
-        return false;
-    m_lastLive = {};
-    emit kotListChanged();
-    return true;
-}
-
-bool HomeController::putBackOnKotList(const std::shared_ptr<OrderList> &ticket,
-                                      const std::shared_ptr<OrderList> &replacing)
-{
-    if (const qsizetype index = m_kotList.indexOf(replacing); index >= 0) {
-        m_kotList[index] = ticket;
-    } else {
-        const bool listed = std::any_of(m_kotList.cbegin(), m_kotList.cend(), [&ticket](const auto &other) {
-            return other->kotId == ticket->kotId && other->orderId == ticket->orderId;
-        });
-        if (listed)
-            return false;
-        m_kotList.append(ticket);
-        orderTickets(m_kotList);
-    }
-    m_lastLive = {};
-    emit kotListChanged();
-    startTimer();
-    return true;
-}
-
-void HomeController::fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &)> failed)
-{
-    ApiService *api = freshApi();
-    api->getRaw(url, [this, api, done = std::move(done), failed = std::move(failed)](const ApiResult &result) {
-        api->deleteLater();
-        if (!result.ok) {
-            failed(result.error);
-            return;
-        }
-        // A long answer takes milliseconds to read: the screen goes on meanwhile, and
-        // only the finished records come back to this thread.
-        auto *reading = new QFutureWatcher<TicketAnswer>(this);
-        connect(reading, &QFutureWatcherBase::finished, this, [reading, done, failed] {
-            reading->deleteLater();
-            const TicketAnswer answer = reading->result();
-            if (answer.ok)
-                done(answer);
-            else
-                failed(answer.error);
-        });
-        reading->setFuture(QtConcurrent::run(&m_readers, &TicketAnswer::read, result.contentType, result.rawBody));
-    });
-}
-
-ApiService *HomeController::freshApi()
-{
-    // One service per request, gone with its answer; a controller that goes away
-    // takes its requests with it. The connections are the thread's, shared.
-    return m_services.newApiService(this);
-}
-
 void HomeController::settle(Operation operation, const QString &statusId, Outcome outcome)
 {
     emit operationSettled(operation, statusId, outcome);
-}
-
-bool HomeController::advance(const TicketList &tickets)
-{
-    bool advanced = false;
-    for (const auto &ticket : tickets) {
-        if (ticket->isTimerStopped)
-            continue;
-        ++ticket->elapsedSeconds;
-        advanced = true;
-    }
-    return advanced;
 }

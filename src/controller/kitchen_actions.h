@@ -7,17 +7,17 @@
 #include "ticket/ticket_rules.h"
 
 #include <QObject>
-#include <QPointer>
-#include <functional>
 #include <memory>
 
-class HomeController;
+class FinishUndo;
+class KitchenChanges;
 class KitchenSettings;
+class LiveFeed;
 class ShopContext;
 
 // Carries out what a cook asks of a live ticket: the rule (TicketRules) makes the new
-// record, which replaces the controller's record at once; the board is redrawn and
-// the changes go to the controller's outbox without waiting for it: they are sent
+// record, which replaces the live list's record at once (so every view of the list
+// shows it), and the changes go to the outbox without waiting for it: they are sent
 // until the back office has them, and a failure never undoes anything on the board.
 // Only the cook can take back a finish, within the kitchen's grace period (see
 // FinishUndo). Asking the cook first is the screen's business.
@@ -26,10 +26,11 @@ class KitchenActions : public QObject
     Q_OBJECT
 
 public:
-    // `redraw` draws the controller's live list again. A finish can be taken back for
-    // as long as `kitchen` says; the changes name `shop`. Both must outlive this.
-    KitchenActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop,
-                   std::function<void()> redraw, QObject *parent = nullptr);
+    // Changes `live`'s records and sends through `changes`; a finish can be taken back
+    // through `undo` for as long as `kitchen` says; the changes name `shop`. Each must
+    // outlive this.
+    KitchenActions(LiveFeed &live, KitchenChanges &changes, FinishUndo &undo, const KitchenSettings &kitchen,
+                   const ShopContext &shop, QObject *parent = nullptr);
 
     // The item takes `chosen`; one reaching its final status leaves its section, and
     // emptied sections and tickets go. Nothing happens when the ticket or the item is
@@ -46,8 +47,9 @@ public:
 private:
     void send(const OrderList &ticket, const QList<TicketChange> &changes, quint64 hold = 0);
 
-    QPointer<HomeController> m_controller;
+    LiveFeed &m_live;
+    KitchenChanges &m_changes;
+    FinishUndo &m_undo;
     const KitchenSettings &m_kitchen;
     const ShopContext &m_shop;
-    std::function<void()> m_redraw;
 };

@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/new_ticket_watch.h"
 
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 
-NewTicketWatch::NewTicketWatch(HomeController *controller, QObject *parent)
+NewTicketWatch::NewTicketWatch(LiveFeed &live, QObject *parent)
     : QObject(parent)
-    , m_controller(controller)
+    , m_live(live)
 {
-    connect(controller, &HomeController::operationSettled, this,
-            [this](HomeController::Operation operation, const QString &, HomeController::Outcome outcome) {
-                if (operation == HomeController::Operation::LiveFetch && outcome == HomeController::Outcome::Applied)
-                    takeLiveList();
-            });
+    // Every fetch taken in, the same list again included: the first one after the watch
+    // starts is what the kitchen has, whether or not it changed anything.
+    connect(&live, &LiveFeed::fetchSettled, this, [this](Settled::Outcome outcome) {
+        if (outcome == Settled::Outcome::Applied)
+            takeLiveList();
+    });
 }
 
 void NewTicketWatch::takeLiveList()
 {
     int fresh = 0;
-    for (const auto &ticket : m_controller->kotList()) {
+    for (const auto &ticket : m_live.tickets()) {
         // A ticket without a number can't be told apart from the next one: it never
         // counts as new, so it can't chime at every refresh.
         if (ticket->kotId.value_or(QString()).isEmpty())

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-class HomeController;
+class LiveFeed;
 
 // Tells when the live board gains tickets it has not shown before, once per live
 // fetch that brings any. The first list it sees (after start-up or a login) only
@@ -17,7 +17,8 @@ class NewTicketWatch : public QObject
     Q_OBJECT
 
 public:
-    explicit NewTicketWatch(HomeController *controller, QObject *parent = nullptr);
+    // Watches `live`'s fetches; `live` must outlive the watch.
+    explicit NewTicketWatch(LiveFeed &live, QObject *parent = nullptr);
 
 Q_SIGNALS:
     void arrived(int count);
@@ -25,7 +26,7 @@ Q_SIGNALS:
 private:
     void takeLiveList();
 
-    HomeController *m_controller;
+    LiveFeed &m_live;
     bool m_firstListSeen = false;
     QSet<QString> m_known;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/ticket_order.h"
 
+#include "utils/console.h"
+
 #include <algorithm>
 
 std::optional<qint64> TicketOrder::ticketNumber(const std::optional<QString> &kotId)
@@ -45,4 +47,15 @@ TicketList TicketOrder::sort(TicketList &tickets)
         tickets.append(entry.second);
     tickets.append(unnumbered);
     return unnumbered;
+}
+
+void TicketOrder::sortAndReport(TicketList &tickets)
+{
+    for (const auto &ticket : sort(tickets)) {
+        Console::line(ticket->kotId ? QStringLiteral("ticket id %1 has no ticket number; listed after the numbered "
+                                                     "tickets")
+                                          .arg(Console::quoted(*ticket->kotId))
+                                    : QStringLiteral("a ticket without a ticket id is listed after the numbered "
+                                                     "tickets"));
+    }
 }

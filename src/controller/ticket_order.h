@@ -18,4 +18,6 @@ public:
     // in the order they had: one odd ticket must never hide the others. Returns those
     // tickets, for the caller to report.
     static TicketList sort(TicketList &tickets);
+    // The same, with a console line for each ticket it could not number.
+    static void sortAndReport(TicketList &tickets);
 };

@@ -44,7 +44,6 @@ void LiveLinkStatus::watch(LiveChannel *channel)
     const bool up = channel->state() == SocketIoClient::State::Connected;
     m_channels.insert(channel, Channel{up, !up, m_clock()});
     m_everWatched = true;
-    m_lastChannelGoneAt = QDateTime();
     connect(channel, &LiveChannel::stateChanged, this,
             [this, channel](SocketIoClient::State state) { onChannelState(channel, state); });
     connect(channel, &LiveChannel::notConnectedAfterOpen, this, [this, channel] { onChannelLate(channel); });
@@ -93,19 +92,16 @@ void LiveLinkStatus::onChannelLate(QObject *channel)
 
 void LiveLinkStatus::forget(QObject *channel)
 {
-    if (!m_channels.remove(channel))
-        return;
-    if (m_channels.isEmpty())
-        m_lastChannelGoneAt = m_clock();
-    update();
+    if (m_channels.remove(channel))
+        update();
 }
 
-LiveLinkStatus::State LiveLinkStatus::derivedState(const QDateTime &now) const
+LiveLinkStatus::State LiveLinkStatus::derivedState() const
 {
     if (!m_everWatched)
         return State::Connecting;
     if (m_channels.isEmpty())
-        return m_lastChannelGoneAt.msecsTo(now) < pausedAfterMs ? m_state : State::Paused;
+        return State::Paused;
     const bool up = std::any_of(m_channels.cbegin(), m_channels.cend(), [](const Channel &c) { return c.up; });
     // With the link up, a failing fetch is the back office's trouble, not the link's.
     if (up)
@@ -133,7 +129,7 @@ QDateTime LiveLinkStatus::troubleStart(const QDateTime &now) const
 void LiveLinkStatus::update(bool updateTimeChanged)
 {
     const QDateTime now = m_clock();
-    State next = derivedState(now);
+    State next = derivedState();
     qint64 seconds = 0;
     if (next == State::Reconnecting || next == State::Offline) {
         if (!m_troubleSince.isValid())
@@ -162,10 +158,7 @@ void LiveLinkStatus::update(bool updateTimeChanged)
 
 void LiveLinkStatus::scheduleTick(const QDateTime &now)
 {
-    if (m_channels.isEmpty() && m_state != State::Paused && m_lastChannelGoneAt.isValid()) {
-        // The moment a handover would have ended.
-        m_tick.start(int(std::max<qint64>(0, pausedAfterMs - m_lastChannelGoneAt.msecsTo(now))) + kTickMarginMs);
-    } else if (m_state == State::Reconnecting) {
+    if (m_state == State::Reconnecting) {
         const qint64 intoSecond = std::max<qint64>(0, m_troubleSince.msecsTo(now)) % 1000;
         m_tick.start(int(1000 - intoSecond) + kTickMarginMs);
     } else {

@@ -14,8 +14,8 @@ class LiveChannel;
 
 // Whether the live board is live: its link to the live-update server is up and the
 // last fetch of the live list worked. It follows the live channels it is told to
-// watch (the live board's own, or the statistics page's while that covers the board)
-// and the outcome of every live fetch.
+// watch (the live feed's, while a view on show wants the list) and the outcome of
+// every live fetch.
 //
 //   Connecting    a link is being opened and has not failed yet
 //   Live          a link is up and the last live fetch worked
@@ -25,9 +25,7 @@ class LiveChannel;
 //   Offline       the same for 30 s or more
 //   Paused        no link is open, on purpose: another board is on show, and it
 //                 fetches only when tapped; "Updated" still tells how old the live
-//                 list is. A board that hands over to another (the statistics page
-//                 opening or closing) leaves no link for a moment: only a quarter of
-//                 a second without one counts as paused, so the chip doesn't flicker.
+//                 list is.
 //
 // Each change of state writes one console line. While reconnecting it re-reads the
 // clock at each whole second of trouble, so the seconds shown are never more than a
@@ -42,7 +40,6 @@ public:
 
     using Clock = std::function<QDateTime()>;
     static constexpr int offlineAfterSeconds = 30;
-    static constexpr int pausedAfterMs = 250;
 
     explicit LiveLinkStatus(Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
 
@@ -85,15 +82,13 @@ private:
     void onChannelLate(QObject *channel);
     void forget(QObject *channel);
     void update(bool updateTimeChanged = false);
-    State derivedState(const QDateTime &now) const;
+    State derivedState() const;
     QDateTime troubleStart(const QDateTime &now) const;
     void scheduleTick(const QDateTime &now);
 
     Clock m_clock;
     QHash<QObject *, Channel> m_channels;
     bool m_everWatched = false;
-    // When the last channel went; invalid while there are channels.
-    QDateTime m_lastChannelGoneAt;
     bool m_lastFetchOk = true;
     QDateTime m_lastUpdate;
     // When Reconnecting began; invalid outside Reconnecting and Offline.

@@ -15,10 +15,10 @@ Chime::Chime(std::unique_ptr<ChimePlayer> player, const KitchenSettings &kitchen
 
 Chime::~Chime() = default;
 
-void Chime::follow(HomeController *controller)
+void Chime::follow(LiveFeed &live)
 {
     delete m_watch;
-    m_watch = new NewTicketWatch(controller, this);
+    m_watch = new NewTicketWatch(live, this);
     connect(m_watch, &NewTicketWatch::arrived, this, &Chime::ring);
 }
 

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <memory>
 
-class HomeController;
 class KitchenSettings;
+class LiveFeed;
 class NewTicketWatch;
 
 // The new-order chime of the run, as the kitchen set it: on or off, and how loud.
@@ -21,11 +21,10 @@ public:
     Chime(std::unique_ptr<ChimePlayer> player, const KitchenSettings &kitchen, QObject *parent = nullptr);
     ~Chime() override;
 
-    // Listens to `controller`'s live list from now on, from a fresh start: the next
-    // list only tells what is there (a home screen calls this after start-up or a
-    // login). A home screen left under the next one has no say, so one refresh
-    // never chimes twice.
-    void follow(HomeController *controller);
+    // Listens to `live` from now on, from a fresh start: the next list only tells what
+    // is there (a home screen calls this after start-up or a login). A home screen
+    // left under the next one has no say, so one refresh never chimes twice.
+    void follow(LiveFeed &live);
     // New tickets came in: plays when the chime is on.
     void ring();
     // Plays at the set volume even when the chime is off, so that a cook can hear

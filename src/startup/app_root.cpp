@@ -51,7 +51,11 @@ AppRoot::AppRoot(Setup setup)
     , m_services(m_network, m_successes, setup.limits, setup.addresses)
     , m_rememberedLogins(std::move(setup.rememberedLogins))
     , m_outbox(outboxStoreIn(setup.dataFolder), m_services, outboxTiming(m_clock, std::move(setup.retryJitter)))
-    , m_boards(m_services, m_shop, m_outbox, m_clock)
+    , m_live(m_services, m_shop, m_outbox, m_clock)
+    , m_boards(m_services, m_shop)
+    , m_changes(m_services, m_outbox)
+    , m_undo(m_outbox, m_live, m_clock)
+    , m_actions(m_live, m_changes, m_undo, m_kitchen, m_shop)
     , m_chime(setup.chimePlayer ? std::move(setup.chimePlayer) : std::make_unique<SilentPlayer>(), m_kitchen)
 {
     // The changes a crash or a restart left in the file go out once the program runs

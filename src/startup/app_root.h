@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controller/finish_undo.h"
 #include "controller/home_controller.h"
+#include "controller/kitchen_actions.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "network/network_access.h"
 #include "network/request_limits.h"
@@ -67,7 +71,11 @@ public:
     // Null when start-up opened none.
     LoginRecordStore *rememberedLogins() { return m_rememberedLogins.get(); }
     Outbox &outbox() { return m_outbox; }
+    LiveFeed &live() { return m_live; }
     HomeController &boards() { return m_boards; }
+    KitchenChanges &changes() { return m_changes; }
+    FinishUndo &undo() { return m_undo; }
+    KitchenActions &actions() { return m_actions; }
     Chime &chime() { return m_chime; }
     const QString &dataFolder() const { return m_dataFolder; }
     // Whether the stored login state said signed in when the parts were made.
@@ -84,6 +92,10 @@ private:
     ServiceAccess m_services;
     std::unique_ptr<LoginRecordStore> m_rememberedLogins;
     Outbox m_outbox;
+    LiveFeed m_live;
     HomeController m_boards;
+    KitchenChanges m_changes;
+    FinishUndo m_undo;
+    KitchenActions m_actions;
     Chime m_chime;
 };

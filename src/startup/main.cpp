@@ -76,8 +76,8 @@ int main(int argc, char **argv)
         root.services(),
         root.shop(),
         root.rememberedLogins(),
-        HomeScreen::Parts{root.boards(), root.kitchen(), root.shop(), root.chime(), root.services().addresses().live,
-                          root.dataFolder()},
+        HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
+                          root.chime(), root.dataFolder()},
     });
 
     MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/finish_undo.h"
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "fake_clock.h"
 #include "recording_http_server.h"
@@ -18,7 +19,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 
-// Taking back a finished ticket, on the controller's own lists and outbox, with the
+// Taking back a finished ticket, on the program's live list and outbox, with the
 // back office on loopback: within the grace nothing of the finish is sent, and taking
 // it back forgets it for good; once the grace is over it goes as usual.
 class TestFinishUndo : public QObject
@@ -39,8 +40,9 @@ private Q_SLOTS:
     void undoTooLateSaysSoAndLeavesTheBoard();
 
 private:
-    HomeController *controller() const { return &m_root->boards(); }
-    FinishUndo *undo() const { return controller()->finishUndo(); }
+    LiveFeed *live() const { return &m_root->live(); }
+    Outbox *outbox() const { return &m_root->outbox(); }
+    FinishUndo *undo() const { return &m_root->undo(); }
     void fetchLive();
     std::shared_ptr<OrderList> listed(const QString &kotId) const;
     // Finishes a ticket whose items are all ready, as its button does.
@@ -51,7 +53,7 @@ private:
     // to be sent before it has been sent by then, and only `held` changes are left.
     void fence(qsizetype held = 0);
 
-    // The graces and the outbox's holds run on it; it outlives every controller.
+    // The graces and the outbox's holds run on it; it outlives every part.
     FakeClock m_clock;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
@@ -114,7 +116,7 @@ void TestFinishUndo::init()
     setup.retryJitter = [] { return 0.0; };
     m_root = std::make_unique<AppRoot>(std::move(setup));
     m_root->kitchen().setUndoSeconds(5);
-    m_actions = std::make_unique<KotActions>(controller(), m_root->kitchen(), m_root->shop(), nullptr, [] {});
+    m_actions = std::make_unique<KotActions>(m_root->live(), m_root->actions(), m_root->kitchen(), nullptr);
     fetchLive();
 }
 
@@ -128,11 +130,12 @@ void TestFinishUndo::cleanup()
 
 void TestFinishUndo::fetchLive()
 {
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
-    controller()->getSocketData();
-    QVERIFY(changed.wait());
+    QSignalSpy settled(live(), &LiveFeed::fetchSettled);
+    live()->refresh();
+    QVERIFY(settled.wait());
+    QCOMPARE(settled.first().at(0).value<Settled::Outcome>(), Settled::Outcome::Applied);
     // As the board does when it draws them: a ticket with a ready item is complete.
-    for (const auto &ticket : controller()->kotList()) {
+    for (const auto &ticket : live()->tickets()) {
         if (ticket->sectionData->first().itemList->first().itemStatus == QLatin1String("Ready"))
             ticket->localKotStatus = QStringLiteral("Complete");
     }
@@ -141,7 +144,7 @@ void TestFinishUndo::fetchLive()
 std::shared_ptr<OrderList> TestFinishUndo::listed(const QString &kotId) const
 {
     // KOT-1 is listed twice, in orders 101 and 201: this is the first.
-    for (const auto &ticket : controller()->kotList()) {
+    for (const auto &ticket : live()->tickets()) {
         if (ticket->kotId == kotId && ticket->orderId != QLatin1String("201"))
             return ticket;
     }
@@ -170,13 +173,13 @@ QStringList TestFinishUndo::updates() const
 
 void TestFinishUndo::fence(qsizetype held)
 {
-    QSignalSpy delivered(controller()->outbox(), &Outbox::delivered);
-    controller()->updateStatus(QStringLiteral("KOT-9"), QStringLiteral("90"), QStringLiteral("Ready"),
-                               QStringLiteral("42"), QStringLiteral("109"));
+    QSignalSpy delivered(outbox(), &Outbox::delivered);
+    m_root->changes().updateStatus(QStringLiteral("KOT-9"), QStringLiteral("90"), ItemStatus::Ready,
+                                   QStringLiteral("42"), QStringLiteral("109"));
     QTRY_VERIFY(std::any_of(delivered.cbegin(), delivered.cend(), [](const QList<QVariant> &signal) {
         return signal.at(0).value<OutboxRecord>().kotId == QLatin1String("KOT-9");
     }));
-    QTRY_COMPARE(controller()->outbox()->size(), held);
+    QTRY_COMPARE(outbox()->size(), held);
 }
 
 void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing_data()
@@ -196,7 +199,7 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
     const QStringList order{"KOT-3", "KOT-2", "KOT-1", "KOT-1"};
     const auto kotIds = [this] {
         QStringList ids;
-        for (const auto &ticket : controller()->kotList()) {
+        for (const auto &ticket : live()->tickets()) {
             if (!ticket->kotId.value_or(QString()).isEmpty()) // the one without stays listed last
                 ids << *ticket->kotId;
         }
@@ -209,7 +212,7 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
 
     finish("KOT-2");
     QCOMPARE(undo()->finishes().size(), 1);
-    QCOMPARE(controller()->outbox()->size(), 3); // the item, the end time, the ticket: all held
+    QCOMPARE(outbox()->size(), 3); // the item, the end time, the ticket: all held
     if (afterRemoval)
         QTRY_COMPARE(kotIds(), (QStringList{"KOT-3", "KOT-1", "KOT-1"}));
     if (refetch) {
@@ -223,7 +226,7 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().at(1).toBool(), true);
     QVERIFY(undo()->isEmpty());
-    QCOMPARE(controller()->outbox()->size(), 0);
+    QCOMPARE(outbox()->size(), 0);
     QCOMPARE(kotIds(), order);
     const std::shared_ptr<OrderList> back = listed("KOT-2");
     QCOMPARE(back->localKotStatus, copy.localKotStatus);
@@ -232,7 +235,7 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
     QCOMPARE(back->sectionData->first().itemList->last().itemStatus, QStringLiteral("Cancelled"));
     // Its timer counts on.
     const qint64 elapsed = back->elapsedSeconds;
-    QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
+    QSignalSpy ticked(live(), &LiveFeed::timersAdvanced);
     QVERIFY(ticked.wait());
     QVERIFY(back->elapsedSeconds > elapsed);
 
@@ -275,7 +278,7 @@ void TestFinishUndo::graceOverSendsTheFinish()
     QVERIFY(!undo()->undoLatest());
     QTRY_COMPARE(updates(), (QStringList{"KOT-1 10:3", "KOT-1 :3"}));
     QTRY_COMPARE(m_backOffice->requestsTo(kEndTime).size(), 1);
-    QTRY_COMPARE(controller()->outbox()->size(), 0); // the notifications too
+    QTRY_COMPARE(outbox()->size(), 0); // the notifications too
     QTRY_VERIFY(!listed("KOT-1"));
 }
 
@@ -297,7 +300,7 @@ void TestFinishUndo::noGraceSendsAtOnce()
     QFETCH(QStringList, sent);
     m_root->kitchen().setUndoSeconds(undoSeconds);
     m_backOffice->clearRequests();
-    const auto &list = controller()->kotList();
+    const auto &list = live()->tickets();
     const auto record =
         std::find_if(list.cbegin(), list.cend(), [&](const auto &ticket) { return ticket->orderId == orderId; });
     QVERIFY(record != list.cend());
@@ -316,7 +319,7 @@ void TestFinishUndo::finishesOfOneTicketIdAreEachTheirOwn()
     m_backOffice->clearRequests();
     finish("KOT-1");
     m_clock.advance(2000);
-    const auto &list = controller()->kotList();
+    const auto &list = live()->tickets();
     const auto other = std::find_if(list.cbegin(), list.cend(), [](const auto &t) { return t->orderId == "201"; });
     QVERIFY(other != list.cend());
     const std::shared_ptr<OrderList> second = *other;
@@ -355,7 +358,7 @@ void TestFinishUndo::undoTooLateSaysSoAndLeavesTheBoard()
     m_backOffice->clearRequests();
     finish("KOT-2");
     m_clock.steady += 5000;
-    controller()->outbox()->sendDue();
+    outbox()->sendDue();
     QTRY_VERIFY(!m_backOffice->requestsTo(kUpdate).isEmpty());
 
     QSignalSpy tooLate(undo(), &FinishUndo::alreadySent);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/ticket_order.h"
 #include "demo_backoffice.h"
 #include "settings/service_addresses.h"
@@ -12,10 +14,12 @@
 #include <QTest>
 
 using Operation = HomeController::Operation;
-using Outcome = HomeController::Outcome;
+using Outcome = Settled::Outcome;
+using Change = KitchenChanges::Change;
 
-// The board controller against the demo back office, driven with the calls the home
-// screen and the KOT board make, checked in the back office's request log and state.
+// The board controller, the live feed and the kitchen's changes against the demo back
+// office, driven with the calls the home screen and the KOT board make, checked in the
+// back office's request log and state.
 class TestHomeControllerDemo : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ private Q_SLOTS:
 
 private:
     int settled(Operation operation, Outcome outcome) const;
+    int fetches(Outcome outcome) const;
+    int changes(Change change, Outcome outcome) const;
     QJsonObject storedTicket(const QString &kotId) const;
 
     TempHome m_home;
@@ -35,7 +41,11 @@ private:
     // The program's parts, signed in to the shop; the changes stay in memory.
     std::unique_ptr<AppRoot> m_root;
     HomeController *m_controller = nullptr;
+    LiveFeed *m_live = nullptr;
+    KitchenChanges *m_changes = nullptr;
     std::unique_ptr<QSignalSpy> m_settled;
+    std::unique_ptr<QSignalSpy> m_fetched;
+    std::unique_ptr<QSignalSpy> m_changed;
 };
 
 namespace {
@@ -56,12 +66,20 @@ void TestHomeControllerDemo::initTestCase()
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
     m_root = makeTestRoot(m_demo->addresses(), kShop);
     m_controller = &m_root->boards();
+    m_live = &m_root->live();
+    m_changes = &m_root->changes();
     m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_fetched = std::make_unique<QSignalSpy>(m_live, &LiveFeed::fetchSettled);
+    m_changed = std::make_unique<QSignalSpy>(m_changes, &KitchenChanges::changeSettled);
 }
 
 void TestHomeControllerDemo::cleanupTestCase()
 {
+    m_changed.reset();
+    m_fetched.reset();
     m_settled.reset();
+    m_changes = nullptr;
+    m_live = nullptr;
     m_controller = nullptr;
     m_root.reset();
     m_demo.reset();
@@ -72,6 +90,22 @@ int TestHomeControllerDemo::settled(Operation operation, Outcome outcome) const
     int count = 0;
     for (const QList<QVariant> &arguments : *m_settled)
         count += arguments.at(0).value<Operation>() == operation && arguments.at(2).value<Outcome>() == outcome;
+    return count;
+}
+
+int TestHomeControllerDemo::fetches(Outcome outcome) const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : *m_fetched)
+        count += arguments.at(0).value<Outcome>() == outcome;
+    return count;
+}
+
+int TestHomeControllerDemo::changes(Change change, Outcome outcome) const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : *m_changed)
+        count += arguments.at(0).value<Change>() == change && arguments.at(1).value<Outcome>() == outcome;
     return count;
 }
 
@@ -88,9 +122,9 @@ void TestHomeControllerDemo::startUpFetches()
     QVERIFY(m_demo->clearRequests());
     for (const char *status : {"3", "1", "5", "4"})
         m_controller->getTabBarLength(status);
-    m_controller->getSocketData();
+    m_live->refresh();
     QTRY_COMPARE(settled(Operation::CountFetch, Outcome::Applied), 4);
-    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 1);
+    QTRY_COMPARE(fetches(Outcome::Applied), 1);
 
     QStringList urls;
     for (const QJsonValue &entry : m_demo->requests({{"service", "backoffice"}}))
@@ -114,24 +148,24 @@ void TestHomeControllerDemo::startUpFetches()
 
     // The live list: one ticket per open order, highest ticket number first.
     const QJsonArray open = m_demo->tickets(kShop, "open");
-    QCOMPARE(m_controller->kotList().size(), orderIdsOf(open).size());
+    QCOMPARE(m_live->tickets().size(), orderIdsOf(open).size());
     QSet<QString> orders;
     qint64 previous = std::numeric_limits<qint64>::max();
-    for (const auto &ticket : m_controller->kotList()) {
+    for (const auto &ticket : m_live->tickets()) {
         QVERIFY(!orders.contains(*ticket->orderId));
         orders.insert(*ticket->orderId);
         const qint64 number = TicketOrder::ticketNumber(ticket->kotId).value_or(-1);
         QVERIFY(number > 0 && number < previous);
         previous = number;
     }
-    QVERIFY(m_controller->kotTimer()->isActive());
+    QVERIFY(m_live->tickTimer()->isActive());
     QVERIFY(m_controller->pendingKotTimer()->isActive());
 }
 
 void TestHomeControllerDemo::itemAndTicketUpdates()
 {
-    QVERIFY(!m_controller->kotList().isEmpty());
-    const std::shared_ptr<OrderList> ticket = m_controller->kotList().constFirst();
+    QVERIFY(!m_live->tickets().isEmpty());
+    const std::shared_ptr<OrderList> ticket = m_live->tickets().constFirst();
     QVERIFY(ticket->sectionData && !ticket->sectionData->isEmpty());
     const ItemList item = ticket->sectionData->constFirst().itemList->constFirst();
     const QString kotId = *ticket->kotId;
@@ -140,8 +174,8 @@ void TestHomeControllerDemo::itemAndTicketUpdates()
     QVERIFY(m_demo->clearRequests());
 
     // One item made ready, as the KOT board's status selector does.
-    m_controller->updateStatus(kotId, itemId, "Ready", kShop, orderId);
-    QTRY_COMPARE(settled(Operation::ItemUpdate, Outcome::Applied), 1);
+    m_changes->updateStatus(kotId, itemId, ItemStatus::Ready, kShop, orderId);
+    QTRY_COMPARE(changes(Change::Item, Outcome::Applied), 1);
     QJsonArray notified = m_demo->waitForRequests({{"path", "/api/v1/order"}}, 1);
     QCOMPARE(notified.size(), 1);
     QCOMPARE(notified[0][QStringLiteral("body")].toString(),
@@ -162,10 +196,10 @@ void TestHomeControllerDemo::itemAndTicketUpdates()
     QVERIFY(itemReady);
 
     // The whole ticket finished, as the ticket button does.
-    m_controller->stopTimerForKot(orderId, kotId, kShop);
-    m_controller->updateKotStatus(kotId, "Finish", kShop, orderId);
-    QTRY_COMPARE(settled(Operation::EndTime, Outcome::Applied), 1);
-    QTRY_COMPARE(settled(Operation::TicketUpdate, Outcome::Applied), 1);
+    m_changes->stopTimerForKot(orderId, kotId, kShop);
+    m_changes->updateKotStatus(kotId, TicketStage::Finish, kShop, orderId);
+    QTRY_COMPARE(changes(Change::EndTime, Outcome::Applied), 1);
+    QTRY_COMPARE(changes(Change::Ticket, Outcome::Applied), 1);
     QCOMPARE(m_demo->waitForRequests({{"path", "/api/v1/order"}}, 2).size(), 2);
     const QJsonArray ticketUpdate = m_demo->requests({{"path", "/api/MenuMaster/updatePoskotOrder"}});
     QCOMPARE(ticketUpdate.size(), 2);
@@ -184,9 +218,9 @@ void TestHomeControllerDemo::itemAndTicketUpdates()
     QVERIFY(served);
 
     // The next live fetch no longer has it.
-    m_controller->getSocketData();
-    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Applied), 2);
-    for (const auto &live : m_controller->kotList())
+    m_live->refresh();
+    QTRY_COMPARE(fetches(Outcome::Applied), 2);
+    for (const auto &live : m_live->tickets())
         QVERIFY(live->kotId != kotId);
 }
 

@@ -145,26 +145,23 @@ void TestLiveLinkStatus::script_data()
                        {1000, Event::Watch, 0, reconnecting.arg(0)},
                        {2000, Event::Up, 0, notLoading},
                        {2100, Event::FetchOk, 0, "Live"}};
-    QTest::newRow("board left: paused, then back") << QList<Step>{
-        {0, Event::Watch, 0, "Connecting"},      {10, Event::Up, 0, "Live"},        {5000, Event::Gone, 0, "Live"},
-        {5249, Event::Clock, 0, "Live"},         {5250, Event::Clock, 0, "Paused"}, {600000, Event::Clock, 0, "Paused"},
-        {600000, Event::Watch, 1, "Connecting"}, {600050, Event::Up, 1, "Live"}};
+    // The feed keeps its one link across a hand-over between views: a link that goes
+    // means nobody wants it, and that shows at once.
+    QTest::newRow("board left: paused at once, then back")
+        << QList<Step>{{0, Event::Watch, 0, "Connecting"},      {10, Event::Up, 0, "Live"},
+                       {5000, Event::Gone, 0, "Paused"},        {600000, Event::Clock, 0, "Paused"},
+                       {600000, Event::Watch, 1, "Connecting"}, {600050, Event::Up, 1, "Live"}};
     QTest::newRow("paused in the middle of trouble ends it") << QList<Step>{{0, Event::Watch, 0, "Connecting"},
                                                                             {10, Event::Up, 0, "Live"},
                                                                             {1000, Event::Down, 0, reconnecting.arg(0)},
-                                                                            {3000, Event::Gone, 0, reconnecting.arg(2)},
+                                                                            {3000, Event::Gone, 0, "Paused"},
                                                                             {3250, Event::Clock, 0, "Paused"},
                                                                             {60000, Event::Watch, 1, "Connecting"},
                                                                             {60010, Event::Up, 1, "Live"}};
-    QTest::newRow("handed over at once: never paused") << QList<Step>{{0, Event::Watch, 0, "Connecting"},
-                                                                      {10, Event::Up, 0, "Live"},
-                                                                      {5000, Event::Gone, 0, "Live"},
-                                                                      {5000, Event::Watch, 1, "Live"},
-                                                                      {5040, Event::Up, 1, "Live"}};
-    QTest::newRow("handed over during trouble: the count goes on")
-        << QList<Step>{{0, Event::Watch, 0, "Connecting"},           {10, Event::Up, 0, "Live"},
-                       {1000, Event::Down, 0, reconnecting.arg(0)},  {5000, Event::Gone, 0, reconnecting.arg(4)},
-                       {5000, Event::Watch, 1, reconnecting.arg(4)}, {6000, Event::Up, 1, "Live"}};
+    QTest::newRow("taken over during trouble: the count goes on")
+        << QList<Step>{{0, Event::Watch, 0, "Connecting"},          {10, Event::Up, 0, "Live"},
+                       {1000, Event::Down, 0, reconnecting.arg(0)}, {5000, Event::Watch, 1, reconnecting.arg(4)},
+                       {5000, Event::Gone, 0, reconnecting.arg(4)}, {6000, Event::Up, 1, "Live"}};
     QTest::newRow("a second channel takes over from the first") << QList<Step>{
         {0, Event::Watch, 0, "Connecting"}, {10, Event::Up, 0, "Live"},   {2000, Event::Watch, 1, "Live"},
         {2005, Event::Gone, 0, "Live"},     {2050, Event::Up, 1, "Live"}, {9000, Event::Down, 1, reconnecting.arg(0)}};
@@ -224,7 +221,6 @@ void TestLiveLinkStatus::oneConsoleLinePerChange()
     run({42000, Event::Up, 0, {}});
     run({43000, Event::FetchOk, 0, {}});
     run({44000, Event::Gone, 0, {}});
-    run({44250, Event::Clock, 0, {}});
     // Every change of what the chip shows was announced: states, seconds 1 to 29 and
     // the two update times.
     QCOMPARE(changed.size(), 5 + 29 + 2);

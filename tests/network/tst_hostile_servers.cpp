@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "controller/login_controller.h"
 #include "controller/outbox.h"
 #include "hostile_http_server.h"
@@ -378,7 +379,7 @@ void TestHostileServers::shopIdNumbers()
 void TestHostileServers::requesterGoneMidRequest_data()
 {
     QTest::addColumn<QString>("requester");
-    for (const char *requester : {"service", "sign-in", "terminal list", "home controller", "outbox"})
+    for (const char *requester : {"service", "sign-in", "terminal list", "live feed", "home controller", "outbox"})
         QTest::newRow(requester) << QString::fromLatin1(requester);
 }
 
@@ -396,7 +397,7 @@ void TestHostileServers::requesterGoneMidRequest()
     TestServices services(addresses);
     ShopContext shop(QStringLiteral("42"));
     LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"), false);
-    // Where the home controller's changes would go; it makes none here.
+    // The waiting changes the live feed lays over its list; there are none here.
     Outbox outbox(nullptr, services);
     QNetworkAccessManager &network = services.network().manager();
     const auto replies = [&network] { return network.findChildren<QNetworkReply *>(); };
@@ -417,10 +418,15 @@ void TestHostileServers::requesterGoneMidRequest()
         auto *controller = new LoginController(services, shop, nullptr);
         controller->getTerminalList(callBack);
         made = controller;
+    } else if (requester == QLatin1String("live feed")) {
+        auto *feed = new LiveFeed(services, shop, outbox);
+        connect(feed, &LiveFeed::fetchSettled, this, [&calledBack] { calledBack = true; });
+        feed->refresh();
+        made = feed;
     } else if (requester == QLatin1String("home controller")) {
-        auto *controller = new HomeController(services, shop, outbox);
+        auto *controller = new HomeController(services, shop);
         connect(controller, &HomeController::operationSettled, this, [&calledBack] { calledBack = true; });
-        controller->getSocketData();
+        controller->getTabBarLength(QStringLiteral("1"));
         made = controller;
     } else {
         auto *sender = new Outbox(nullptr, services);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "fault_kinds.h"
@@ -23,10 +25,14 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
-using Operation = HomeController::Operation;
-using Outcome = HomeController::Outcome;
+using Outcome = Settled::Outcome;
+
+// Whose end a settled record tells: the live feed's fetches, the other boards'
+// fetches and the kitchen's changes, in one log so that rows can count across them.
+enum class Operation { LiveFetch, BoardFetch, CountFetch, ItemUpdate, TicketUpdate, EndTime };
 
 // Every request the home screen sends, answered badly by the demo back office in
 // each way it can go wrong, through the real screens: nothing crashes, the boards
@@ -70,7 +76,14 @@ private:
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_home = nullptr;
     HomeController *m_controller = nullptr;
-    std::unique_ptr<QSignalSpy> m_settled;
+    LiveFeed *m_live = nullptr;
+    struct SettledRecord
+    {
+        Operation operation;
+        QString statusId; // the fetched status; empty for the live list and changes
+        Outcome outcome;
+    };
+    QList<SettledRecord> m_settled;
     StallWatch m_stall;
     qint64 m_longestStall = 0;
 };
@@ -147,7 +160,23 @@ void TestBoardFaults::initTestCase()
 
     // No terminal chosen: every category shows, so board cards match the lists.
     m_controller = &m_root->boards();
-    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_live = &m_root->live();
+    connect(m_live, &LiveFeed::fetchSettled, this, [this](Outcome outcome) {
+        m_settled.append({Operation::LiveFetch, QString(), outcome});
+    });
+    connect(m_controller, &HomeController::operationSettled, this,
+            [this](HomeController::Operation operation, const QString &statusId, Outcome outcome) {
+                m_settled.append(
+                    {operation == HomeController::Operation::BoardFetch ? Operation::BoardFetch : Operation::CountFetch,
+                     statusId, outcome});
+            });
+    connect(&m_root->changes(), &KitchenChanges::changeSettled, this,
+            [this](KitchenChanges::Change change, Outcome outcome) {
+                const Operation operation = change == KitchenChanges::Change::Item     ? Operation::ItemUpdate
+                                            : change == KitchenChanges::Change::Ticket ? Operation::TicketUpdate
+                                                                                       : Operation::EndTime;
+                m_settled.append({operation, QString(), outcome});
+            });
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
     m_home = m_pages->homePage();
     m_window = std::make_unique<MainWindow>(m_home, m_root->kitchen());
@@ -155,11 +184,11 @@ void TestBoardFaults::initTestCase()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_VERIFY(liveListsApplied() >= 1);
-    QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
+    QTRY_VERIFY(liveBoardSettled(m_live, m_home->board()));
     for (const char *status : {"3", "1", "5", "4"})
         QTRY_COMPARE(settled(Operation::CountFetch, status, Outcome::Applied), 1);
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
-    QVERIFY(!m_controller->kotList().isEmpty());
+    QVERIFY(!m_live->tickets().isEmpty());
     QVERIFY(!m_controller->pendingKotList().isEmpty());
 }
 
@@ -168,7 +197,6 @@ void TestBoardFaults::cleanupTestCase()
     qInfo("longest UI-thread stall over all rows: %lld ms", m_longestStall);
     m_window.reset();
     m_pages.reset();
-    m_settled.reset();
     m_root.reset();
     m_demo.reset();
     m_tempHome.reset();
@@ -194,19 +222,16 @@ void TestBoardFaults::cleanup()
         QTRY_COMPARE(settledAll(Operation::BoardFetch, live) + settledAll(Operation::CountFetch, live),
                      before + 2 * fetches);
         // The board's link came up again, and with it a fetch of the live list.
-        QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
+        QTRY_VERIFY(liveBoardSettled(m_live, m_home->board()));
     }
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
 }
 
 int TestBoardFaults::settled(Operation operation, const QString &statusId, Outcome outcome) const
 {
-    int count = 0;
-    for (const QList<QVariant> &arguments : std::as_const(*m_settled)) {
-        count += arguments.at(0).value<Operation>() == operation && arguments.at(1).toString() == statusId
-                 && arguments.at(2).value<Outcome>() == outcome;
-    }
-    return count;
+    return int(std::count_if(m_settled.cbegin(), m_settled.cend(), [&](const SettledRecord &record) {
+        return record.operation == operation && record.statusId == statusId && record.outcome == outcome;
+    }));
 }
 
 int TestBoardFaults::settledAll(Operation operation, const QString &statusId) const
@@ -305,7 +330,7 @@ void TestBoardFaults::listFetchFaults()
     QFETCH(FaultKind, kind);
     QFETCH(QString, line);
 
-    const TicketList liveBefore = m_controller->kotList();
+    const TicketList liveBefore = m_live->tickets();
     const TicketList pendingBefore = m_controller->pendingKotList();
     QList<std::optional<QString>> countsBefore;
     for (int status : {3, 4, 5})
@@ -341,7 +366,7 @@ void TestBoardFaults::listFetchFaults()
 
     auto checkKept = [&] {
         // The live and pending lists are the very records they were.
-        QCOMPARE(m_controller->kotList(), liveBefore);
+        QCOMPARE(m_live->tickets(), liveBefore);
         QCOMPARE(m_controller->pendingKotList(), pendingBefore);
         QList<std::optional<QString>> counts;
         for (int status : {3, 4, 5})
@@ -407,7 +432,7 @@ void TestBoardFaults::listFetchFaults()
         QVERIFY(!kotId.isEmpty());
         waitForLiveList(lists);
         QTRY_VERIFY(cardOf(kotId) >= 0);
-        QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), m_controller->kotList().size());
+        QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), m_live->tickets().size());
     } else {
         const int applied =
             settled(tab == 2 ? Operation::CountFetch : Operation::BoardFetch, statusId, Outcome::Applied);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
@@ -22,8 +23,7 @@
 #include <QTest>
 #include <memory>
 
-using Operation = HomeController::Operation;
-using Outcome = HomeController::Outcome;
+using Outcome = Settled::Outcome;
 
 // The live board while its links go wrong: the live server dropping connections
 // again and again, the live server stopped and started on the same port, and the
@@ -47,7 +47,9 @@ private Q_SLOTS:
 private:
     void openHome();
     bool connections(int count) const { return m_demo->waitForLiveConnections(kShop, count, count, 15000); }
-    int settled(Operation operation, Outcome outcome) const;
+    // How many fetches of the live list, or of a finished board, ended so.
+    int liveFetches(Outcome outcome) const;
+    int boardFetches(Outcome outcome) const;
     // Creates an order and waits until its first ticket shows on the live board.
     void newOrderReachesTheBoard();
     KotTab *liveBoard() const { return qobject_cast<KotTab *>(m_home->board()); }
@@ -61,7 +63,9 @@ private:
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_home = nullptr;
     HomeController *m_controller = nullptr;
-    std::unique_ptr<QSignalSpy> m_settled;
+    LiveFeed *m_live = nullptr;
+    std::unique_ptr<QSignalSpy> m_liveSettled;
+    std::unique_ptr<QSignalSpy> m_boardsSettled;
     StallWatch m_stall;
 };
 
@@ -84,7 +88,8 @@ void TestLiveFaults::cleanup()
     m_stall.stop();
     m_window.reset();
     m_pages.reset();
-    m_settled.reset();
+    m_liveSettled.reset();
+    m_boardsSettled.reset();
     m_root.reset();
     m_demo.reset();
     m_tempHome.reset();
@@ -95,24 +100,36 @@ void TestLiveFaults::openHome()
     m_root = makeTestRoot(m_demo->addresses(), kShop);
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     m_controller = &m_root->boards();
-    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_live = &m_root->live();
+    m_liveSettled = std::make_unique<QSignalSpy>(m_live, &LiveFeed::fetchSettled);
+    m_boardsSettled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
     m_home = m_pages->homePage();
     m_window = std::make_unique<MainWindow>(m_home, m_root->kitchen());
     m_window->resize(1600, 900);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY(settled(Operation::LiveFetch, Outcome::Applied) >= 1);
-    QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
+    QTRY_VERIFY(liveFetches(Outcome::Applied) >= 1);
+    QTRY_VERIFY(liveBoardSettled(m_live, m_home->board()));
     QVERIFY(connections(1));
     QTRY_VERIFY(BoardProbe::cardCount(liveBoard()->board()) > 0);
 }
 
-int TestLiveFaults::settled(Operation operation, Outcome outcome) const
+int TestLiveFaults::boardFetches(Outcome outcome) const
 {
     int count = 0;
-    for (const QList<QVariant> &arguments : std::as_const(*m_settled))
-        count += arguments.at(0).value<Operation>() == operation && arguments.at(2).value<Outcome>() == outcome;
+    for (const QList<QVariant> &arguments : std::as_const(*m_boardsSettled)) {
+        count += arguments.at(0).value<HomeController::Operation>() == HomeController::Operation::BoardFetch
+                 && arguments.at(2).value<Outcome>() == outcome;
+    }
+    return count;
+}
+
+int TestLiveFaults::liveFetches(Outcome outcome) const
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : std::as_const(*m_liveSettled))
+        count += arguments.at(0).value<Outcome>() == outcome;
     return count;
 }
 
@@ -145,17 +162,17 @@ void TestLiveFaults::repeatedDrops()
     QFETCH(QString, mode);
     m_stall.start();
     for (int drop = 0; drop < 3; ++drop) {
-        const TicketList before = m_controller->kotList();
-        const int fetched = settled(Operation::LiveFetch, Outcome::Applied);
+        const TicketList before = m_live->tickets();
+        const int fetched = liveFetches(Outcome::Applied);
         QCOMPARE(m_demo->dropLiveConnections(mode), 1);
         QVERIFY(connections(0));
         // The tickets stay on the board while the link is down.
-        QCOMPARE(m_controller->kotList(), before);
+        QCOMPARE(m_live->tickets(), before);
         QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
         QVERIFY2(connections(1), qPrintable(QStringLiteral("no reconnection after drop %1").arg(drop + 1)));
         // Back, the board catches up with what it may have missed.
-        QTRY_VERIFY(settled(Operation::LiveFetch, Outcome::Applied) > fetched);
-        QTRY_VERIFY(liveBoardSettled(m_controller, m_home->board()));
+        QTRY_VERIFY(liveFetches(Outcome::Applied) > fetched);
+        QTRY_VERIFY(liveBoardSettled(m_live, m_home->board()));
     }
     newOrderReachesTheBoard();
     reportStall();
@@ -163,13 +180,13 @@ void TestLiveFaults::repeatedDrops()
 
 void TestLiveFaults::liveServerStopsAndStarts()
 {
-    const TicketList before = m_controller->kotList();
+    const TicketList before = m_live->tickets();
     m_stall.start();
     QVERIFY(m_demo->stopLive());
     QVERIFY(connections(0));
     // Reconnection attempts fail meanwhile and may say so; the board stays as it was.
     QTRY_VERIFY(liveBoard()->socket() && liveBoard()->socket()->state() != SocketIoClient::State::Connected);
-    QCOMPARE(m_controller->kotList(), before);
+    QCOMPARE(m_live->tickets(), before);
     QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
     QVERIFY(m_demo->startLive());
     QVERIFY(connections(1));
@@ -179,7 +196,7 @@ void TestLiveFaults::liveServerStopsAndStarts()
 
 void TestLiveFaults::backOfficeRestarts()
 {
-    const TicketList before = m_controller->kotList();
+    const TicketList before = m_live->tickets();
     const QStringList samePorts{
         QStringLiteral("--backoffice-port"), m_demo->backOfficeUrl().section(QLatin1Char(':'), -1),
         QStringLiteral("--notify-port"),     m_demo->notifyUrl().section(QLatin1Char(':'), -1),
@@ -191,14 +208,14 @@ void TestLiveFaults::backOfficeRestarts()
 
     // Down: a new-order refresh and a tab tap both fail, and the board keeps its tickets.
     QTest::ignoreMessage(QtWarningMsg, "getSocketData error: Connection refused");
-    m_controller->getSocketData();
-    QTRY_COMPARE(settled(Operation::LiveFetch, Outcome::Failed), 1);
-    QCOMPARE(m_controller->kotList(), before);
+    m_live->refresh();
+    QTRY_COMPARE(liveFetches(Outcome::Failed), 1);
+    QCOMPARE(m_live->tickets(), before);
     QTRY_COMPARE(BoardProbe::cardCount(liveBoard()->board()), before.size());
     QTest::mouseClick(m_home->tabAt(1), Qt::LeftButton);
     auto *served = qobject_cast<ServedPage *>(m_home->board());
     QVERIFY(served);
-    QTRY_VERIFY(settled(Operation::BoardFetch, Outcome::Failed) >= 1);
+    QTRY_VERIFY(boardFetches(Outcome::Failed) >= 1);
     QVERIFY(served->board()->showsNoData());
 
     // Back on the same ports (later options win over the wrapper's own).
@@ -212,9 +229,9 @@ void TestLiveFaults::backOfficeRestarts()
     QCOMPARE(m_demo->addresses().live, m_root->services().addresses().live);
 
     // The finished board fills again on the next tap, the live board reconnects by itself.
-    const int applied = settled(Operation::BoardFetch, Outcome::Applied);
+    const int applied = boardFetches(Outcome::Applied);
     QTest::mouseClick(m_home->tabAt(1), Qt::LeftButton);
-    QTRY_VERIFY(settled(Operation::BoardFetch, Outcome::Applied) > applied);
+    QTRY_VERIFY(boardFetches(Outcome::Applied) > applied);
     QTRY_VERIFY(!served->board()->showsNoData());
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : ");
     QTest::mouseClick(m_home->tabAt(0), Qt::LeftButton);

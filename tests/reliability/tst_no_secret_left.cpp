@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/typeface.h"
@@ -201,8 +202,8 @@ void TestNoSecretLeft::rememberedSessionLeavesNoPassword()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
         QTest::mouseClick(terminals->loginButton(), Qt::LeftButton);
         QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
-        HomeController *controller = &m_login->root->boards();
-        QSignalSpy settled(controller, &HomeController::operationSettled);
+        LiveFeed *live = &m_login->root->live();
+        QSignalSpy settled(live, &LiveFeed::fetchSettled);
         QVERIFY(m_demo->waitForLiveConnections(QStringLiteral("42"), 1, 1));
         QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "status"}, {"status", 500}}));
         QTest::ignoreMessage(QtWarningMsg, "getSocketData error: the server answered with status 500");
@@ -210,9 +211,10 @@ void TestNoSecretLeft::rememberedSessionLeavesNoPassword()
         QTRY_VERIFY(!settled.isEmpty());
         QVERIFY(m_demo->addFault({{"endpoint", "notify"}, {"kind", "status"}, {"status", 503}}));
         QTest::ignoreMessage(QtWarningMsg, "erroe : the server answered with status 503");
-        QTRY_VERIFY(!controller->kotList().isEmpty());
-        const std::shared_ptr<OrderList> ticket = controller->kotList().constFirst();
-        controller->updateKotStatus(*ticket->kotId, QStringLiteral("Complete"), QStringLiteral("42"), *ticket->orderId);
+        QTRY_VERIFY(!live->tickets().isEmpty());
+        const std::shared_ptr<OrderList> ticket = live->tickets().constFirst();
+        m_login->root->changes().updateKotStatus(*ticket->kotId, TicketStage::Complete, QStringLiteral("42"),
+                                                 *ticket->orderId);
         QTRY_COMPARE(m_demo->requests({{"path", "/api/v1/order"}}).size(), 1);
         QTRY_VERIFY(!m_demo->requests({{"path", "/api/v1/order"}})[0][QStringLiteral("status")].isNull());
         QVERIFY(m_demo->clearFaults());

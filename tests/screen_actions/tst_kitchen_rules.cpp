@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "model/order_list.h"
 #include "model/ticket_key.h"
@@ -18,7 +18,7 @@
 #include <QTest>
 
 // What a cook's gesture, a reload over waiting changes and the live board's intake do
-// to a ticket record, row by row. The gesture runs on a real controller fed by a
+// to a ticket record, row by row. The gesture runs on the real live feed fed by a
 // loopback back office that never answers a change, so every change stays waiting.
 // The cross-check: the ticket after the gesture must be what a reload of the old
 // ticket makes of it with those waiting changes over it (or both leave the board),
@@ -40,7 +40,7 @@ private Q_SLOTS:
 
 private:
     void fetchLive(const QJsonObject &ticket);
-    HomeController *controller() const { return &m_root->boards(); }
+    LiveFeed &live() const { return m_root->live(); }
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
@@ -130,11 +130,9 @@ void TestKitchenRules::cleanup()
 void TestKitchenRules::fetchLive(const QJsonObject &ticket)
 {
     m_liveAnswer = TicketJson::answer({ticket});
-    QSignalSpy settled(controller(), &HomeController::operationSettled);
-    controller()->getSocketData();
-    QTRY_VERIFY(std::any_of(settled.cbegin(), settled.cend(), [](const QList<QVariant> &signal) {
-        return signal.at(0).value<HomeController::Operation>() == HomeController::Operation::LiveFetch;
-    }));
+    QSignalSpy settled(&live(), &LiveFeed::fetchSettled);
+    live().refresh();
+    QTRY_VERIFY(!settled.isEmpty());
 }
 
 void TestKitchenRules::gesture_data()
@@ -185,10 +183,10 @@ void TestKitchenRules::gesture()
     QFETCH(QString, waiting);
     const QJsonObject old = ticketJson(orderType, sections);
     fetchLive(old);
-    QCOMPARE(controller()->kotList().size(), 1);
-    const std::shared_ptr<OrderList> listed = controller()->kotList().first();
+    QCOMPARE(live().tickets().size(), 1);
+    const std::shared_ptr<OrderList> listed = live().tickets().first();
 
-    KotActions actions(controller(), m_root->kitchen(), m_root->shop(), nullptr, [] {});
+    KotActions actions(live(), m_root->actions(), m_root->kitchen(), nullptr);
     if (action == QLatin1String("tap")) {
         actions.tapTicketButton(listed);
     } else {
@@ -208,15 +206,15 @@ void TestKitchenRules::gesture()
     const bool finished = after.startsWith(QLatin1String("Finish"));
     if (finished)
         QCOMPARE(describe(*listed), after);
-    const QString live = shown(controller()->kotList());
-    QCOMPARE(live, finished ? QStringLiteral("gone") : after);
-    QCOMPARE(describe(controller()->outbox()->waitingWords(QStringLiteral("42"))), waiting);
+    const QString afterGesture = shown(live().tickets());
+    QCOMPARE(afterGesture, finished ? QStringLiteral("gone") : after);
+    QCOMPARE(describe(m_root->outbox().waitingWords(QStringLiteral("42"))), waiting);
 
     // The back office still reports the old ticket; what waits goes over it.
     fetchLive(old);
     QEXPECT_FAIL("final word takes the last ready item",
                  "the gesture keeps the stage a ready item gave, a reload settles it from the items left", Continue);
-    QCOMPARE(shown(controller()->kotList()), live);
+    QCOMPARE(shown(live().tickets()), afterGesture);
 }
 
 void TestKitchenRules::waitingChangesOnAFetchedTicket_data()
@@ -301,7 +299,7 @@ void TestKitchenRules::intakeSettlesTheStage()
     if (stage.isEmpty()) {
         // The live list arrives settled; nothing on the way to the board changes it again.
         fetchLive(json);
-        QCOMPARE(describe(*controller()->kotList().first()), settled + QLatin1Char('|') + items);
+        QCOMPARE(describe(*live().tickets().first()), settled + QLatin1Char('|') + items);
         return;
     }
     ticket.localKotStatus = stage;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "constants/app_colors.h"
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
@@ -32,8 +33,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
-// The live board's controls, driven on real cards of a KotTab fed by a real board
-// controller; every request lands on a recording loopback server.
+// The live board's controls, driven on real cards of a KotTab fed by the real live
+// feed; every request lands on a recording loopback server.
 class TestKotActions : public QObject
 {
     Q_OBJECT
@@ -80,7 +81,7 @@ private:
     QRect selectorOf(const QString &itemId) const;
     // Picks `word` in a selector already open, as the cook's choice in its list does.
     static void pick(StatusSelector *selector, const QString &word);
-    HomeController *controller() const { return &m_root->boards(); }
+    LiveFeed &live() const { return m_root->live(); }
     // "item_id:item_status" of every order update of this ticket, sorted.
     QStringList updates(const QString &kotId = QStringLiteral("KOT-1"),
                         const QString &orderId = QStringLiteral("101")) const;
@@ -170,18 +171,16 @@ void TestKotActions::fetchLive(const QJsonArray &tickets)
 {
     m_liveAnswer = TicketJson::answer(tickets);
     // Settled, not changed: an answer the same as the last one changes nothing.
-    QSignalSpy settled(controller(), &HomeController::operationSettled);
-    controller()->getSocketData();
-    QTRY_VERIFY(std::any_of(settled.cbegin(), settled.cend(), [](const QList<QVariant> &signal) {
-        return signal.at(0).value<HomeController::Operation>() == HomeController::Operation::LiveFetch;
-    }));
+    QSignalSpy settled(&live(), &LiveFeed::fetchSettled);
+    live().refresh();
+    QTRY_VERIFY(!settled.isEmpty());
 }
 
 void TestKotActions::showBoard(const QJsonArray &tickets)
 {
     fetchLive(tickets);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
-    m_tab = new KotTab(m_root->boards(), m_root->kitchen(), m_root->shop(), m_root->services().addresses().live);
+    m_tab = new KotTab(live(), m_root->actions(), m_root->kitchen());
     m_window = std::make_unique<PageStack>(m_tab);
     m_window->resize(900, 1000);
     m_window->show();
@@ -301,7 +300,7 @@ void TestKotActions::pendingButtonMarksWorkedItemsReady()
     QTRY_COMPARE(updates(), (QStringList{"1:2", ":2"})); // the item and the ticket (its empty item id)
     QCOMPARE(buttonText(), "Complete");
     QCOMPARE(itemStatuses(), (QStringList{"Ready", "Cancelled"}));
-    QCOMPARE(controller()->kotList().first()->localKotStatus, "Complete");
+    QCOMPARE(live().tickets().first()->localKotStatus, "Complete");
     QTRY_COMPARE(notifications(), 2);
     QCOMPARE(endTimes(), 0);
 }
@@ -360,9 +359,9 @@ void TestKotActions::completeButtonFinishes()
     QVERIFY(record->isTimerStopped);
     QTRY_COMPARE(endTimes(), 1);
     // The card shows its final state, then leaves about a second later.
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    QSignalSpy changed(&live(), &LiveFeed::listChanged);
     QVERIFY(changed.wait(3000));
-    QVERIFY(controller()->kotList().isEmpty());
+    QVERIFY(live().tickets().isEmpty());
     QVERIFY(board()->showsNoData());
     QCOMPARE(notifications(), sent.size());
 }
@@ -371,7 +370,7 @@ void TestKotActions::readyOnOneItemCompletesTicket()
 {
     showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))}),
                ticket("dine in", {section(itemsWith({"Pending"}))}, 2)});
-    QSignalSpy settled(controller(), &HomeController::operationSettled);
+    QSignalSpy settled(&m_root->changes(), &KitchenChanges::changeSettled);
     const qint64 layouts = board()->view()->model().layoutsComputed();
 
     choose(1, 1, "Ready");
@@ -381,7 +380,7 @@ void TestKotActions::readyOnOneItemCompletesTicket()
     QCOMPARE(itemStatuses(), (QStringList{"Pending", "Ready"}));
     QVERIFY(settled.wait());
     QCOMPARE(updates(), QStringList{"2:2"}); // no ticket update
-    QCOMPARE(settled.first().at(0).value<HomeController::Operation>(), HomeController::Operation::ItemUpdate);
+    QCOMPARE(settled.first().at(0).value<KitchenChanges::Change>(), KitchenChanges::Change::Item);
 }
 
 void TestKotActions::finalWordOnItemRemovesWhatEmptied_data()
@@ -410,16 +409,16 @@ void TestKotActions::finalWordOnItemRemovesWhatEmptied()
     QFETCH(QStringList, itemsLeft);
     showBoard({ticket(orderType, sections)});
     const std::shared_ptr<OrderList> record = BoardProbe::ticketAt(board(), card());
-    QSignalSpy settled(controller(), &HomeController::operationSettled);
+    QSignalSpy settled(&m_root->changes(), &KitchenChanges::changeSettled);
 
     choose(1, 0, word);
     if (sectionsLeft < 0) {
         QTRY_VERIFY(board()->showsNoData());
-        QVERIFY(controller()->kotList().isEmpty());
+        QVERIFY(live().tickets().isEmpty());
     } else {
         QTRY_COMPARE(itemStatuses(), itemsLeft);
         QCOMPARE(record->sectionData->size(), sectionsLeft);
-        QCOMPARE(controller()->kotList().size(), 1);
+        QCOMPARE(live().tickets().size(), 1);
     }
     QVERIFY(settled.wait());
     QCOMPARE(updates(), QStringList{"7:3"}); // and no ticket update
@@ -430,7 +429,7 @@ void TestKotActions::refusedUpdateSendsNoNotificationAndUndoesNothing()
 {
     m_updateStatus = 409;
     showBoard({ticket("dine in", {section(itemsWith({"Pending"}))})});
-    QSignalSpy settled(controller(), &HomeController::operationSettled);
+    QSignalSpy settled(&m_root->changes(), &KitchenChanges::changeSettled);
 
     const QRegularExpression refusal(QStringLiteral("^\"KOT-\\S+\": the back office refused the change \\(409\\)"));
     QTest::ignoreMessage(QtWarningMsg, refusal);
@@ -438,7 +437,7 @@ void TestKotActions::refusedUpdateSendsNoNotificationAndUndoesNothing()
     tap();
     QTRY_COMPARE(settled.size(), 2);
     for (const QList<QVariant> &signal : settled)
-        QCOMPARE(signal.at(2).value<HomeController::Outcome>(), HomeController::Outcome::Failed);
+        QCOMPARE(signal.at(1).value<Settled::Outcome>(), Settled::Outcome::Failed);
     QCOMPARE(updates(), (QStringList{"1:2", ":2"}));
     QCOMPARE(notifications(), 0);
     QCOMPARE(buttonText(), "Complete");
@@ -454,13 +453,13 @@ void TestKotActions::removalAfterRefetchLeavesFreshTicket()
     // Every change is through, but the back office still lists the ticket: a refetch
     // before the removal is due keeps the finished ticket off all the same, and the
     // removal then finds nothing left to do.
-    QTRY_COMPARE(controller()->outbox()->size(), 0);
+    QTRY_COMPARE(m_root->outbox().size(), 0);
     fetchLive(tickets);
-    QCOMPARE(controller()->kotList().size(), 0);
+    QCOMPARE(live().tickets().size(), 0);
 
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    QSignalSpy changed(&live(), &LiveFeed::listChanged);
     QVERIFY(!changed.wait(KotActions::removalDelayMs + 500));
-    QCOMPARE(controller()->kotList().size(), 0);
+    QCOMPARE(live().tickets().size(), 0);
     QCOMPARE(BoardProbe::cardCount(board()), 0);
 }
 
@@ -581,25 +580,25 @@ void TestKotActions::choiceLandsOnTheRecordListedWhenItIsMade()
     QFETCH(bool, stillListed);
     QFETCH(QStringList, sent);
     showBoard({ticket("dine in", {section(itemsWith({"Pending", "Pending"}))})});
-    const std::shared_ptr<OrderList> old = controller()->kotList().first();
+    const std::shared_ptr<OrderList> old = live().tickets().first();
     QPointer<StatusSelector> selector = BoardProbe::openSelector(board(), card(), 0);
     QVERIFY(selector);
 
     // The choice is made; before it is carried out, the list changes under it.
     pick(selector, "Ready");
     const auto fresh = std::make_shared<OrderList>(*old);
-    QVERIFY(stillListed ? controller()->putBackOnKotList(fresh, old) : controller()->removeFromKotList(old));
+    QVERIFY(stillListed ? live().putBack(fresh, old) : live().remove(old));
     QCoreApplication::processEvents();
     QCOMPARE(old->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Pending");
     if (stillListed) {
-        QCOMPARE(controller()->kotList(), TicketList{fresh});
+        QCOMPARE(live().tickets(), TicketList{fresh});
         QCOMPARE(fresh->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Ready");
         QCOMPARE(itemStatuses(), (QStringList{"Ready", "Pending"}));
         QCOMPARE(buttonText(), "Complete");
     } else {
-        QVERIFY(controller()->kotList().isEmpty());
+        QVERIFY(live().tickets().isEmpty());
         // Nothing waits to be sent, and nothing went.
-        QCOMPARE(controller()->outbox()->size(), 0);
+        QCOMPARE(m_root->outbox().size(), 0);
     }
     QTRY_COMPARE(updates(), sent);
 }
@@ -647,7 +646,7 @@ void TestKotActions::finishQuestionFollowsARefresh()
         QCOMPARE(m_window->count(), 1);
         QCOMPARE(toasts(), QStringList{toast});
         QCoreApplication::processEvents();
-        QCOMPARE(controller()->outbox()->size(), 0);
+        QCOMPARE(m_root->outbox().size(), 0);
         QCOMPARE(updates(kotId), QStringList());
         QCOMPARE(endTimes(), 0);
         QCOMPARE(BoardProbe::buttonText(board(), card(2)), "Complete");
@@ -661,7 +660,7 @@ void TestKotActions::finishQuestionFollowsARefresh()
     QCOMPARE(BoardProbe::itemStatuses(board(), askedCard()), (QStringList{"Served", "Served"}));
     QTRY_COMPARE(updates(kotId), (QStringList{"1:3", "2:3", ":3"}));
     QTRY_COMPARE(askedCard(), -1);
-    QCOMPARE(controller()->kotList().size(), 1);
+    QCOMPARE(live().tickets().size(), 1);
     QCOMPARE(BoardProbe::buttonText(board(), card(2)), "Complete");
     QCOMPARE(toasts(), QStringList());
 }

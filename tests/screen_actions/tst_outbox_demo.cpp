@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
 #include "demo_backoffice.h"
@@ -19,8 +20,8 @@
 #include <QTest>
 #include <memory>
 
-using Operation = HomeController::Operation;
-using Outcome = HomeController::Outcome;
+using Change = KitchenChanges::Change;
+using Outcome = Settled::Outcome;
 
 // The kitchen's changes on the demo back office while it can't take them: the
 // board keeps the cook's word through refreshes, and once the back office takes
@@ -52,7 +53,9 @@ private:
     TempHome m_home;
     std::unique_ptr<DemoBackOffice> m_demo;
     std::unique_ptr<AppRoot> m_root;
-    HomeController *m_controller = nullptr;
+    LiveFeed *m_live = nullptr;
+    // The live fetches' ends, and the changes'.
+    std::unique_ptr<QSignalSpy> m_fetched;
     std::unique_ptr<QSignalSpy> m_settled;
     Outbox *m_outbox = nullptr;
 };
@@ -64,11 +67,19 @@ const QString kUpdatePath = QStringLiteral("/api/MenuMaster/updatePoskotOrder");
 const QString kEndTimePath = QStringLiteral("/api/MenuMaster/updatePoskotEndTime");
 const QString kNotifyPath = QStringLiteral("/api/v1/order");
 
-int count(const QSignalSpy &spy, Operation operation, Outcome outcome)
+int count(const QSignalSpy &fetched, Outcome outcome)
 {
     int n = 0;
-    for (const QList<QVariant> &arguments : spy)
-        n += arguments.at(0).value<Operation>() == operation && arguments.at(2).value<Outcome>() == outcome;
+    for (const QList<QVariant> &arguments : fetched)
+        n += arguments.at(0).value<Outcome>() == outcome;
+    return n;
+}
+
+int count(const QSignalSpy &settled, Change change, Outcome outcome)
+{
+    int n = 0;
+    for (const QList<QVariant> &arguments : settled)
+        n += arguments.at(0).value<Change>() == change && arguments.at(1).value<Outcome>() == outcome;
     return n;
 }
 
@@ -92,7 +103,8 @@ void TestOutboxDemo::init()
 void TestOutboxDemo::cleanupTestCase()
 {
     m_settled.reset();
-    m_controller = nullptr;
+    m_fetched.reset();
+    m_live = nullptr;
     m_outbox = nullptr;
     m_root.reset();
     m_demo.reset();
@@ -102,6 +114,7 @@ void TestOutboxDemo::makeParts(const RequestLimits &limits)
 {
     // The parts before go first: the outbox's file is theirs until then.
     m_settled.reset();
+    m_fetched.reset();
     m_root.reset();
     AppRoot::Setup setup = testSetup(m_demo->addresses(), kShop);
     setup.dataFolder = m_home.path();
@@ -111,21 +124,21 @@ void TestOutboxDemo::makeParts(const RequestLimits &limits)
     m_root->kitchen().setUndoSeconds(0);
     m_outbox = &m_root->outbox();
     QTRY_VERIFY(m_outbox->isLoaded());
-    m_controller = &m_root->boards();
-    QCOMPARE(m_controller->outbox(), m_outbox);
-    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_live = &m_root->live();
+    m_fetched = std::make_unique<QSignalSpy>(m_live, &LiveFeed::fetchSettled);
+    m_settled = std::make_unique<QSignalSpy>(&m_root->changes(), &KitchenChanges::changeSettled);
 }
 
 void TestOutboxDemo::refresh()
 {
-    const int before = count(*m_settled, Operation::LiveFetch, Outcome::Applied);
-    m_controller->getSocketData();
-    QTRY_VERIFY(count(*m_settled, Operation::LiveFetch, Outcome::Applied) > before);
+    const int before = count(*m_fetched, Outcome::Applied);
+    m_live->refresh();
+    QTRY_VERIFY(count(*m_fetched, Outcome::Applied) > before);
 }
 
 bool TestOutboxDemo::isOnBoard(const QString &kotId) const
 {
-    for (const auto &ticket : m_controller->kotList()) {
+    for (const auto &ticket : m_live->tickets()) {
         if (ticket->kotId == kotId)
             return true;
     }
@@ -167,7 +180,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
 {
     // A pending ticket of the live board, and the changes its two taps make.
     std::shared_ptr<OrderList> ticket;
-    for (const auto &candidate : m_controller->kotList()) {
+    for (const auto &candidate : m_live->tickets()) {
         if (candidate->localKotStatus == QLatin1String("Pending"))
             ticket = candidate;
     }
@@ -205,7 +218,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId
                                                           + "\": .* waits for the back office \\(the "
                                                             "server answered with status 503\\)"));
-    KotActions actions(m_controller, m_root->kitchen(), m_root->shop(), nullptr, [] {});
+    KotActions actions(*m_live, m_root->actions(), m_root->kitchen(), nullptr);
     actions.tapTicketButton(ticket);
     QCOMPARE(ticket->localKotStatus, QStringLiteral("Complete"));
     actions.tapTicketButton(ticket);
@@ -229,8 +242,8 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     QTRY_VERIFY_WITH_TIMEOUT(m_outbox->size() == 0, 20000);
     QCOMPARE(storedChanges(orderId), expected);
     QCOMPARE(notificationsOf(orderId), expected.size() - 1); // none for the end time
-    QCOMPARE(count(*m_settled, Operation::TicketUpdate, Outcome::Applied), 2);
-    QCOMPARE(count(*m_settled, Operation::EndTime, Outcome::Applied), 1);
+    QCOMPARE(count(*m_settled, Change::Ticket, Outcome::Applied), 2);
+    QCOMPARE(count(*m_settled, Change::EndTime, Outcome::Applied), 1);
 
     // Now the back office itself has the ticket finished.
     refresh();
@@ -247,7 +260,7 @@ void TestOutboxDemo::silentBackOfficeIsTriedAgainAfterTheTimeOut()
     if (QTest::currentTestFailed())
         return;
     refresh();
-    const std::shared_ptr<OrderList> ticket = m_controller->kotList().constFirst();
+    const std::shared_ptr<OrderList> ticket = m_live->tickets().constFirst();
     const QString kotId = *ticket->kotId;
     const QString orderId = *ticket->orderId;
     const QString itemId = *ticket->sectionData->constFirst().itemList->constFirst().itemId;
@@ -256,7 +269,7 @@ void TestOutboxDemo::silentBackOfficeIsTriedAgainAfterTheTimeOut()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"" + kotId
                                                           + "\": .* waits for the back office \\(.*\\); "
                                                             "it is sent again until it arrives$"));
-    m_controller->updateStatus(kotId, itemId, QStringLiteral("Ready"), kShop, orderId);
+    m_root->changes().updateStatus(kotId, itemId, ItemStatus::Ready, kShop, orderId);
     QTRY_VERIFY_WITH_TIMEOUT(m_outbox->size() == 0, 10000);
 
     // The first try got no answer and was given up; the second was stored and announced.

@@ -3,6 +3,7 @@
 #include "board_probe.h"
 #include "constants/app_colors.h"
 #include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/typeface.h"
 #include "recording_http_server.h"
@@ -32,7 +33,8 @@
 #include <QTimer>
 #include <QToolTip>
 
-// The kitchen boards, fed through a real board controller by a scripted back office.
+// The kitchen boards, fed through the real live feed and board controller by a
+// scripted back office.
 class TestTicketBoards : public QObject
 {
     Q_OBJECT
@@ -80,12 +82,12 @@ private:
     // Shows the board of `statusId` (0 live, 1 pending, 3/4/5 finished) with these tickets.
     QWidget *boardFor(int statusId, const QJsonArray &tickets);
     HomeController *controller() const { return &m_root->boards(); }
+    LiveFeed &live() const { return m_root->live(); }
     KitchenSettings &kitchen() const { return m_root->kitchen(); }
     // The live board as the home screen makes it.
     std::unique_ptr<KotTab> liveTab() const
     {
-        return std::make_unique<KotTab>(m_root->boards(), m_root->kitchen(), m_root->shop(),
-                                        m_root->services().addresses().live);
+        return std::make_unique<KotTab>(m_root->live(), m_root->actions(), m_root->kitchen());
     }
     // The live list's one-second tick, held so that only tick() moves it: a real
     // second would advance counts at whatever moment the test happens to reach.
@@ -247,8 +249,8 @@ void TestTicketBoards::answerTickets(const QByteArray &target, const QJsonArray 
 void TestTicketBoards::fetchLive(const QJsonArray &tickets)
 {
     answerTickets(kLive, tickets);
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
-    controller()->getSocketData();
+    QSignalSpy changed(&live(), &LiveFeed::listChanged);
+    live().refresh();
     QVERIFY(changed.wait());
     // The fetch started the tick; the test moves it by hand.
     holdTick();
@@ -256,17 +258,17 @@ void TestTicketBoards::fetchLive(const QJsonArray &tickets)
 
 void TestTicketBoards::holdTick() const
 {
-    // The controller has no clock to hand in; its timer is stopped instead. A fetch
-    // starts it again, so every fetch holds it again.
-    if (const QTimer *timer = controller()->kotTimer())
+    // The feed's tick runs on no clock that could be handed in; its timer is stopped
+    // instead. A fetch starts it again, so every fetch holds it again.
+    if (const QTimer *timer = live().tickTimer())
         const_cast<QTimer *>(timer)->stop();
 }
 
 void TestTicketBoards::tick() const
 {
-    QVERIFY(controller()->kotTimer());
+    QVERIFY(live().tickTimer());
     holdTick();
-    QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer *>(controller()->kotTimer()), "timeout", Qt::DirectConnection));
+    QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer *>(live().tickTimer()), "timeout", Qt::DirectConnection));
 }
 
 void TestTicketBoards::fetchPending(const QJsonArray &tickets)
@@ -333,7 +335,7 @@ void TestTicketBoards::emptyListsAndFilteredLists()
     QVERIFY(gridOf(live)->showsNoData());
 
     // A list the terminal's categories filter out entirely is an empty grid. The
-    // controller filtered with no terminal chosen; the board reads the new choice.
+    // feed filtered with no terminal chosen; the board reads the new choice.
     fetchLive({ticket(1, {{"category_ids", "1,2"}})});
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("3,12"));
     QTest::ignoreMessage(QtWarningMsg, "Terminal Categorys : 3,12");
@@ -728,7 +730,7 @@ void TestTicketBoards::absentStartCountsUpWithTheTick()
     QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", kAbsentField}})});
     BoardModel &model = gridOf(board)->view()->model();
     QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:00"));
-    QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
+    QSignalSpy ticked(&live(), &LiveFeed::timersAdvanced);
     tick();
     QCOMPARE(ticked.size(), 1);
     QCOMPARE(model.stripAt(0, QDateTime::currentDateTimeUtc()).text, QStringLiteral("00:01"));
@@ -747,8 +749,8 @@ void TestTicketBoards::tickRepaintsStripsOnly()
         strips += view->runRect(card, view->model().geometryAt(card)->runs.first());
     const qint64 layouts = view->model().layoutsComputed();
     PaintRecorder recorder(view->viewport());
-    QSignalSpy listChanged(controller(), &HomeController::kotListChanged);
-    QSignalSpy ticked(controller(), &HomeController::kotTimerTicked);
+    QSignalSpy listChanged(&live(), &LiveFeed::listChanged);
+    QSignalSpy ticked(&live(), &LiveFeed::timersAdvanced);
     tick();
     QCOMPARE(ticked.size(), 1);
     QTRY_VERIFY(!recorder.painted.isEmpty()); // the strip without a start time advanced
@@ -774,7 +776,7 @@ void TestTicketBoards::refetchBuildsOnlyWhatChanged()
     QCOMPARE(cardOf(board, 3), -1);
     // Bound to the fresh records, so that the board's actions edit what the list holds.
     for (int card = 0; card < model.cardCount(); ++card)
-        QVERIFY(controller()->kotList().contains(model.ticketAt(card)));
+        QVERIFY(live().tickets().contains(model.ticketAt(card)));
     QCOMPARE(textOf(board, cardOf(board, 2), CardPart::ItemQuantity), QStringLiteral("9"));
     // The grid follows the list's order (highest ticket number first).
     QCOMPARE(BoardProbe::kotIds(gridOf(board)), (QStringList{"KOT-4", "KOT-2", "KOT-1"}));
@@ -990,8 +992,10 @@ void TestTicketBoards::liveConnectionOnlyWhileShown()
     tab->show();
     QTRY_VERIFY(tab->socket());
     QPointer<LiveChannel> first = tab->socket();
+    // Hidden, it lets go at once; the link closes once the current event is over.
     tab->hide();
-    QVERIFY(!first);
+    QVERIFY(!tab->socket());
+    QTRY_VERIFY(!first);
     tab->show();
     QTRY_VERIFY(tab->socket());
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
@@ -22,8 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 
-using Operation = HomeController::Operation;
-using Outcome = HomeController::Outcome;
+using Outcome = Settled::Outcome;
 
 // The all-day counts beside the live board, against the demo back office and its seed
 // tickets: what the panel lists for a terminal's categories, how it follows a refresh
@@ -59,7 +58,7 @@ private:
     std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_homeScreen = nullptr;
-    HomeController *m_controller = nullptr;
+    LiveFeed *m_live = nullptr;
     std::unique_ptr<QSignalSpy> m_settled;
 };
 
@@ -99,7 +98,7 @@ void TestAllDayCountsPanel::cleanup()
     m_window.reset();
     m_pages.reset();
     m_settled.reset();
-    m_controller = nullptr;
+    m_live = nullptr;
     m_root.reset();
     m_demo.reset();
     m_home.reset();
@@ -107,23 +106,22 @@ void TestAllDayCountsPanel::cleanup()
 
 bool TestAllDayCountsPanel::openHome(const QSize &size)
 {
-    m_controller = &m_root->boards();
-    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_live = &m_root->live();
+    m_settled = std::make_unique<QSignalSpy>(m_live, &LiveFeed::fetchSettled);
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     m_homeScreen = m_pages->homePage();
     m_window = std::make_unique<MainWindow>(m_homeScreen, m_root->kitchen());
     m_window->resize(size);
     m_window->show();
     return QTest::qWaitFor(
-        [this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_controller, m_homeScreen->board()); }, 10000);
+        [this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_live, m_homeScreen->board()); }, 10000);
 }
 
 int TestAllDayCountsPanel::appliedLiveFetches() const
 {
     int count = 0;
     for (const QList<QVariant> &arguments : std::as_const(*m_settled))
-        count += arguments.at(0).value<Operation>() == Operation::LiveFetch
-                 && arguments.at(2).value<Outcome>() == Outcome::Applied;
+        count += arguments.at(0).value<Outcome>() == Outcome::Applied;
     return count;
 }
 
@@ -145,7 +143,7 @@ void TestAllDayCountsPanel::listsTheDishesOfTheTerminalsCategories()
     // board and its counts show its dishes only. (The cappuccino of KOT-205 is not
     // among them: the board keeps one ticket per order, and its order's KOT-201 is there.)
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, kBar);
-    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    QVERIFY(afterNextLiveFetch([this] { m_live->refresh(); }));
     liveBoard()->getData();
     QCOMPARE(panel()->lines(), (QStringList{
                                    QStringLiteral("Mojito 3 \u2014 Light 3"),
@@ -159,7 +157,7 @@ void TestAllDayCountsPanel::listsTheDishesOfTheTerminalsCategories()
 
     // A terminal whose categories no open ticket has.
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("99"));
-    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    QVERIFY(afterNextLiveFetch([this] { m_live->refresh(); }));
     liveBoard()->getData();
     QCOMPARE(panel()->lines(), QStringList());
     QCOMPARE(panel()->list()->accessibleDescription(), QStringLiteral("Nothing to make"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/stepper.h"
@@ -22,6 +22,7 @@
 #include "test_root.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -29,8 +30,7 @@
 #include <QToolButton>
 #include <memory>
 
-using Operation = HomeController::Operation;
-using Outcome = HomeController::Outcome;
+using Outcome = Settled::Outcome;
 
 // The home screen's header against the demo back office: the live-link chip through
 // a stopped live server, a failing live fetch and the other boards; the new-order
@@ -72,7 +72,8 @@ private:
     std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
     HomeScreen *m_homeScreen = nullptr;
-    HomeController *m_controller = nullptr;
+    LiveFeed *m_live = nullptr;
+    // The live fetches' ends.
     std::unique_ptr<QSignalSpy> m_settled;
     QList<qreal> m_plays;
 };
@@ -107,7 +108,7 @@ void TestHomeHeader::closeHome()
     m_window.reset();
     m_pages.reset();
     m_settled.reset();
-    m_controller = nullptr;
+    m_live = nullptr;
     m_homeScreen = nullptr;
     m_root.reset();
 }
@@ -118,16 +119,15 @@ HomeScreen *TestHomeHeader::openHome(const RequestLimits &limits)
     setup.limits = limits;
     setup.chimePlayer = std::make_unique<RecordingChimePlayer>(&m_plays);
     m_root = std::make_unique<AppRoot>(std::move(setup));
-    m_controller = &m_root->boards();
-    m_settled = std::make_unique<QSignalSpy>(m_controller, &HomeController::operationSettled);
+    m_live = &m_root->live();
+    m_settled = std::make_unique<QSignalSpy>(m_live, &LiveFeed::fetchSettled);
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     m_homeScreen = m_pages->homePage();
     m_window = std::make_unique<MainWindow>(m_homeScreen, m_root->kitchen());
     m_window->resize(1280, 800);
     m_window->show();
-    if (!QTest::qWaitFor(
-            [this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_controller, m_homeScreen->board()); },
-            10000))
+    if (!QTest::qWaitFor([this] { return appliedLiveFetches() > 0 && liveBoardSettled(m_live, m_homeScreen->board()); },
+                         10000))
         return nullptr;
     return m_homeScreen;
 }
@@ -136,8 +136,7 @@ int TestHomeHeader::appliedLiveFetches() const
 {
     int count = 0;
     for (const QList<QVariant> &arguments : std::as_const(*m_settled))
-        count += arguments.at(0).value<Operation>() == Operation::LiveFetch
-                 && arguments.at(2).value<Outcome>() == Outcome::Applied;
+        count += arguments.at(0).value<Outcome>() == Outcome::Applied;
     return count;
 }
 
@@ -159,7 +158,7 @@ void TestHomeHeader::chipFollowsTheLiveServer()
     QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
     QCOMPARE(chip()->dotColor(), AppColors::lightGreen);
     QCOMPARE(chip()->updatedCaption(),
-             QStringLiteral("Updated ") + m_controller->liveLinkStatus()->lastUpdate().toString("HH:mm:ss"));
+             QStringLiteral("Updated ") + m_live->linkStatus()->lastUpdate().toString("HH:mm:ss"));
     QVERIFY(chip()->accessibleName().startsWith(QStringLiteral("Live link: Live, Updated ")));
 
     QTest::ignoreMessage(QtWarningMsg, "live link: Reconnecting");
@@ -209,11 +208,11 @@ void TestHomeHeader::chipIgnoresAnOlderFetchThatFailsLate()
     QVERIFY(m_demo->addFault({{"endpoint", "live-orders"}, {"kind", "never"}}));
     QTest::ignoreMessage(QtWarningMsg, "getSocketData error: timed out: no answer for 1 s");
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^live link: ")));
-    m_controller->getSocketData();
+    m_live->refresh();
     QCOMPARE(m_demo->waitForRequests({{"path", "/api/MenuMaster/GetPoskotForShop"}}, 1).size(), 1);
-    QVERIFY(afterNextLiveFetch([this] { m_controller->getSocketData(); }));
+    QVERIFY(afterNextLiveFetch([this] { m_live->refresh(); }));
     QTRY_VERIFY(std::any_of(m_settled->cbegin(), m_settled->cend(), [](const QList<QVariant> &arguments) {
-        return arguments.at(2).value<Outcome>() == Outcome::Failed;
+        return arguments.at(0).value<Outcome>() == Outcome::Failed;
     }));
     QCOMPARE(chip()->caption(), QStringLiteral("Live"));
 }
@@ -222,17 +221,26 @@ void TestHomeHeader::chipPausesWhileAnotherBoardShows()
 {
     QTRY_COMPARE(chip()->caption(), QStringLiteral("Live"));
     QStringList shown;
-    connect(m_controller->liveLinkStatus(), &LiveLinkStatus::changed, this,
-            [&] { shown.append(m_controller->liveLinkStatus()->caption()); });
+    // Listens for this test only: the link is closed when the parts go, after it.
+    QObject listening;
+    LiveLinkStatus *status = m_live->linkStatus();
+    connect(status, &LiveLinkStatus::changed, &listening, [&] { shown.append(status->caption()); });
 
-    // The statistics page takes the link over while it covers the board, and gives it
-    // back: the chip stays live throughout.
+    // The statistics page wants the list while it covers the board, and the board again
+    // once the page is gone: the one link is kept through both hand-overs, so the chip
+    // stays live throughout without ever passing through another state.
+    const QPointer<LiveChannel> link = m_live->channel();
+    QVERIFY(link);
     m_homeScreen->openStats();
+    QCOMPARE(chip()->caption(), QStringLiteral("Live"));
     QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
+    QCOMPARE(m_live->channel(), link.data());
     m_window->pageStack()->popTop(true);
-    QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
-    QVERIFY2(!shown.contains(QStringLiteral("Paused")) && !shown.filter(kReconnecting).size(),
-             qPrintable(shown.join(QLatin1String(" | "))));
+    QCOMPARE(chip()->caption(), QStringLiteral("Live"));
+    QTRY_VERIFY(liveBoardSettled(m_live, m_homeScreen->board()));
+    QCOMPARE(m_live->channel(), link.data());
+    QVERIFY(m_demo->waitForLiveConnections(kShop, 1, 1));
+    QVERIFY2(shown.count(QStringLiteral("Live")) == shown.size(), qPrintable(shown.join(QLatin1String(" | "))));
 
     // Another board closes the link on purpose.
     QTest::ignoreMessage(QtWarningMsg, "live link: Paused");
@@ -264,7 +272,7 @@ void TestHomeHeader::chimeRingsOncePerRefreshWithNewTickets()
     QVERIFY(createOrder(false));
     QVERIFY(createOrder(false));
     QVERIFY(afterNextLiveFetch([this] { QTest::mouseClick(m_homeScreen->tabAt(0), Qt::LeftButton); }));
-    QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
+    QTRY_VERIFY(liveBoardSettled(m_live, m_homeScreen->board()));
     QCOMPARE(m_plays.size(), 2);
 
     // At the volume the kitchen chose.
@@ -311,7 +319,7 @@ void TestHomeHeader::aLoginStartsTheChimeAfresh()
     HomeScreen *first = m_homeScreen;
     m_homeScreen = m_pages->homePage();
     QVERIFY(afterNextLiveFetch([&] { AppUtils::goToNextWithClearAllPage(first, m_homeScreen); }));
-    QTRY_VERIFY(liveBoardSettled(m_controller, m_homeScreen->board()));
+    QTRY_VERIFY(liveBoardSettled(m_live, m_homeScreen->board()));
     QCOMPARE(m_window->pageStack()->rootPage(), first);
     QCOMPARE(m_plays.size(), 0);
 

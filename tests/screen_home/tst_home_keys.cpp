@@ -2,7 +2,7 @@
 #include "board_probe.h"
 #include "constants/app_colors.h"
 #include "controller/finish_undo.h"
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
@@ -54,12 +54,12 @@ private:
     void setLive(const QList<int> &numbers, const QString &itemStatus = QStringLiteral("Pending"));
     void refetch();
     void press(const QString &keys);
-    HomeController *controller() const { return &m_root->boards(); }
+    LiveFeed &live() const { return m_root->live(); }
     TicketBoard *board() const { return qobject_cast<KotTab *>(m_screen->board())->board(); }
     BoardView *view() const { return board()->view(); }
     QString selectedKot() const;
 
-    // Outlives every controller a test makes: their timers may run on it.
+    // Outlives the parts a test makes: their timers may run on it.
     FakeClock m_clock;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<RecordingHttpServer> m_backOffice;
@@ -149,7 +149,7 @@ void TestHomeKeys::openHome(int tickets, const QSize &size)
         setLive(numbers);
     }
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
+    QSignalSpy changed(&live(), &LiveFeed::listChanged);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Terminal Categorys : ")));
     m_screen = m_pages->homePage();
     m_window = std::make_unique<MainWindow>(m_screen, m_root->kitchen());
@@ -158,14 +158,14 @@ void TestHomeKeys::openHome(int tickets, const QSize &size)
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTRY_VERIFY(!controller()->kotList().isEmpty());
+    QTRY_VERIFY(!live().tickets().isEmpty());
     QTRY_VERIFY(!board()->isBuilding());
 }
 
 void TestHomeKeys::refetch()
 {
-    QSignalSpy changed(controller(), &HomeController::kotListChanged);
-    controller()->getSocketData();
+    QSignalSpy changed(&live(), &LiveFeed::listChanged);
+    live().refresh();
     QVERIFY(changed.wait());
 }
 
@@ -336,7 +336,7 @@ void TestHomeKeys::finishToastsCountDownStackAndUndo()
     m_root->kitchen().setUndoSeconds(60);
     setLive({1, 2, 3}, QStringLiteral("Ready"));
     openHome(3, QSize(1024, 600));
-    controller()->finishUndo()->setClock(m_clock);
+    m_root->undo().setClock(m_clock);
     auto *toasts = m_screen->findChild<UndoToasts *>();
     QVERIFY(toasts);
     QVERIFY(!toasts->isVisible());
@@ -385,7 +385,7 @@ void TestHomeKeys::finishToastsCountDownStackAndUndo()
     QCOMPARE(BoardProbe::cardCount(board()), 3);
 
     // Nothing of either finish reached the back office.
-    QCOMPARE(controller()->outbox()->size(), 0);
+    QCOMPARE(m_root->outbox().size(), 0);
     QCOMPARE(m_backOffice->requestsTo(kUpdate).size(), 0);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "constants/app_colors.h"
 #include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
@@ -79,7 +81,9 @@ private:
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<PageFactory> m_pages;
     std::unique_ptr<MainWindow> m_window;
+    // The boards' fetches, and the live list's.
     std::unique_ptr<QSignalSpy> m_settled;
+    std::unique_ptr<QSignalSpy> m_liveSettled;
 };
 
 namespace {
@@ -149,6 +153,7 @@ void TestHomeScreen::init()
 
 void TestHomeScreen::cleanup()
 {
+    m_liveSettled.reset();
     m_settled.reset();
     m_window.reset();
     m_pages.reset();
@@ -159,10 +164,11 @@ void TestHomeScreen::cleanup()
 
 HomeScreen *TestHomeScreen::openHome(bool asFirstScreen)
 {
-    // The controller comes first so that the start-up fetches can be watched.
+    // The parts come first so that the start-up fetches can be watched.
     m_root = makeTestRoot(m_addresses);
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     m_settled = std::make_unique<QSignalSpy>(&m_root->boards(), &HomeController::operationSettled);
+    m_liveSettled = std::make_unique<QSignalSpy>(&m_root->live(), &LiveFeed::fetchSettled);
     HomeScreen *home = m_pages->homePage();
     if (asFirstScreen) {
         m_window = std::make_unique<MainWindow>(home, m_root->kitchen());
@@ -178,12 +184,10 @@ HomeScreen *TestHomeScreen::openHome(bool asFirstScreen)
 bool TestHomeScreen::waitForStartUp()
 {
     auto done = [this] {
-        int counts = 0, live = 0;
-        for (const QList<QVariant> &arguments : std::as_const(*m_settled)) {
+        int counts = 0;
+        for (const QList<QVariant> &arguments : std::as_const(*m_settled))
             counts += arguments.at(0).value<Operation>() == Operation::CountFetch;
-            live += arguments.at(0).value<Operation>() == Operation::LiveFetch;
-        }
-        return counts >= 4 && live >= 1;
+        return counts >= 4 && !m_liveSettled->isEmpty();
     };
     return QTest::qWaitFor(done, 10000);
 }
@@ -250,14 +254,13 @@ void TestHomeScreen::captionsFollowTheirOwnLists()
 
     // A change of another list leaves this caption alone; a change of its own list
     // shows at once, without a tap.
-    HomeController *controller = &m_root->boards();
     m_answers[target].body = tickets(count + 1);
-    const qsizetype before = m_settled->size();
+    const qsizetype before = m_settled->size() + m_liveSettled->size();
     if (target == kLive)
-        controller->getSocketData();
+        m_root->live().refresh();
     else
-        controller->getTabBarLength(QString::number(HomeScreen::statusIdOfTab(tab)));
-    QTRY_COMPARE(m_settled->size(), before + 1);
+        m_root->boards().getTabBarLength(QString::number(HomeScreen::statusIdOfTab(tab)));
+    QTRY_COMPARE(m_settled->size() + m_liveSettled->size(), before + 1);
     expected[tab] = caption.section(QLatin1Char('('), 0, 0) + QStringLiteral("(%1)").arg(count + 1);
     QCOMPARE(captions(home), expected);
 }
@@ -371,8 +374,8 @@ void TestHomeScreen::logout()
 
     HomeScreen *home = openHome(asFirstScreen);
     QVERIFY(waitForStartUp());
-    HomeController *controller = &m_root->boards();
-    QVERIFY(controller->kotTimer() && controller->kotTimer()->isActive());
+    LiveFeed *live = &m_root->live();
+    QVERIFY(live->tickTimer() && live->tickTimer()->isActive());
     PageStack *stack = m_window->pageStack();
     QWidget *firstScreen = stack->rootPage();
 
@@ -403,10 +406,10 @@ void TestHomeScreen::logout()
         QCOMPARE(file.allKeys(), QStringList());
     }
 
-    // A home screen above the first screen is dropped; the controller stays with its timer.
+    // A home screen above the first screen is dropped; the live list stays with its timer.
     QPointer<HomeScreen> guard(home);
     QVERIFY(QTest::qWaitFor([&] { return guard.isNull() != asFirstScreen; }, 5000));
-    QVERIFY(controller->kotTimer()->isActive());
+    QVERIFY(live->tickTimer()->isActive());
     QFile store(rememberedPath);
     QVERIFY(store.open(QIODevice::ReadOnly));
     QCOMPARE(store.readAll(), remembered);
@@ -431,15 +434,15 @@ void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
     QVERIFY(!badge->isVisible());
 
     // Two changes the back office can't take: the header counts them, in amber.
-    HomeController *controller = &m_root->boards();
+    KitchenChanges *changes = &m_root->changes();
+    Outbox *outbox = &m_root->outbox();
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^\"K-1\": item \"7\" → Ready waits for the back "
                                                            "office \\(the server answered with status "
                                                            "503\\)")));
-    controller->updateStatus(QStringLiteral("K-1"), QStringLiteral("7"), QStringLiteral("Ready"), QStringLiteral("42"),
-                             QStringLiteral("101"));
-    controller->updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"), QStringLiteral("42"),
-                                QStringLiteral("101"));
+    changes->updateStatus(QStringLiteral("K-1"), QStringLiteral("7"), ItemStatus::Ready, QStringLiteral("42"),
+                          QStringLiteral("101"));
+    changes->updateKotStatus(QStringLiteral("K-1"), TicketStage::Complete, QStringLiteral("42"), QStringLiteral("101"));
     QTRY_VERIFY(badge->isVisible());
     QCOMPARE(badge->text(), QStringLiteral("2 changes waiting"));
     QCOMPARE(badge->accessibleName(), badge->text());
@@ -447,7 +450,7 @@ void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
 
     // A tap lists them, oldest first; "Send now" tries again at once.
     QTRY_COMPARE(updates, 1);
-    QTRY_COMPARE(controller->outbox()->entries().first().record.attempts, 1);
+    QTRY_COMPARE(outbox->entries().first().record.attempts, 1);
     PageStack *stack = m_window->pageStack();
     tap(badge);
     QCOMPARE(stack->count(), 2);
@@ -479,8 +482,8 @@ void TestHomeScreen::waitingChangesShowAndAskBeforeLogout()
              QStringLiteral("2 changes have not reached the back office yet. Log out anyway?"));
     tap(dialog->yesButton());
     QCOMPARE(stack->currentPage()->metaObject()->className(), "LoginScreen");
-    QVERIFY(!controller->outbox()->isSending());
-    QCOMPARE(controller->outbox()->size(), 2);
+    QVERIFY(!outbox->isSending());
+    QCOMPARE(outbox->size(), 2);
 }
 
 void TestHomeScreen::refusedChangeIsARedToast()
@@ -492,8 +495,8 @@ void TestHomeScreen::refusedChangeIsARedToast()
     m_backOffice->setScript([refused](const RecordingHttpServer::Request &) { return refused; });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\"KOT-12\": the back office refused the "
                                                                          "change \\(409\\), which is dropped")));
-    m_root->boards().updateKotStatus(QStringLiteral("KOT-12"), QStringLiteral("Finish"),
-                                                                QStringLiteral("42"), QStringLiteral("1012"));
+    m_root->changes().updateKotStatus(QStringLiteral("KOT-12"), TicketStage::Finish, QStringLiteral("42"),
+                                      QStringLiteral("1012"));
     ToastBanner *toast = nullptr;
     QTRY_VERIFY((toast = home->window()->findChild<ToastBanner *>()));
     QCOMPARE(toast->text(), QStringLiteral("KOT-12: the back office refused the change (409)"));

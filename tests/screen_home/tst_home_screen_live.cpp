@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/typeface.h"
@@ -19,8 +20,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
-
-using Operation = HomeController::Operation;
 
 // The home screen's live connection, counted by the demo back office: however the
 // tabs are switched or the link is lost, the shop has one connection while the live
@@ -52,7 +51,7 @@ private:
     bool showsOrder(const QString &orderId) const;
     QString liveCaption() const { return m_homeScreen->tabAt(0)->caption(); }
     bool liveFetchSeen() const;
-    bool boardSettled() const { return liveBoardSettled(&m_root->boards(), m_homeScreen->board()); }
+    bool boardSettled() const { return liveBoardSettled(&m_root->live(), m_homeScreen->board()); }
 
     static inline const QString kShop = QStringLiteral("42");
     std::unique_ptr<TempHome> m_home;
@@ -94,7 +93,7 @@ HomeScreen *TestHomeScreenLive::openHome()
 {
     m_root = makeTestRoot(m_demo->addresses(), kShop);
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
-    m_settled = std::make_unique<QSignalSpy>(&m_root->boards(), &HomeController::operationSettled);
+    m_settled = std::make_unique<QSignalSpy>(&m_root->live(), &LiveFeed::fetchSettled);
     m_homeScreen = m_pages->homePage();
     m_window = std::make_unique<MainWindow>(m_homeScreen, m_root->kitchen());
     m_window->resize(1600, 900);
@@ -108,9 +107,7 @@ HomeScreen *TestHomeScreenLive::openHome()
 
 bool TestHomeScreenLive::liveFetchSeen() const
 {
-    return std::any_of(m_settled->cbegin(), m_settled->cend(), [](const QList<QVariant> &arguments) {
-        return arguments.at(0).value<Operation>() == Operation::LiveFetch;
-    });
+    return !m_settled->isEmpty();
 }
 
 QString TestHomeScreenLive::createUnheardOrder()
@@ -123,7 +120,7 @@ QString TestHomeScreenLive::createUnheardOrder()
 
 bool TestHomeScreenLive::showsOrder(const QString &orderId) const
 {
-    const TicketList &tickets = m_root->boards().kotList();
+    const TicketList &tickets = m_root->live().tickets();
     return std::any_of(tickets.begin(), tickets.end(),
                        [&](const auto &ticket) { return ticket->orderId.value_or(QString()) == orderId; });
 }
@@ -210,7 +207,7 @@ void TestHomeScreenLive::boardCatchesUp()
     QFETCH(bool, stopLiveServer);
     HomeScreen *home = openHome();
     QVERIFY(hasConnections(1));
-    const int before = int(m_root->boards().kotList().size());
+    const int before = int(m_root->live().tickets().size());
     QCOMPARE(liveCaption(), QStringLiteral("KOT  (%1)").arg(before));
 
     if (stopLiveServer)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
 #include "demo_backoffice.h"
 #include "settings/login_preferences.h"
 #include "settings/service_settings.h"
@@ -50,8 +50,8 @@ int bump(int argc, char **argv)
     if (!outcome.fatalError.isEmpty() || !outcome.isLogin)
         return 3;
     AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), nullptr));
-    root.boards().updateStatus(arguments.at(2), arguments.at(4), QStringLiteral("Ready"), root.shop().shopId(),
-                               arguments.at(3));
+    root.changes().updateStatus(arguments.at(2), arguments.at(4), ItemStatus::Ready, root.shop().shopId(),
+                                arguments.at(3));
     return QCoreApplication::exec();
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
 #include "controller/outbox.h"
 #include "offline_store/login_record_store.h"
 #include "screen/page_factory.h"
@@ -313,8 +313,6 @@ void TestStartupSequence::rootSendsTheBoardsChangesThroughTheDataFoldersOutbox()
     // The stored login reaches the parts.
     QCOMPARE(root.shop().shopId(), QStringLiteral("42"));
     QCOMPARE(root.signedInAtStart(), signedIn);
-    // The boards' changes go through the one outbox, the one with the data folder's file.
-    QCOMPARE(root.boards().outbox(), &root.outbox());
     QTRY_VERIFY(root.outbox().isLoaded());
     QCOMPARE(root.outbox().isSending(), signedIn);
 
@@ -322,8 +320,9 @@ void TestStartupSequence::rootSendsTheBoardsChangesThroughTheDataFoldersOutbox()
     // office's address, so it stays to be tried again.
     if (signedIn)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
-    root.boards().updateStatus(QStringLiteral("KOT-1"), QStringLiteral("77"), QStringLiteral("Ready"),
-                               root.shop().shopId(), QStringLiteral("101"));
+    root.changes().updateStatus(QStringLiteral("KOT-1"), QStringLiteral("77"), ItemStatus::Ready, root.shop().shopId(),
+                                QStringLiteral("101"));
+    // The boards' changes go through the one outbox, the one with the data folder's file.
     QCOMPARE(root.outbox().size(), 1);
     const OutboxRecord change = root.outbox().entries().first().record;
     QCOMPARE(change.shopId, QStringLiteral("42"));

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
 #include "custom_widgets/toast_banner.h"
 #include "custom_widgets/typeface.h"
+#include "live/live_channel.h"
+#include "live/live_link_status.h"
 #include "recording_http_server.h"
+#include "screen/boards/kot_tab.h"
 #include "screen/home/home_screen.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
@@ -161,6 +165,7 @@ StatsPage *TestStatsPage::openPage()
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     // From before the home screen, whose start asks for the served list too.
     QSignalSpy settled(&m_root->boards(), &HomeController::operationSettled);
+    QSignalSpy liveSettled(&m_root->live(), &LiveFeed::fetchSettled);
     m_window = std::make_unique<MainWindow>(m_pages->homePage(), m_root->kitchen());
     m_window->resize(1600, 900);
     m_window->show();
@@ -174,13 +179,12 @@ StatsPage *TestStatsPage::openPage()
     // The served list twice (home screen and page), the live list at least twice.
     const bool fetched = QTest::qWaitFor(
         [&] {
-            int served = 0, live = 0;
+            int served = 0;
             for (const QList<QVariant> &arguments : std::as_const(settled)) {
                 const auto operation = arguments.at(0).value<HomeController::Operation>();
                 served += operation == HomeController::Operation::CountFetch && arguments.at(1) == "3";
-                live += operation == HomeController::Operation::LiveFetch;
             }
-            return served == 2 && live >= 2;
+            return served == 2 && liveSettled.size() >= 2;
         },
         10000);
     return fetched ? page : nullptr;
@@ -217,6 +221,15 @@ void TestStatsPage::opensAboveTheBoardAndGoesBack()
     QVERIFY(page->isVisible());
     QVERIFY(!stack->rootPage()->isVisible());
     QCOMPARE(page->accessibleName(), QStringLiteral("Service statistics"));
+    // While the page covers the board, the board's live link stays open for it.
+    LiveFeed &live = m_root->live();
+    QPointer<LiveChannel> link = live.channel();
+    QVERIFY(link);
+    QVERIFY(live.linkStatus()->state() != LiveLinkStatus::State::Paused);
+    QList<LiveLinkStatus::State> states;
+    QObject watcher;
+    connect(live.linkStatus(), &LiveLinkStatus::changed, &watcher,
+            [&states, &live] { states.append(live.linkStatus()->state()); });
 
     QPointer<StatsPage> gone(page);
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
@@ -224,6 +237,12 @@ void TestStatsPage::opensAboveTheBoardAndGoesBack()
     QCOMPARE(stack->currentPage(), stack->rootPage());
     QVERIFY(stack->rootPage()->isVisible());
     QTRY_VERIFY(gone.isNull());
+    // The board takes the same link back: it never closed, and was never paused.
+    QCOMPARE(live.channel(), link.data());
+    auto *board = qobject_cast<KotTab *>(m_window->findChild<HomeScreen *>()->board());
+    QVERIFY(board);
+    QCOMPARE(board->socket(), link.data());
+    QVERIFY(!states.contains(LiveLinkStatus::State::Paused));
 }
 
 void TestStatsPage::figuresOfTheLatestDay()

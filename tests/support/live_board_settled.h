@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "live/live_channel.h"
 #include "network/api_service.h"
 #include "screen/boards/kot_tab.h"
@@ -11,10 +11,10 @@
 // True once the live board's link is up and every fetch it brought about is over: no
 // catch-up waiting for its second, no request in flight, no answer being read. How many fetches that took
 // depends on how quickly the link came up, so tests that count requests wait for this.
-inline bool liveBoardSettled(const HomeController *controller, const QWidget *board)
+inline bool liveBoardSettled(const LiveFeed *feed, const QWidget *board)
 {
     const auto *live = qobject_cast<const KotTab *>(board);
     return live && live->socket() && live->socket()->state() == SocketIoClient::State::Connected
-           && !controller->catchUpPending() && controller->findChildren<ApiService *>().isEmpty()
-           && controller->findChildren<QFutureWatcherBase *>().isEmpty();
+           && !feed->catchUpPending() && feed->findChildren<ApiService *>().isEmpty()
+           && feed->findChildren<QFutureWatcherBase *>().isEmpty();
 }

@@ -8,9 +8,8 @@
 // What the screens get from the program's parts, handed over as the program does.
 inline HomeScreen::Parts homeParts(AppRoot &root)
 {
-    return HomeScreen::Parts{root.boards(), root.kitchen(),
-                             root.shop(),   root.chime(),
-                             root.services().addresses().live, root.dataFolder()};
+    return HomeScreen::Parts{root.live(),   root.boards(),  root.actions(), root.undo(),
+                             root.outbox(), root.kitchen(), root.chime(),   root.dataFolder()};
 }
 
 inline PageFactory::Parts pageParts(AppRoot &root)

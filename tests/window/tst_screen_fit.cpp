@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controller/home_controller.h"
+#include "controller/kitchen_changes.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/eliding_label.h"
 #include "custom_widgets/page_stack.h"
@@ -321,7 +322,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     // Home, with the longest terminal name a kitchen might type.
     QTRY_VERIFY(currentPage<HomeScreen>(window));
     auto *home = currentPage<HomeScreen>(window);
-    QTRY_VERIFY_WITH_TIMEOUT(liveBoardSettled(&m_root->boards(), home->board()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(liveBoardSettled(&m_root->live(), home->board()), 10000);
     LoginPreferences::writeText(LoginPreferences::terminalNameKey,
                                 QStringLiteral("Grill, fryer and hot pass — evening service, second floor kitchen"));
     home->getData();
@@ -347,8 +348,8 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     // A change the back office can't take yet: its badge joins the header, which
     // still fits.
     QVERIFY(m_demo->addFault({{"endpoint", "update-order"}, {"kind", "status"}, {"status", 503}, {"count", 1000}}));
-    m_root->boards().updateKotStatus(QStringLiteral("K-1"), QStringLiteral("Complete"), m_root->shop().shopId(),
-                                     QStringLiteral("101"));
+    m_root->changes().updateKotStatus(QStringLiteral("K-1"), TicketStage::Complete, m_root->shop().shopId(),
+                                      QStringLiteral("101"));
     QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("outboxBadge"))->isVisible());
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
     QVERIFY(saveScreenshot(window, QStringLiteral("home-waiting")));

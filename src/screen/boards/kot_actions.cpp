@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/kot_actions.h"
 
-#include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/custom_toast.h"
@@ -11,13 +11,13 @@
 #include "ticket/ticket_rules.h"
 #include "ticket/wire_words.h"
 
-KotActions::KotActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop,
-                       QWidget *context, std::function<void()> redraw, QObject *parent)
+KotActions::KotActions(LiveFeed &live, KitchenActions &actions, const KitchenSettings &kitchen, QWidget *context,
+                       QObject *parent)
     : QObject(parent)
-    , m_controller(controller)
+    , m_live(live)
+    , m_actions(actions)
     , m_kitchen(kitchen)
     , m_context(context)
-    , m_actions(controller, kitchen, shop, std::move(redraw))
 {
 }
 
@@ -29,7 +29,7 @@ void KotActions::chooseItemStatus(const TicketIdentity &ticket, const ItemIdenti
 
 void KotActions::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
 {
-    if (!m_controller || !ticket)
+    if (!ticket)
         return;
     switch (TicketRules::stageOf(*ticket)) {
     case TicketStage::Pending: m_actions.markReady(ticket); break;
@@ -58,9 +58,9 @@ void KotActions::askToFinish(const TicketIdentity &ticket)
     auto *dialog = new ConfirmDialog(KeyBindings(m_kitchen.filePath(), false), [self = QPointer<KotActions>(this), ticket, shown] {
         if (*shown)
             AppUtils::goBack(*shown);
-        if (!self || !self->m_controller)
+        if (!self)
             return;
-        if (const std::shared_ptr<OrderList> listed = ticket.findIn(self->m_controller->kotList()))
+        if (const std::shared_ptr<OrderList> listed = ticket.findIn(self->m_live.tickets()))
             self->m_actions.finish(listed);
         else
             CustomToast::showFailedCustomToast(self->m_context, finishedElsewhereText(ticket));
@@ -68,9 +68,9 @@ void KotActions::askToFinish(const TicketIdentity &ticket)
     *shown = dialog;
     // A ticket that leaves the board meanwhile was finished on another screen: the
     // question no longer stands.
-    connect(m_controller, &HomeController::kotListChanged, dialog,
-            [context = m_context, controller = m_controller, ticket, shown] {
-                if (!*shown || !controller || ticket.findIn(controller->kotList()))
+    connect(&m_live, &LiveFeed::listChanged, dialog,
+            [context = m_context, ticket, shown](const TicketList &tickets, const LiveChange &) {
+                if (!*shown || ticket.findIn(tickets))
                     return;
                 AppUtils::goBack(*shown);
                 CustomToast::showFailedCustomToast(context, finishedElsewhereText(ticket));

@@ -11,10 +11,9 @@
 #include "model/item_identity.h"
 #include "model/ticket_identity.h"
 
-class HomeController;
 class KitchenSettings;
+class LiveFeed;
 class OrderList;
-class ShopContext;
 class QWidget;
 
 // The live board's two controls. The changes themselves are the kitchen's
@@ -23,7 +22,7 @@ class QWidget;
 //
 // What outlives a refresh (the selector's choice, told after the event that made it,
 // and the finish question) holds the ticket's identity, never its record: the
-// answer lands on the ticket as the controller's live list holds it then, and a
+// answer lands on the ticket as the live list holds it then, and a
 // ticket that left that list is not touched (the question is withdrawn with a toast
 // as soon as it leaves).
 class KotActions : public QObject
@@ -32,10 +31,10 @@ class KotActions : public QObject
 
 public:
     // `context` is a widget of the board: the confirmation dialog opens over its window.
-    // `redraw` draws the controller's live list again. `kitchen` and `shop` must
-    // outlive the actions.
-    KotActions(HomeController *controller, const KitchenSettings &kitchen, const ShopContext &shop, QWidget *context,
-               std::function<void()> redraw, QObject *parent = nullptr);
+    // The gestures go to `actions` on `live`'s tickets; the question's keys are
+    // `kitchen`'s. Each must outlive this.
+    KotActions(LiveFeed &live, KitchenActions &actions, const KitchenSettings &kitchen, QWidget *context,
+               QObject *parent = nullptr);
 
     // An item's selector: the item takes the word (an empty one reads as pending).
     void chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
@@ -53,8 +52,8 @@ private:
     // Asks before finishing `ticket`; "Yes" finishes the ticket listed then.
     void askToFinish(const TicketIdentity &ticket);
 
-    QPointer<HomeController> m_controller;
+    LiveFeed &m_live;
+    KitchenActions &m_actions;
     const KitchenSettings &m_kitchen;
     QPointer<QWidget> m_context;
-    KitchenActions m_actions;
 };

@@ -3,7 +3,6 @@
 
 #include "board/all_day_counts.h"
 #include "board/category_filter.h"
-#include "controller/home_controller.h"
 #include "live/live_channel.h"
 #include "screen/boards/all_day_counts_panel.h"
 #include "screen/boards/kot_actions.h"
@@ -13,15 +12,11 @@
 
 #include <QHBoxLayout>
 #include <QShowEvent>
-#include <QTimer>
 
-KotTab::KotTab(HomeController &controller, KitchenSettings &kitchen, const ShopContext &shop,
-               const QString &liveAddress, QWidget *parent)
+KotTab::KotTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
-    , m_controller(&controller)
+    , m_live(live)
     , m_kitchen(kitchen)
-    , m_shop(shop)
-    , m_liveAddress(liveAddress)
 {
     setObjectName(QStringLiteral("kotTab"));
     m_board = new TicketBoard(CardLook::live(), kitchen);
@@ -33,17 +28,21 @@ KotTab::KotTab(HomeController &controller, KitchenSettings &kitchen, const ShopC
     layout->addWidget(m_counts);
     connect(&m_kitchen, &KitchenSettings::allDayCountsShownChanged, this, &KotTab::placeCounts);
     placeCounts();
-    connect(m_controller, &HomeController::kotListChanged, this, &KotTab::redraw);
+    connect(&m_live, &LiveFeed::listChanged, this, &KotTab::redraw);
     // The tick only moves the clocks: repaint the strips, rebuild nothing.
-    connect(m_controller, &HomeController::kotTimerTicked, m_board, [this] { m_board->refreshTimers(); });
-    m_actions = new KotActions(
-        m_controller, m_kitchen, m_shop, this, [this] { redraw(); }, this);
+    connect(&m_live, &LiveFeed::timersAdvanced, m_board, [this] { m_board->refreshTimers(); });
+    m_actions = new KotActions(m_live, actions, m_kitchen, this, this);
     connect(m_board, &TicketBoard::itemStatusChosen, m_actions, &KotActions::chooseItemStatus);
     connect(m_board, &TicketBoard::ticketButtonTapped, m_actions, &KotActions::tapTicketButton);
     getData();
 }
 
 KotTab::~KotTab() = default;
+
+LiveChannel *KotTab::socket() const
+{
+    return m_demand ? m_live.channel() : nullptr;
+}
 
 void KotTab::getData()
 {
@@ -55,10 +54,10 @@ void KotTab::getData()
 
 void KotTab::redraw()
 {
-    if (!m_controller || m_controller->kotList().isEmpty())
+    if (m_live.tickets().isEmpty())
         m_board->showNoData();
     else
-        m_board->showTickets(m_controller->kotList());
+        m_board->showTickets(m_live.tickets());
     refreshCounts();
 }
 
@@ -68,9 +67,8 @@ void KotTab::refreshCounts()
         return;
     // The list the board was just given (an empty one while it shows the picture):
     // the same tickets, after the same categories.
-    m_counts->setDishes(m_controller && !m_board->showsNoData()
-                            ? AllDayCounts::of(m_controller->kotList(), m_board->filter())
-                            : QList<AllDayCounts::Dish>());
+    m_counts->setDishes(!m_board->showsNoData() ? AllDayCounts::of(m_live.tickets(), m_board->filter())
+                                                : QList<AllDayCounts::Dish>());
 }
 
 void KotTab::placeCounts()
@@ -85,34 +83,12 @@ void KotTab::placeCounts()
         refreshCounts();
 }
 
-void KotTab::connectSocket()
-{
-    m_connectScheduled = false;
-    if (!m_controller || !isVisible())
-        return;
-    delete m_socket;
-    m_socket = new LiveChannel(m_liveAddress, m_shop, this);
-    connect(m_socket, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
-    // Orders made while the board was away, or while its link was down, came with
-    // events nobody heard: fetch the list when the link comes up, or, without one,
-    // when the board is back.
-    connect(m_socket, &LiveChannel::connected, m_controller, &HomeController::catchUpLiveList);
-    connect(m_socket, &LiveChannel::notConnectedAfterOpen, m_controller, &HomeController::refreshStaleLiveList);
-    m_controller->liveLinkStatus()->watch(m_socket);
-    m_controller->setLiveListWanted(this, true);
-    m_socket->open();
-}
-
 void KotTab::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Connect once the first frame is on screen: the paint is already queued, and a
-    // zero timer runs after it. A window coming back from being minimised (a
-    // spontaneous show) still has its connection.
-    if (m_socket || m_connectScheduled)
-        return;
-    m_connectScheduled = true;
-    QTimer::singleShot(0, this, &KotTab::connectSocket);
+    // A window coming back from being minimised (a spontaneous show) still wants it.
+    if (!m_demand)
+        m_demand = m_live.demand();
 }
 
 void KotTab::resizeEvent(QResizeEvent *event)
@@ -126,11 +102,9 @@ void KotTab::resizeEvent(QResizeEvent *event)
 void KotTab::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Covered by another page (or its tab left): only the board on screen listens,
-    // so that one new order never refreshes the list twice.
+    // Covered by another page (or its tab left): only what is on screen wants the list
+    // kept current.
     if (event->spontaneous())
         return;
-    delete m_socket;
-    if (m_controller)
-        m_controller->setLiveListWanted(this, false);
+    m_demand.release();
 }

@@ -4,6 +4,7 @@
 #include "constants/app_colors.h"
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
+#include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
@@ -22,7 +23,6 @@
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
 #include "screen/stats/stats_page.h"
-#include "settings/shop_context.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "sound/chime.h"
@@ -51,12 +51,11 @@ constexpr TabEntry kTabs[HomeScreen::tabCount] = {
 };
 
 // The list or model each count reads, by status id: its change is the only thing a
-// caption watches.
+// caption watches (the live list's is the feed's).
 using ChangeSignal = void (HomeController::*)();
 ChangeSignal countChangedSignal(int statusId)
 {
     switch (statusId) {
-    case 0: return &HomeController::kotListChanged;
     case 1: return &HomeController::pendingKotListChanged;
     case 3: return &HomeController::servedKotModelChanged;
     case 4: return &HomeController::cancelItemsModelChanged;
@@ -174,13 +173,13 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     connect(m_minuteClock, &MinuteClock::minuteStarted, this, &HomeScreen::refreshDate);
 
     // Signed in with a shop: what waits in the outbox (from before a restart, too) goes.
-    Outbox *outbox = m_controller->outbox();
+    Outbox *outbox = &m_parts.outbox;
     outbox->setSending(true);
     connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
     // The kitchen's own paces for the safety refresh and for calling a change stuck.
     KitchenSettings *kitchen = &m_parts.kitchen;
     const auto followLiveRefresh = [this, kitchen] {
-        m_controller->setLiveRefreshSeconds(kitchen->liveRefreshSeconds());
+        m_parts.live.setRefreshSeconds(kitchen->liveRefreshSeconds());
     };
     const auto followStuckAfter = [outbox, kitchen] {
         outbox->setStuckAfterMs(qint64(kitchen->stuckAfterMinutes()) * 60 * 1000);
@@ -192,15 +191,15 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
 
     // The chime starts afresh with this screen: the list it is about to fetch is
     // what the kitchen already has, not news.
-    m_parts.chime.follow(m_controller);
+    m_parts.chime.follow(m_parts.live);
 
     // Hands-free work: the keys of a keyboard or bump bar, and the finishes that can
     // still be taken back.
-    new HomeKeys(this, KeyBindings(kitchen->filePath()), *m_controller->finishUndo(), *kitchen);
-    new UndoToasts(m_controller->finishUndo(), this);
+    new HomeKeys(this, KeyBindings(kitchen->filePath()), m_parts.undo, *kitchen);
+    new UndoToasts(&m_parts.undo, this);
 
     setTabBarLength();
-    m_controller->getSocketData();
+    m_parts.live.refresh();
     getData();
 }
 
@@ -209,7 +208,7 @@ HomeScreen::~HomeScreen() = default;
 std::optional<QString> HomeScreen::getTabBarLength(int statusId) const
 {
     switch (statusId) {
-    case 0: return QString::number(m_controller->kotList().size());
+    case 0: return QString::number(m_parts.live.tickets().size());
     case 1: return QString::number(m_controller->pendingKotList().size());
     case 3: return countOf(m_controller->servedKotModel());
     case 4: return countOf(m_controller->cancelItemsModel());
@@ -250,7 +249,7 @@ void HomeScreen::selectTab(int index)
 
 void HomeScreen::showLogoutDialog()
 {
-    const qsizetype waiting = m_controller->outbox()->size();
+    const qsizetype waiting = m_parts.outbox.size();
     AppUtils::showDialogueBox(this, new LogoutDialog([this] { logout(); }, waiting > 0
                                                                                ? LogoutDialog::waitingQuestion(waiting)
                                                                                : LogoutDialog::question));
@@ -261,13 +260,12 @@ void HomeScreen::showOutboxSheet()
     // The sheet's question reads the keys as they are now, without repeating what is
     // wrong with them.
     AppUtils::showModalBottomSheet(this,
-                                   new OutboxSheet(m_controller->outbox(), KeyBindings(m_parts.kitchen.filePath(), false)));
+                                   new OutboxSheet(&m_parts.outbox, KeyBindings(m_parts.kitchen.filePath(), false)));
 }
 
 void HomeScreen::openStats()
 {
-    AppUtils::goToNextPage(this, new StatsPage(*m_controller, m_parts.kitchen, m_parts.shop, m_parts.liveAddress,
-                                               m_parts.dataFolder));
+    AppUtils::goToNextPage(this, new StatsPage(m_parts.live, *m_controller, m_parts.kitchen, m_parts.dataFolder));
 }
 
 void HomeScreen::openKitchenSettings()
@@ -360,7 +358,7 @@ QAbstractButton *HomeScreen::statsButton()
 
 OutboxBadge *HomeScreen::outboxBadge()
 {
-    auto *badge = new OutboxBadge(m_controller->outbox());
+    auto *badge = new OutboxBadge(&m_parts.outbox);
     connect(badge, &OutboxBadge::clicked, this, &HomeScreen::showOutboxSheet);
     return badge;
 }
@@ -420,7 +418,7 @@ QAbstractButton *HomeScreen::countsButton()
 
 QWidget *HomeScreen::liveLinkChip()
 {
-    return new LiveLinkChip(m_controller->liveLinkStatus());
+    return new LiveLinkChip(m_parts.live.linkStatus());
 }
 
 QWidget *HomeScreen::clockIcon()
@@ -454,7 +452,10 @@ HomeTab *HomeScreen::tab(int index, int statusId)
 {
     auto *button = new HomeTab(m_tabList.at(index).title, [this, statusId] { return getTabBarLength(statusId); });
     button->setObjectName(QStringLiteral("tab%1").arg(index));
-    connect(m_controller, countChangedSignal(statusId), button, &HomeTab::refreshCaption);
+    if (statusId == 0)
+        connect(&m_parts.live, &LiveFeed::listChanged, button, &HomeTab::refreshCaption);
+    else
+        connect(m_controller, countChangedSignal(statusId), button, &HomeTab::refreshCaption);
     connect(button, &HomeTab::clicked, this, [this, index] { selectTab(index); });
     connect(button, &HomeTab::captionChanged, this, &HomeScreen::sizeTabs);
     return button;
@@ -475,7 +476,7 @@ QWidget *HomeScreen::getBody()
     m_boardKind = kind;
     switch (kind) {
     case BoardKind::Live:
-        m_board = new KotTab(*m_controller, m_parts.kitchen, m_parts.shop, m_parts.liveAddress);
+        m_board = new KotTab(m_parts.live, m_parts.actions, m_parts.kitchen);
         break;
     case BoardKind::Pending: m_board = new PendingTab(*m_controller, m_parts.kitchen); break;
     default: m_board = new ServedPage(statusId, *m_controller, m_parts.kitchen); break;
@@ -542,7 +543,7 @@ void HomeScreen::reportRefusal(const OutboxRecord &record, int status)
 void HomeScreen::logout()
 {
     // Waiting changes stay in the outbox and go after the next sign-in.
-    m_controller->outbox()->setSending(false);
+    m_parts.outbox.setSending(false);
     // The sign-in screen takes over; the pages it drops, this one included, are
     // deleted later, so the steps below still run.
     emit loggedOut();

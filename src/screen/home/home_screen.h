@@ -9,10 +9,13 @@
 #include <optional>
 
 class Chime;
+class FinishUndo;
 class HomeController;
 class HomeTab;
+class KitchenActions;
 class KitchenSettings;
-class ShopContext;
+class LiveFeed;
+class Outbox;
 class MinuteClock;
 class OutboxBadge;
 struct OutboxRecord;
@@ -38,12 +41,13 @@ public:
     // What the screen and its boards work with; each must outlive the screen.
     struct Parts
     {
+        LiveFeed &live;
         HomeController &boards;
+        KitchenActions &actions;
+        FinishUndo &undo;
+        Outbox &outbox;
         KitchenSettings &kitchen;
-        const ShopContext &shop;
         Chime &chime;
-        // The live-update server's base address, for the boards' live links.
-        QString liveAddress;
         // Where the statistics page writes its exports.
         QString dataFolder;
     };

@@ -6,7 +6,6 @@
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
-#include "live/live_channel.h"
 #include "screen/stats/figure_tile.h"
 #include "screen/stats/hourly_count_plot.h"
 #include "screen/stats/hourly_time_plot.h"
@@ -76,13 +75,12 @@ QString timeText(double seconds)
 
 } // namespace
 
-StatsPage::StatsPage(HomeController &controller, const KitchenSettings &kitchen, const ShopContext &shop,
-                     const QString &liveAddress, const QString &dataFolder, QWidget *parent)
+StatsPage::StatsPage(LiveFeed &live, HomeController &controller, const KitchenSettings &kitchen,
+                     const QString &dataFolder, QWidget *parent)
     : QWidget(parent)
+    , m_live(live)
     , m_controller(&controller)
     , m_kitchen(kitchen)
-    , m_shop(shop)
-    , m_liveAddress(liveAddress)
     , m_dataFolder(dataFolder)
     , m_filter(CategoryFilter::fromPreferences())
     , m_openTicketsTimer(new QTimer(this))
@@ -113,10 +111,10 @@ StatsPage::StatsPage(HomeController &controller, const KitchenSettings &kitchen,
     connect(&m_kitchen, &KitchenSettings::lateAfterMinutesChanged, this,
             [this] { m_hourlyTime->setFigures(m_figures, m_kitchen.lateAfterSeconds()); });
     connect(m_controller, &HomeController::servedKotModelChanged, this, &StatsPage::refreshFinished);
-    connect(m_controller, &HomeController::kotListChanged, this, [this] { refreshOpenTickets(); });
+    connect(&m_live, &LiveFeed::listChanged, this, [this] { refreshOpenTickets(); });
     // What is on hand shows at once; fresh lists follow as they come in.
     m_controller->getTabBarLength(QStringLiteral("3"));
-    m_controller->getSocketData();
+    m_live.refresh();
 }
 
 StatsPage::~StatsPage() = default;
@@ -146,21 +144,16 @@ void StatsPage::exportCsv()
 
 void StatsPage::refreshOpenTickets(const QDateTime &now)
 {
-    m_openAge->setCounts(OpenTicketAges::count(m_controller ? m_controller->kotList() : TicketList(), now));
+    m_openAge->setCounts(OpenTicketAges::count(m_live.tickets(), now));
 }
 
 void StatsPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // While the page covers the live board, the page listens for new orders in its
-    // place, so that the open-ticket plot stays current.
-    if (m_live || !m_controller)
-        return;
-    m_live = new LiveChannel(m_liveAddress, m_shop, this);
-    connect(m_live, &LiveChannel::newOrder, m_controller, &HomeController::getSocketData);
-    m_controller->liveLinkStatus()->watch(m_live);
-    m_controller->setLiveListWanted(this, true);
-    m_live->open();
+    // While the page covers the live board, it wants the live list in its place, so
+    // that the open-ticket plot stays current.
+    if (!m_demand)
+        m_demand = m_live.demand();
 }
 
 void StatsPage::hideEvent(QHideEvent *event)
@@ -168,10 +161,7 @@ void StatsPage::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    delete m_live;
-    m_live = nullptr;
-    if (m_controller)
-        m_controller->setLiveListWanted(this, false);
+    m_demand.release();
 }
 
 QWidget *StatsPage::header()

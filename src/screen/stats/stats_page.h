@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/category_filter.h"
+#include "controller/live_feed.h"
 #include "stats/day_figures.h"
 #include "stats/service_statistics.h"
 
@@ -14,9 +15,7 @@ class FigureTile;
 class HomeController;
 class HourlyCountPlot;
 class KitchenSettings;
-class ShopContext;
 class HourlyTimePlot;
-class LiveChannel;
 class OpenAgePlot;
 class OrderTypePlot;
 class QAbstractButton;
@@ -37,11 +36,11 @@ public:
     // Ages move on by themselves: the open-ticket plot is redrawn this often.
     static constexpr int openTicketsRefreshMs = 15000;
 
-    // Follows `controller`'s lists and `kitchen`'s late level; while on show it keeps
-    // the live list current over a live link to `liveAddress` for `shop`. The day's CSV
-    // goes under `dataFolder`. Each must outlive the page.
-    StatsPage(HomeController &controller, const KitchenSettings &kitchen, const ShopContext &shop,
-              const QString &liveAddress, const QString &dataFolder, QWidget *parent = nullptr);
+    // Follows `live`'s list, `controller`'s finished tickets and `kitchen`'s late
+    // level; while on show it wants the live list kept current. The day's CSV goes
+    // under `dataFolder`. Each must outlive the page.
+    StatsPage(LiveFeed &live, HomeController &controller, const KitchenSettings &kitchen, const QString &dataFolder,
+              QWidget *parent = nullptr);
     ~StatsPage() override;
 
     std::optional<QDate> shownDay() const { return m_day; }
@@ -84,16 +83,15 @@ private:
     void refreshFinished();
     void showDay(std::optional<QDate> day);
 
+    LiveFeed &m_live;
     HomeController *m_controller;
     const KitchenSettings &m_kitchen;
-    const ShopContext &m_shop;
-    QString m_liveAddress;
     QString m_dataFolder;
     CategoryFilter m_filter;
     ServiceStatistics m_statistics;
     std::optional<QDate> m_day;
     DayFigures m_figures;
-    LiveChannel *m_live = nullptr;
+    LiveFeed::Demand m_demand;
     QTimer *m_openTicketsTimer;
 
     QAbstractButton *m_backButton = nullptr;
