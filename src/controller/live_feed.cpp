@@ -112,6 +112,13 @@ LiveFeed::Demand LiveFeed::demand()
     if (!m_channel && !m_channelScheduled) {
         m_channelScheduled = true;
         QTimer::singleShot(0, this, &LiveFeed::openChannel);
+    } else if (m_channel && m_channel->state() != SocketIoClient::State::Connected) {
+        // Back on show while the link is down: the events of the time away may be lost,
+        // and no link coming up will say so yet.
+        QTimer::singleShot(0, this, [this] {
+            if (m_demands > 0 && m_channel && m_channel->state() != SocketIoClient::State::Connected)
+                refreshIfStale();
+        });
     }
     return Demand(this);
 }

@@ -33,7 +33,7 @@ class TicketFetcher;
 // last demand goes the link closes on the next turn of the event loop, so a view
 // handing over to the next one keeps it. A "new-order" fetches the list; so does the
 // link coming up (events sent while it was down are lost), or, without a link, the
-// first moment it is known to be late. While demanded, a failed fetch is tried again
+// first moment it is known to be late, or a view coming on show while it is down. While demanded, a failed fetch is tried again
 // after 1, 2, 4 … 30 s until one works, and the list is fetched every refresh period
 // even when no event came; every fetch but the first of a second waits for that
 // second to pass.

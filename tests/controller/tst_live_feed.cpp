@@ -69,6 +69,7 @@ private Q_SLOTS:
     void failedLiveFetchIsTriedAgain();
     void safetyRefreshFetchesWithoutEvents();
     void oneLinkWhileAnyViewWantsIt();
+    void backOnShowWhileTheLinkIsDown();
     void gesturesTellWhatTheyChanged();
 
 private:
@@ -907,6 +908,34 @@ void TestLiveFeed::safetyRefreshFetchesWithoutEvents()
     clock.advance(120000);
     QCoreApplication::processEvents();
     QCOMPARE(liveRequests(), 6);
+}
+
+void TestLiveFeed::backOnShowWhileTheLinkIsDown()
+{
+    answerTickets(kLive, {ticket("K-1", "A")});
+    FakeClock clock;
+    LiveFeed feed(*m_services, m_shop, *m_outbox, clock);
+    feed.setRefreshSeconds(0);
+    quietLink(feed);
+    const auto liveRequests = [this] { return m_backOffice->requestsTo(kLivePath).size(); };
+    LiveFeed::Demand board = feed.demand();
+    waitForRefusedLink(feed);
+    // The refused first attempt fetched the list: nothing newer to be had.
+    QTRY_COMPARE(liveRequests(), 1);
+
+    // The board hands over to a page and back a second later: the link is still down,
+    // so "new-order" events of that time may be lost; the list is fetched again.
+    clock.advance(1000);
+    board.release();
+    LiveFeed::Demand page = feed.demand();
+    page.release();
+    board = feed.demand();
+    QTRY_COMPARE(liveRequests(), 2);
+    // Within the second nothing more: the list just fetched is recent enough.
+    page = feed.demand();
+    page.release();
+    QCoreApplication::processEvents();
+    QCOMPARE(liveRequests(), 2);
 }
 
 void TestLiveFeed::oneLinkWhileAnyViewWantsIt()
