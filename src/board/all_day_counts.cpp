@@ -2,7 +2,7 @@
 #include "board/all_day_counts.h"
 
 #include "board/card_layout.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QHash>
 #include <QtNumeric>

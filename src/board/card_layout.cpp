@@ -6,7 +6,7 @@
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QtMath>
 

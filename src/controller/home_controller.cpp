@@ -15,8 +15,8 @@
 #include "network/network_access.h"
 #include "settings/current_shop_id.h"
 #include "settings/login_preferences.h"
+#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
-#include "ticket/wire_words.h"
 #include "utils/console.h"
 #include "utils/release_elsewhere.h"
 

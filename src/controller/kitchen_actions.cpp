@@ -5,7 +5,7 @@
 #include "controller/home_controller.h"
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 #include "ticket/ticket_rules.h"
 
 #include "model/ticket_key.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 namespace TicketRules {
 

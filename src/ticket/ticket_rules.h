@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/order_list.h"
-#include "ticket/ticket_status.h"
+#include "status/ticket_status.h"
 #include "ticket/ticket_words.h"
 
 #include <QHash>

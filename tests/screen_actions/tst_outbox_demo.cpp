@@ -12,8 +12,8 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
+#include "status/wire_words.h"
 #include "temp_home.h"
-#include "ticket/wire_words.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

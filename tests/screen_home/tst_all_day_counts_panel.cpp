@@ -14,8 +14,8 @@
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "status/wire_words.h"
 #include "temp_home.h"
-#include "ticket/wire_words.h"
 
 #include <QSettings>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/category_filter.h"
 #include "controller/ticket_filter.h"
+#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
-#include "ticket/wire_words.h"
 #include "ticket_description.h"
 #include "ticket_json.h"
 

@@ -5,7 +5,7 @@
 #include "custom_widgets/text_style.h"
 #include "screen/boards/board_accessible.h"
 #include "screen/boards/status_selector.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QAccessible>
 #include <QHelpEvent>

@@ -7,8 +7,8 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
+#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
-#include "ticket/wire_words.h"
 
 KotActions::KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent)
     : QObject(parent)

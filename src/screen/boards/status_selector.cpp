@@ -3,7 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QHash>
 #include <QPainter>

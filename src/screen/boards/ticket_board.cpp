@@ -5,7 +5,7 @@
 #include "screen/boards/board_controller.h"
 #include "screen/boards/board_view.h"
 #include "settings/kitchen_settings.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 using namespace Qt::Literals::StringLiterals;
 

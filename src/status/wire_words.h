@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ticket/ticket_status.h"
+#include "status/ticket_status.h"
 
 #include <QString>
 #include <QStringList>
