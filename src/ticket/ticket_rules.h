@@ -35,10 +35,6 @@ struct TicketStep
 // caller's.
 namespace TicketRules {
 
-// The ticket's stage; the record keeps it as its word.
-TicketStage stageOf(const OrderList &ticket);
-void setStage(OrderList &ticket, TicketStage stage);
-
 // The item at (section, item) takes `chosen`; with a final status it leaves its
 // section, and an emptied section leaves the ticket. A ready item completes the
 // ticket. Unknown, or a place the ticket lacks, changes nothing.

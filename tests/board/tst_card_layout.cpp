@@ -100,7 +100,7 @@ std::shared_ptr<OrderList> simpleTicket(int number, int items = 1, int words = 1
         ItemList item;
         item.itemName = QStringLiteral("Item %1").arg(index) + QStringLiteral(" spicy").repeated(words - 1);
         item.quantity = QStringLiteral("1");
-        item.itemStatus = QStringLiteral("Pending");
+        item.status = ItemStatus::Pending;
         section.itemList->append(item);
     }
     ticket->sectionData = QList<SectionData>{section};

@@ -11,6 +11,7 @@
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "silent_listener.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "ticket_json.h"
 
@@ -827,7 +828,7 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
                 continue;
             for (const SectionData &section : record->sectionData.value_or(QList<SectionData>())) {
                 for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-                    items.append(*item.itemId + '=' + item.itemStatus.value_or(QString()));
+                    items.append(*item.itemId + '=' + item.statusWord().value_or(QString()));
             }
         }
         return items;
@@ -843,7 +844,7 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
     refresh();
     QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-7"}));
     QCOMPARE(itemsOf("KOT-7"), QStringList{"I1=Ready"});
-    QCOMPARE(controller.kotList().constLast()->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(controller.kotList().constLast()->stage, TicketStage::Complete);
     QCOMPARE(itemsOf("KOT-9"), QStringList{"I4=Pending"});
 
     // Every change is through, yet this back office still lists the old state: its

@@ -2,6 +2,7 @@
 #include "model/json_type_error.h"
 #include "model/kot_model.h"
 #include "model/kot_model_reader.h"
+#include "status_names.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -127,7 +128,7 @@ void TestKotModel::freshTicketKeepsFieldsAndStartsWorkingFields()
     // The back office's status does not set the stage on this screen.
     QCOMPARE(first.elapsedSeconds, 0);
     QCOMPARE(first.isTimerStopped, false);
-    QCOMPARE(first.localKotStatus, QStringLiteral("Pending"));
+    QCOMPARE(first.stage, TicketStage::Pending);
     QCOMPARE(model.tickets()->at(1)->sectionData, std::nullopt);
 }
 

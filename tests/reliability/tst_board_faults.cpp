@@ -17,6 +17,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
+#include "status_names.h"
 #include "temp_home.h"
 
 #include <QRegularExpression>
@@ -229,7 +230,7 @@ int TestBoardFaults::readyItems(const OrderList &ticket)
     int ready = 0;
     for (const SectionData &section : ticket.sectionData.value_or(QList<SectionData>())) {
         for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-            ready += item.itemStatus == QLatin1String("Ready");
+            ready += item.status == ItemStatus::Ready;
     }
     return ready;
 }
@@ -533,7 +534,7 @@ void TestBoardFaults::actionFaults()
     // What the cook sees is the change, at once, whatever the back office does.
     auto checkBoard = [&] {
         if (action == QLatin1String("end time")) {
-            QCOMPARE(ticket->localKotStatus, QStringLiteral("Finish"));
+            QCOMPARE(ticket->stage, TicketStage::Finish);
             QVERIFY(ticket->isTimerStopped);
         } else {
             QTRY_COMPARE(buttonText(liveBoard(), cardOf(kotId)), QStringLiteral("Complete"));

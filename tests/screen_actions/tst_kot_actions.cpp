@@ -18,6 +18,7 @@
 #include "settings/current_shop_id.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "ticket_json.h"
 
@@ -303,7 +304,7 @@ void TestKotActions::pendingButtonMarksWorkedItemsReady()
     QTRY_COMPARE(updates(), (QStringList{"1:2", ":2"})); // the item and the ticket (its empty item id)
     QCOMPARE(buttonText(), "Complete");
     QCOMPARE(itemStatuses(), (QStringList{"Ready", "Cancelled"}));
-    QCOMPARE(controller()->kotList().first()->localKotStatus, "Complete");
+    QCOMPARE(controller()->kotList().first()->stage, TicketStage::Complete);
     QTRY_COMPARE(notifications(), 2);
     QCOMPARE(endTimes(), 0);
 }
@@ -592,10 +593,10 @@ void TestKotActions::choiceLandsOnTheRecordListedWhenItIsMade()
     const auto fresh = std::make_shared<OrderList>(*old);
     QVERIFY(stillListed ? controller()->putBackOnKotList(fresh, old) : controller()->removeFromKotList(old));
     QCoreApplication::processEvents();
-    QCOMPARE(old->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Pending");
+    QCOMPARE(old->sectionData->first().itemList->first().status, ItemStatus::Pending);
     if (stillListed) {
         QCOMPARE(controller()->kotList(), TicketList{fresh});
-        QCOMPARE(fresh->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Ready");
+        QCOMPARE(fresh->sectionData->first().itemList->first().status, ItemStatus::Ready);
         QCOMPARE(itemStatuses(), (QStringList{"Ready", "Pending"}));
         QCOMPARE(buttonText(), "Complete");
     } else {

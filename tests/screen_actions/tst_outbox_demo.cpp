@@ -13,6 +13,7 @@
 #include "settings/service_addresses.h"
 #include "short_request_timeout.h"
 #include "status/wire_words.h"
+#include "status_names.h"
 #include "temp_home.h"
 
 #include <QJsonArray>
@@ -155,7 +156,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     // A pending ticket of the live board, and the changes its two taps make.
     std::shared_ptr<OrderList> ticket;
     for (const auto &candidate : m_controller->kotList()) {
-        if (candidate->localKotStatus == QLatin1String("Pending"))
+        if (candidate->stage == TicketStage::Pending)
             ticket = candidate;
     }
     QVERIFY(ticket);
@@ -165,7 +166,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     QStringList items;
     for (const SectionData &section : *ticket->sectionData) {
         for (const ItemList &item : *section.itemList) {
-            if (item.itemStatus != QLatin1String("Cancelled"))
+            if (item.status != ItemStatus::Cancelled)
                 items.append(*item.itemId);
         }
     }
@@ -192,9 +193,9 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
                                                             "server answered with status 503\\)"));
     KotActions actions(m_controller.get(), nullptr, [] {});
     actions.tapTicketButton(ticket);
-    QCOMPARE(ticket->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(ticket->stage, TicketStage::Complete);
     actions.tapTicketButton(ticket);
-    QCOMPARE(ticket->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE(ticket->stage, TicketStage::Finish);
     QCOMPARE(m_outbox->size(), expected.size());
     QTRY_VERIFY_WITH_TIMEOUT(!isOnBoard(kotId), 5000);
 

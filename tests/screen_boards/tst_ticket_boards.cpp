@@ -16,6 +16,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "ticket_json.h"
 
@@ -457,11 +458,11 @@ void TestTicketBoards::readyItemCompletesLiveTicketOnly()
         ticket(1, {{"sectionData", QJsonArray{section({item(), item({{"item_status", "Ready"}})})}}});
     QWidget *live = boardFor(0, {ready});
     QCOMPARE(BoardProbe::buttonText(gridOf(live), 0), QStringLiteral("Complete"));
-    QCOMPARE(BoardProbe::ticketAt(gridOf(live), 0)->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(BoardProbe::ticketAt(gridOf(live), 0)->stage, TicketStage::Complete);
 
     QWidget *pending = boardFor(1, {ready});
     QCOMPARE(BoardProbe::buttonText(gridOf(pending), 0), QStringLiteral("Pending"));
-    QCOMPARE(BoardProbe::ticketAt(gridOf(pending), 0)->localKotStatus, QStringLiteral("Pending"));
+    QCOMPARE(BoardProbe::ticketAt(gridOf(pending), 0)->stage, TicketStage::Pending);
 }
 
 void TestTicketBoards::categoryLevels()
@@ -884,7 +885,8 @@ void TestTicketBoards::paintedPartsLookLikeTheirWidgets()
     QWidget *widget = nullptr;
     switch (CardPart(part)) {
     case CardPart::StatusSelector:
-        widget = new StatusSelector(run.text, QStringList{"Pending", "Ready", "Delivered"});
+        widget = new StatusSelector(run.text, QColor::fromRgba(run.color),
+                                    {ItemStatus::Pending, ItemStatus::Ready, ItemStatus::Delivered});
         break;
     case CardPart::TicketButton: {
         const TextStyle style = normalTextStyle({.color = QColor::fromRgba(run.textColor), .fontWeight = 700});

@@ -7,7 +7,6 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/page_stack.h"
 #include "model/order_list.h"
-#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
 
 KotActions::KotActions(HomeController *controller, QWidget *context, std::function<void()> redraw, QObject *parent)
@@ -18,17 +17,16 @@ KotActions::KotActions(HomeController *controller, QWidget *context, std::functi
 {
 }
 
-void KotActions::chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status)
+void KotActions::chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, ItemStatus status)
 {
-    m_actions.chooseItemStatus(ticket, item,
-                               WireWords::itemStatus(status.isEmpty() ? std::nullopt : std::optional<QString>(status)));
+    m_actions.chooseItemStatus(ticket, item, status);
 }
 
 void KotActions::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
 {
     if (!m_controller || !ticket)
         return;
-    switch (TicketRules::stageOf(*ticket)) {
+    switch (ticket->stage) {
     case TicketStage::Pending: m_actions.markReady(ticket); break;
     case TicketStage::Complete:
         if (!TicketRules::hasPendingItem(*ticket))
