@@ -38,6 +38,8 @@ private Q_SLOTS:
     void cardMatchesTheCardOfWidgets();
     void stripTones_data();
     void stripTones();
+    void ticketClockOnlyReadsTheTicket_data();
+    void ticketClockOnlyReadsTheTicket();
     void masonryPlacesIntoShortestColumn_data();
     void masonryPlacesIntoShortestColumn();
     void masonryFindsCardsInArea();
@@ -445,6 +447,61 @@ void TestCardLayout::stripTones()
     QFETCH(qint64, lateAt);
     QFETCH(QColor, color);
     QCOMPARE(stripColourOf(stripToneFor(elapsed, {warnAt, lateAt})), color);
+}
+
+void TestCardLayout::ticketClockOnlyReadsTheTicket_data()
+{
+    QTest::addColumn<int>("mode");      // CardLook::Timer
+    QTest::addColumn<QString>("start"); // a null text for none
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+
+    // The clock reads at 12:10:00 on 03/02/2026; the record's own count is 7.
+    const int running = int(CardLook::Timer::Running);
+    const int duration = int(CardLook::Timer::Duration);
+    const QString noon = QStringLiteral("03/02/2026 12:00:00");
+    const QString none;
+    QTest::newRow("running: start to now, plus two") << running << noon << none << qint64(602) << "10:02";
+    QTest::newRow("running: past an hour")
+        << running << QStringLiteral("03/02/2026 10:59:58") << none << qint64(4204) << "1:10:04";
+    QTest::newRow("running: a start still to come")
+        << running << QStringLiteral("03/02/2026 12:20:00") << none << qint64(-598) << "00:00";
+    QTest::newRow("running: an unreadable start leaves the tick's count")
+        << running << QStringLiteral("soon") << none << qint64(7) << "00:07";
+    QTest::newRow("running: no start") << running << none << none << qint64(7) << "00:07";
+    QTest::newRow("duration: start to end, plus two")
+        << duration << noon << QStringLiteral("03/02/2026 12:05:30") << qint64(332) << "05:32";
+    QTest::newRow("duration: an unreadable end") << duration << noon << QStringLiteral("later") << qint64(7) << "00:07";
+    QTest::newRow("duration: no end") << duration << noon << none << qint64(7) << "00:07";
+    QTest::newRow("duration: no start") << duration << none << QStringLiteral("03/02/2026 12:05:30") << qint64(7)
+                                        << "00:07";
+    QTest::newRow("no timer: the tick's count") << int(CardLook::Timer::None) << noon << none << qint64(7) << "00:07";
+}
+
+// A board works its strips out while it paints: the count is returned, the ticket
+// left as it was, and the clock's kept readings give the same count again.
+void TestCardLayout::ticketClockOnlyReadsTheTicket()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    const auto field = [](const QString &value) { return value.isNull() ? std::nullopt : std::optional(value); };
+    OrderList record;
+    record.kotStartTime = field(start);
+    record.kotEndTime = field(end);
+    record.elapsedSeconds = 7;
+    const OrderList &ticket = record;
+    const QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(12, 10, 0)).toUTC();
+    TicketClock clock;
+    for (int reading = 0; reading < 2; ++reading) {
+        const TicketClock::Count count = clock.count(ticket, CardLook::Timer(mode), now);
+        QCOMPARE(count.seconds, seconds);
+        QCOMPARE(count.text, text);
+        QCOMPARE(ticket.elapsedSeconds, 7);
+    }
 }
 
 void TestCardLayout::masonryPlacesIntoShortestColumn_data()

@@ -580,9 +580,12 @@ void TestTicketBoards::servedDuration()
     const QDateTime start(QDate(2026, 3, 2), QTime(12, 0, 0));
     QWidget *board = boardFor(3, {ticket(1, {{"kot_start_time", timeText(start)}, {"kot_end_time", endTime}})});
     // The duration does not depend on when it is read.
+    const qint64 counted = BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds;
     const BoardModel::Strip strip =
         gridOf(board)->view()->model().stripAt(0, QDateTime(QDate(2030, 1, 1), QTime(0, 0)).toUTC());
     QCOMPARE(strip.text, text);
+    // Working the strip out leaves the record's own count alone.
+    QCOMPARE(BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds, counted);
     QCOMPARE(strip.color, color);
 }
 
@@ -625,9 +628,12 @@ void TestTicketBoards::liveTimerStrip()
     QFETCH(QColor, color);
     const QDateTime now(QDate(2026, 3, 2), QTime(12, 30, 0, 400));
     QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", timeText(now.addSecs(-secondsAgo))}})});
+    const qint64 counted = BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds;
     const BoardModel::Strip strip = gridOf(board)->view()->model().stripAt(0, now.toUTC());
     QCOMPARE(strip.text, text);
+    // The tone follows the count worked out for now; the record's own count stays.
     QCOMPARE(strip.color, color);
+    QCOMPARE(BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds, counted);
 }
 
 // Catches what the board paints, by rectangle.
