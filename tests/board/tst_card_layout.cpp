@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_model.h"
 #include "board/box_math.h"
+#include "board/card_fingerprint.h"
 #include "board/card_layout.h"
 #include "board/card_metrics.h"
 #include "board/masonry_index.h"
@@ -11,6 +12,7 @@
 #include "custom_widgets/typeface.h"
 #include "model/order_list.h"
 #include "screen/boards/status_selector.h"
+#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
 #include "utils/date_utility.h"
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void masonryFollowsAChangedItem_data();
     void masonryFollowsAChangedItem();
     void masonryReordersWithoutNewLayouts();
+    void fingerprintFollowsTheStatuses_data();
+    void fingerprintFollowsTheStatuses();
 
 private:
     CardMetrics metrics() const;
@@ -634,6 +638,61 @@ void TestCardLayout::masonryReordersWithoutNewLayouts()
     QCOMPARE(model.ticketAt(0)->kotId, QStringLiteral("KOT-3"));
     QCOMPARE(model.cardRect(1).height(), tallest);
     QCOMPARE(model.cardRect(1).left(), model.cardRect(0).right() + 1 + 12);
+}
+
+void TestCardLayout::fingerprintFollowsTheStatuses_data()
+{
+    QTest::addColumn<QString>("before"); // the item's status word as read; "<none>": none
+    QTest::addColumn<QString>("after");  // the word read instead, or the status a rule set
+    QTest::addColumn<bool>("setByRule");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("none, then pending") << "<none>"
+                                        << "Pending" << false << true;
+    QTest::newRow("pending, then ready") << "Pending"
+                                         << "Ready" << false << true;
+    QTest::newRow("ready by a rule") << "Pending"
+                                     << "Ready" << true << true;
+    QTest::newRow("one odd word, then another") << "On Hold"
+                                                << "Paused" << false << true;
+    QTest::newRow("an empty word, then none") << ""
+                                              << "<none>" << false << true;
+    QTest::newRow("the same word again") << "Ready"
+                                         << "Ready" << false << false;
+    // A rule never leaves an odd word behind: the card shows the status set.
+    QTest::newRow("an odd word made ready, as if read ready") << "On Hold"
+                                                              << "Ready" << true << true;
+}
+
+// A board lays a card out again only when its fingerprint changes, so every change
+// of what a status shows must change it.
+void TestCardLayout::fingerprintFollowsTheStatuses()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, setByRule);
+    QFETCH(bool, changes);
+    const auto word = [](const QString &text) {
+        return text == QLatin1String("<none>") ? std::nullopt : std::optional(text);
+    };
+    const std::shared_ptr<OrderList> ticket = simpleTicket(1);
+    ItemList &item = (*ticket->sectionData)[0].itemList->first();
+    item.readStatusWord(word(before));
+    const quint64 first = CardFingerprint::of(*ticket);
+    if (setByRule) {
+        item.status = WireWords::itemStatus(word(after));
+        const std::shared_ptr<OrderList> read = simpleTicket(1);
+        (*read->sectionData)[0].itemList->first().readStatusWord(word(after));
+        QCOMPARE(CardFingerprint::of(*ticket), CardFingerprint::of(*read));
+    } else {
+        item.readStatusWord(word(after));
+    }
+    QCOMPARE(CardFingerprint::of(*ticket) != first, changes);
+
+    // The ticket's stage shows on its button.
+    const quint64 pending = CardFingerprint::of(*ticket);
+    ticket->stage = TicketStage::Complete;
+    QVERIFY(CardFingerprint::of(*ticket) != pending);
 }
 
 QTEST_MAIN(TestCardLayout)

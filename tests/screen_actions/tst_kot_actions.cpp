@@ -257,6 +257,11 @@ void TestKotActions::selectorChoices_data()
     QTest::newRow("status outside the choices")
         << QJsonValue("dine in") << "On Hold"
         << "On Hold" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
+    // No status reads as Pending for the choices, but shows as sent: an empty selector.
+    QTest::newRow("no status") << QJsonValue("dine in") << "<absent>"
+                               << "" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
+    QTest::newRow("an empty status") << QJsonValue("dine in") << ""
+                                     << "" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
 }
 
 void TestKotActions::selectorChoices()
@@ -266,7 +271,10 @@ void TestKotActions::selectorChoices()
     QFETCH(QString, shown);
     QFETCH(QStringList, choices);
     QFETCH(QColor, fill);
-    QJsonObject json = ticket(QString(), {section({item("1", status), item("2", "Cancelled")})});
+    QJsonObject first = item("1", status);
+    if (status == QLatin1String("<absent>"))
+        first.remove("item_status");
+    QJsonObject json = ticket(QString(), {section({first, item("2", "Cancelled")})});
     if (orderType.isNull())
         json.remove("order_type");
     else
