@@ -2,7 +2,7 @@
 #include "board/all_day_counts.h"
 
 #include "board/card_layout.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QHash>
 #include <QtNumeric>
@@ -22,7 +22,7 @@ std::optional<qint64> wholeNumber(const std::optional<QString> &text)
 // What is left to make of one line; 0 when nothing is (or it can't be told).
 qint64 remainingOf(const ItemList &item)
 {
-    const ItemStatus status = WireWords::itemStatus(item.itemStatus);
+    const ItemStatus status = item.statusOrPending();
     if (status == ItemStatus::Cancelled || WireWords::isFinal(status))
         return 0;
     const auto ordered = wholeNumber(item.quantity);

@@ -213,7 +213,7 @@ std::shared_ptr<const CardGeometry> BoardModel::geometryAt(int index)
 BoardModel::Strip BoardModel::stripAt(int index, const QDateTime &nowUtc)
 {
     Card &card = m_cards[index];
-    const QString text = card.clock.update(*card.ticket, m_look.timer, nowUtc);
+    const TicketClock::Count count = card.clock.count(*card.ticket, m_look.timer, nowUtc);
     const StripThresholds thresholds = m_look.timer == CardLook::Timer::Running ? m_thresholds : StripThresholds{};
-    return {text, stripColourOf(stripToneFor(card.ticket->elapsedSeconds, thresholds))};
+    return {count.text, stripColourOf(stripToneFor(count.seconds, thresholds))};
 }

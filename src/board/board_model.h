@@ -76,7 +76,7 @@ public:
     void setStripThresholds(const StripThresholds &thresholds) { m_thresholds = thresholds; }
     const StripThresholds &stripThresholds() const { return m_thresholds; }
 
-    // The card's timer strip for `nowUtc`: its text and colour; sets the ticket's count.
+    // The card's timer strip for `nowUtc`: its text and colour (the ticket is only read).
     struct Strip
     {
         QString text;

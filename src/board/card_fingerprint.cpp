@@ -34,6 +34,18 @@ void mix(quint64 &hash, const std::optional<QString> &field)
         mix(hash, quint64(0x9e3779b97f4a7c15ULL));
 }
 
+// An item's status: none, a known one, or an unknown one with its word (shown as it came).
+void mixStatus(quint64 &hash, const ItemList &item)
+{
+    if (!item.status) {
+        mix(hash, quint64(0x9e3779b97f4a7c15ULL));
+        return;
+    }
+    mix(hash, quint64(*item.status));
+    if (*item.status == ItemStatus::Unknown)
+        mix(hash, QStringView(item.unknownStatusWord));
+}
+
 } // namespace
 
 QString ticketKey(const OrderList &ticket)
@@ -47,7 +59,7 @@ quint64 of(const OrderList &ticket)
     for (const auto *field : {&ticket.orderId, &ticket.orderType, &ticket.tableNo, &ticket.kotId, &ticket.posUserName,
                               &ticket.kotStartTime, &ticket.kotEndTime, &ticket.categoryIds})
         mix(hash, *field);
-    mix(hash, QStringView(ticket.localKotStatus));
+    mix(hash, quint64(ticket.stage));
     if (!ticket.sectionData)
         return hash;
     mix(hash, quint64(ticket.sectionData->size()));
@@ -60,10 +72,10 @@ quint64 of(const OrderList &ticket)
         }
         mix(hash, quint64(section.itemList->size()));
         for (const ItemList &item : *section.itemList) {
-            for (const auto *field :
-                 {&item.categoryId, &item.itemName, &item.quantity, &item.cancelQuantity, &item.weight, &item.unit,
-                  &item.itemStatus, &item.choiceDetails, &item.customizationDetails})
+            for (const auto *field : {&item.categoryId, &item.itemName, &item.quantity, &item.cancelQuantity,
+                                      &item.weight, &item.unit, &item.choiceDetails, &item.customizationDetails})
                 mix(hash, *field);
+            mixStatus(hash, item);
         }
     }
     return hash;

@@ -6,7 +6,7 @@
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QtMath>
 
@@ -91,13 +91,15 @@ std::optional<qint64> wholeNumber(const std::optional<QString> &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-QRgb selectorColor(const QString &status)
+// Ready green, Pending red, any other the accent: an item without a status shows the
+// accent too, as its empty selector shows no word.
+QRgb selectorColor(const std::optional<ItemStatus> &status)
 {
-    switch (WireWords::itemStatus(status)) {
-    case ItemStatus::Ready: return AppColors::lightGreen.rgba();
-    case ItemStatus::Pending: return AppColors::red.rgba();
-    default: return AppColors::primaryColor.rgba();
-    }
+    if (status == ItemStatus::Ready)
+        return AppColors::lightGreen.rgba();
+    if (status == ItemStatus::Pending)
+        return AppColors::red.rgba();
+    return AppColors::primaryColor.rgba();
 }
 
 const QRgb kWhite = AppColors::white.rgba();
@@ -339,15 +341,16 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     const bool cancelledPart = m_look.showsCancelledPart && ordered && cancelled && *cancelled >= 1;
 
     // The status place at the right: the selector, or a fixed box (8 and 2 of padding).
-    const QString status = item.itemStatus.value_or(QString());
-    const ItemStatus read = WireWords::itemStatus(item.itemStatus);
+    // Shown as it came: an item without a status shows an empty selector.
+    const QString status = item.statusWord().value_or(QString());
+    const ItemStatus read = item.statusOrPending();
     const bool selector = m_look.statusBox == CardLook::StatusBox::Selector && read != ItemStatus::Cancelled;
     QString boxText;
     QSize boxSize;
-    const QStringList choices =
-        selector ? WireWords::choicesFor(read, WireWords::orderKind(m_ticket.orderType)) : QStringList();
+    const QList<ItemStatus> choices =
+        selector ? WireWords::choicesFor(read, WireWords::orderKind(m_ticket.orderType)) : QList<ItemStatus>();
     if (selector) {
-        boxSize = m_metrics.selectorSize(choices, status);
+        boxSize = m_metrics.selectorSize(WireWords::itemWords(choices), status);
     } else {
         boxText = m_look.statusBox == CardLook::StatusBox::Selector ? WireWords::itemWord(ItemStatus::Cancelled)
                                                                     : m_look.boxTextFor(m_ticket);
@@ -432,8 +435,8 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     box.bold = true;
     if (selector) {
         box.text = status;
-        box.isChoice = choices.contains(status);
-        box.color = selectorColor(status);
+        box.isChoice = item.status && choices.contains(*item.status);
+        box.color = selectorColor(item.status);
         box.textColor = kWhite;
     } else {
         box.text = boxText;
@@ -481,7 +484,7 @@ int CardLayout::ticketButton(int left, int top, int width)
 {
     const QSize size(m_metrics.scaled(kButtonWidth), m_metrics.scaled(kButtonHeight));
     CardRun &button = add(CardPart::TicketButton, QRect(QPoint(left + (width - size.width()) / 2, top), size));
-    button.text = m_look.buttonText.value_or(m_ticket.localKotStatus);
+    button.text = m_look.buttonText ? *m_look.buttonText : WireWords::stageWord(m_ticket.stage);
     button.flags = Qt::AlignCenter | Qt::TextWordWrap;
     button.bold = true;
     button.color = m_look.buttonFill.rgba();

@@ -3,7 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "model/order_list.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QHashFunctions>
 

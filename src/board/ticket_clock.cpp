@@ -24,18 +24,19 @@ QColor stripColourOf(StripTone tone)
     return AppColors::primaryColor;
 }
 
-QString TicketClock::update(OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc)
+TicketClock::Count TicketClock::count(const OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc)
 {
+    qint64 seconds = ticket.elapsedSeconds;
     if (mode != CardLook::Timer::None) {
         const auto &start = read(ticket.kotStartTime, m_start);
         if (mode == CardLook::Timer::Running) {
             if (start)
-                ticket.elapsedSeconds = DateUtility::secondsBetween(*start, nowUtc) + 2;
+                seconds = DateUtility::secondsBetween(*start, nowUtc) + 2;
         } else if (const auto &end = read(ticket.kotEndTime, m_end); start && end) {
-            ticket.elapsedSeconds = DateUtility::secondsBetween(*start, *end) + 2;
+            seconds = DateUtility::secondsBetween(*start, *end) + 2;
         }
     }
-    return DateUtility::intToTimeLeft(ticket.elapsedSeconds);
+    return {seconds, DateUtility::intToTimeLeft(seconds)};
 }
 
 const std::optional<QDateTime> &TicketClock::read(const std::optional<QString> &text, Reading &cache)

@@ -30,18 +30,25 @@ enum class StripTone {
 StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds = {});
 QColor stripColourOf(StripTone tone);
 
-// Works out what a ticket's timer strip shows. The count lives in the ticket's
-// elapsedSeconds: a running strip sets it from the start time to now, a duration
-// strip from the start to the end time (both plus two: the kitchen's count starts
-// at 2); a time that can't be read leaves the count to the controller's tick.
+// Works out what a ticket's timer strip shows, reading the ticket and never changing
+// it (a board paints it). A running strip counts from the start time to now, a
+// duration strip from the start to the end time (both plus two: the kitchen's count
+// starts at 2); where a time can't be read, or the strip shows no timer, the count is
+// the ticket's elapsedSeconds, which the controller's tick advances.
 //
 // Reading a time text costs far more than the rest: the last reading of each text
 // is kept, in UTC so that the count needs no time-zone work either.
 class TicketClock
 {
 public:
-    // Sets the ticket's count for `nowUtc` and returns the text shown.
-    QString update(OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc);
+    struct Count
+    {
+        qint64 seconds = 0;
+        QString text; // as the strip shows it
+    };
+
+    // The ticket's count at `nowUtc`.
+    Count count(const OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc);
 
 private:
     struct Reading

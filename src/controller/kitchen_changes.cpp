@@ -4,7 +4,7 @@
 #include "controller/outbox.h"
 #include "network/back_office_time.h"
 #include "network/service_access.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

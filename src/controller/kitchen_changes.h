@@ -2,7 +2,7 @@
 #pragma once
 
 #include "controller/fetch_outcome.h"
-#include "ticket/ticket_status.h"
+#include "status/ticket_status.h"
 
 #include <QObject>
 #include <QString>

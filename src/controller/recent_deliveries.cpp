@@ -3,7 +3,7 @@
 
 #include "controller/outbox.h"
 #include "model/ticket_key.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 #include "utils/clock.h"
 
 RecentDeliveries::RecentDeliveries(const Clock &clock)

@@ -2,7 +2,7 @@
 #include "controller/ticket_filter.h"
 
 #include "board/category_filter.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,32 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/item_identity.h"
 
-namespace {
-
-const ItemList *itemAt(const OrderList &ticket, int section, int item)
-{
-    if (!ticket.sectionData || section < 0 || section >= ticket.sectionData->size())
-        return nullptr;
-    const auto &items = ticket.sectionData->at(section).itemList;
-    if (!items || item < 0 || item >= items->size())
-        return nullptr;
-    return &items->at(item);
-}
-
-} // namespace
-
 ItemIdentity::ItemIdentity(const OrderList &ticket, int section, int item)
     : m_section(section)
     , m_item(item)
 {
-    if (const ItemList *found = itemAt(ticket, section, item))
+    if (const ItemList *found = ticket.itemAt(section, item))
         m_itemId = found->itemId.value_or(QString());
 }
 
 std::optional<std::pair<int, int>> ItemIdentity::findIn(const OrderList &ticket) const
 {
     if (m_itemId.isEmpty()) {
-        const ItemList *there = itemAt(ticket, m_section, m_item);
+        const ItemList *there = ticket.itemAt(m_section, m_item);
         if (there && there->itemId.value_or(QString()).isEmpty())
             return std::pair(m_section, m_item);
         return std::nullopt;

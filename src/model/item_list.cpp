@@ -2,6 +2,7 @@
 #include "model/item_list.h"
 
 #include "model/json_fields.h"
+#include "status/wire_words.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,12 +23,30 @@ ItemList ItemList::fromJson(const QJsonObject &json)
     item.sizeName = fields.text(5);
     item.customizationDetails = fields.text(6);
     item.choiceDetails = fields.text(7);
-    item.itemStatus = fields.text(8);
+    item.readStatusWord(fields.text(8));
     item.quantity = fields.text(9);
     item.cancelQuantity = fields.text(10);
     item.weight = fields.text(11);
     item.unit = fields.text(12);
     return item;
+}
+
+void ItemList::readStatusWord(const std::optional<QString> &word)
+{
+    if (!word) {
+        status.reset();
+        unknownStatusWord.clear();
+        return;
+    }
+    status = WireWords::itemStatus(word);
+    unknownStatusWord = *status == ItemStatus::Unknown ? *word : QString();
+}
+
+std::optional<QString> ItemList::statusWord() const
+{
+    if (!status)
+        return std::nullopt;
+    return *status == ItemStatus::Unknown ? unknownStatusWord : WireWords::itemWord(*status);
 }
 
 OrderedJsonObject ItemList::toJson() const
@@ -41,7 +60,7 @@ OrderedJsonObject ItemList::toJson() const
     json.insert(QStringLiteral("size_name"), orNull(sizeName));
     json.insert(QStringLiteral("customization_details"), orNull(customizationDetails));
     json.insert(QStringLiteral("choice_details"), orNull(choiceDetails));
-    json.insert(QStringLiteral("item_status"), orNull(itemStatus));
+    json.insert(QStringLiteral("item_status"), orNull(statusWord()));
     json.insert(QStringLiteral("quantity"), orNull(quantity));
     json.insert(QStringLiteral("cancel_quantity"), orNull(cancelQuantity));
     return json;

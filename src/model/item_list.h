@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/ordered_json_object.h"
+#include "status/ticket_status.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -20,14 +21,26 @@ public:
     std::optional<QString> sizeName;
     std::optional<QString> customizationDetails;
     std::optional<QString> choiceDetails;
-    // "Pending", "Ready", "Served", "Picked Up", "Delivered" or "Cancelled"; the KOT
-    // board changes it in place.
-    std::optional<QString> itemStatus;
+    // The item's status, read from its word once; none when the back office sent none,
+    // which the kitchen takes for Pending (statusOrPending). The board's rules change it.
+    std::optional<ItemStatus> status;
+    // The word of an Unknown status (the empty text is one), kept to be shown and written
+    // back as it came; nothing reads it for any other status.
+    QString unknownStatusWord;
     std::optional<QString> quantity;
     std::optional<QString> cancelQuantity;
     // Read but never written back.
     std::optional<QString> weight;
     std::optional<QString> unit;
+
+    // The status the kitchen's rules go by: none reads as Pending.
+    ItemStatus statusOrPending() const { return status.value_or(ItemStatus::Pending); }
+    // Takes the status from its word as the back office or the cook wrote it; none is
+    // no status.
+    void readStatusWord(const std::optional<QString> &word);
+    // The status as its word, to write back or show: none when none came, an unknown
+    // word as it came.
+    std::optional<QString> statusWord() const;
 
     static ItemList fromJson(const QJsonObject &json);
     // Keys in the back office's order; "weight" and "unit" are left out.

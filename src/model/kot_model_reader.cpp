@@ -325,8 +325,13 @@ bool readItem(Reader &reader, ItemList &item)
             return reader.text(item.customizationDetails);
         if (key.is("choice_details"))
             return reader.text(item.choiceDetails);
-        if (key.is("item_status"))
-            return reader.text(item.itemStatus);
+        if (key.is("item_status")) {
+            std::optional<QString> word;
+            if (!reader.text(word))
+                return false;
+            item.readStatusWord(word);
+            return true;
+        }
         if (key.is("quantity"))
             return reader.text(item.quantity);
         if (key.is("cancel_quantity"))

@@ -7,6 +7,16 @@ using namespace Qt::Literals::StringLiterals;
 
 using JsonFields::orNull;
 
+const ItemList *OrderList::itemAt(int section, int item) const
+{
+    if (!sectionData || section < 0 || section >= sectionData->size())
+        return nullptr;
+    const auto &items = sectionData->at(section).itemList;
+    if (!items || item < 0 || item >= items->size())
+        return nullptr;
+    return &items->at(item);
+}
+
 OrderList OrderList::fromJson(const QJsonObject &json)
 {
     const auto sectionsKey = "sectionData"_L1;

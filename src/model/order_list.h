@@ -3,6 +3,7 @@
 
 #include "model/ordered_json_object.h"
 #include "model/section_data.h"
+#include "status/ticket_status.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -35,8 +36,12 @@ public:
     qint64 elapsedSeconds = 0;
     // Once true, the timers leave this ticket alone.
     bool isTimerStopped = false;
-    // The ticket's stage on this screen: "Pending", then "Complete", then "Finish".
-    QString localKotStatus = QStringLiteral("Pending");
+    // The ticket's stage on this screen: Pending, then Complete, then Finish.
+    TicketStage stage = TicketStage::Pending;
+
+    // The item at `item` of section `section` (indexes into the ticket's own lists), or
+    // null where the ticket has none.
+    const ItemList *itemAt(int section, int item) const;
 
     static OrderList fromJson(const QJsonObject &json);
     // Keys in the back office's order; "category_ids" and the working fields are left

@@ -2,16 +2,11 @@
 #include "ticket/ticket_rules.h"
 
 #include "model/ticket_key.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 namespace TicketRules {
 
 namespace {
-
-ItemStatus statusOf(const ItemList &item)
-{
-    return WireWords::itemStatus(item.itemStatus);
-}
 
 // Every item the kitchen still works on (not cancelled), in section and item order.
 template <typename Visit>
@@ -23,7 +18,7 @@ void forEachWorkedItem(OrderList &ticket, Visit visit)
         if (!section.itemList)
             continue;
         for (ItemList &item : *section.itemList) {
-            if (statusOf(item) != ItemStatus::Cancelled)
+            if (item.statusOrPending() != ItemStatus::Cancelled)
                 visit(item);
         }
     }
@@ -41,16 +36,6 @@ TicketChange stageChange(TicketStage stage)
 
 } // namespace
 
-TicketStage stageOf(const OrderList &ticket)
-{
-    return WireWords::stage(ticket.localKotStatus).value_or(TicketStage::Pending);
-}
-
-void setStage(OrderList &ticket, TicketStage stage)
-{
-    ticket.localKotStatus = WireWords::stageWord(stage);
-}
-
 TicketStep chooseItemStatus(const OrderList &ticket, int section, int item, ItemStatus chosen)
 {
     TicketStep step{ticket, {}, false};
@@ -61,7 +46,7 @@ TicketStep chooseItemStatus(const OrderList &ticket, int section, int item, Item
     if (!lines || item < 0 || item >= lines->size())
         return step;
     ItemList &line = (*lines)[item];
-    line.itemStatus = WireWords::itemWord(chosen);
+    line.status = chosen;
     // Made while the item is still on the ticket, so that the change can name it.
     step.changes << itemChange(line, chosen);
     if (WireWords::isFinal(chosen)) {
@@ -72,16 +57,16 @@ TicketStep chooseItemStatus(const OrderList &ticket, int section, int item, Item
         }
     }
     if (chosen == ItemStatus::Ready)
-        setStage(step.ticket, TicketStage::Complete);
+        step.ticket.stage = TicketStage::Complete;
     return step;
 }
 
 TicketStep markReady(const OrderList &ticket)
 {
     TicketStep step{ticket, {}, false};
-    setStage(step.ticket, TicketStage::Complete);
+    step.ticket.stage = TicketStage::Complete;
     forEachWorkedItem(step.ticket, [&step](ItemList &item) {
-        item.itemStatus = WireWords::itemWord(ItemStatus::Ready);
+        item.status = ItemStatus::Ready;
         step.changes << itemChange(item, ItemStatus::Ready);
     });
     step.changes << stageChange(TicketStage::Complete);
@@ -91,10 +76,10 @@ TicketStep markReady(const OrderList &ticket)
 TicketStep finish(const OrderList &ticket)
 {
     TicketStep step{ticket, {}, false};
-    setStage(step.ticket, TicketStage::Finish);
+    step.ticket.stage = TicketStage::Finish;
     const ItemStatus last = WireWords::finalStatus(WireWords::orderKind(ticket.orderType));
     forEachWorkedItem(step.ticket, [&step, last](ItemList &item) {
-        item.itemStatus = WireWords::itemWord(last);
+        item.status = last;
         step.changes << itemChange(item, last);
     });
     step.ticket.isTimerStopped = true;
@@ -109,7 +94,7 @@ bool hasPendingItem(const OrderList &ticket)
         return false;
     for (const SectionData &section : *ticket.sectionData) {
         for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
-            if (statusOf(item) == ItemStatus::Pending)
+            if (item.statusOrPending() == ItemStatus::Pending)
                 return true;
         }
     }
@@ -119,13 +104,12 @@ bool hasPendingItem(const OrderList &ticket)
 OrderList settleStage(const OrderList &ticket)
 {
     OrderList settled = ticket;
-    if (!ticket.sectionData || stageOf(ticket) == TicketStage::Finish)
+    if (!ticket.sectionData || ticket.stage == TicketStage::Finish)
         return settled;
     for (const SectionData &section : *ticket.sectionData) {
         for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
-            // Only a ready word counts: an item without a status is not ready.
-            if (item.itemStatus && statusOf(item) == ItemStatus::Ready) {
-                setStage(settled, TicketStage::Complete);
+            if (item.statusOrPending() == ItemStatus::Ready) {
+                settled.stage = TicketStage::Complete;
                 return settled;
             }
         }
@@ -143,7 +127,7 @@ TicketStep applyWaiting(const OrderList &ticket, const TicketWords &words)
             step.leaves = true;
             return step;
         }
-        setStage(after, *stage);
+        after.stage = *stage;
     }
     if (words.ended)
         after.isTimerStopped = true;
@@ -159,10 +143,10 @@ TicketStep applyWaiting(const OrderList &ticket, const TicketWords &words)
             if (word == words.items.cend())
                 continue;
             // The word as the cook chose it, shown as such even when unknown here.
-            lines[i].itemStatus = *word;
-            const ItemStatus status = WireWords::itemStatus(*word);
-            if (status == ItemStatus::Ready && stageOf(after) == TicketStage::Pending)
-                setStage(after, TicketStage::Complete);
+            lines[i].readStatusWord(*word);
+            const ItemStatus status = lines[i].statusOrPending();
+            if (status == ItemStatus::Ready && after.stage == TicketStage::Pending)
+                after.stage = TicketStage::Complete;
             if (WireWords::isFinal(status))
                 lines.removeAt(i);
         }

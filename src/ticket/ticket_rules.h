@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/order_list.h"
-#include "ticket/ticket_status.h"
+#include "status/ticket_status.h"
 #include "ticket/ticket_words.h"
 
 #include <QHash>
@@ -34,10 +34,6 @@ struct TicketStep
 // it is given and returns a new one; applying it and sending the changes is the
 // caller's.
 namespace TicketRules {
-
-// The ticket's stage; the record keeps it as its word.
-TicketStage stageOf(const OrderList &ticket);
-void setStage(OrderList &ticket, TicketStage stage);
 
 // The item at (section, item) takes `chosen`; with a final status it leaves its
 // section, and an emptied section leaves the ticket. A ready item completes the

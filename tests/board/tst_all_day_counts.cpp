@@ -197,7 +197,7 @@ void TestAllDayCounts::aBumpedLineLeavesTheCount()
     // The board edits its records in place; counting the same list again follows.
     const TicketList tickets = ticketsOf({ticket({line("Fries", "2"), line("Tea", "1")})});
     QCOMPARE(linesOf(AllDayCounts::of(tickets, {})), (QStringList{"Fries 2", "Tea 1"}));
-    (*tickets.first()->sectionData)[0].itemList->first().itemStatus = QStringLiteral("Served");
+    (*tickets.first()->sectionData)[0].itemList->first().status = ItemStatus::Served;
     QCOMPARE(linesOf(AllDayCounts::of(tickets, {})), QStringList{"Tea 1"});
 }
 

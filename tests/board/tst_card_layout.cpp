@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_model.h"
 #include "board/box_math.h"
+#include "board/card_fingerprint.h"
 #include "board/card_layout.h"
 #include "board/card_metrics.h"
 #include "board/masonry_index.h"
@@ -11,6 +12,7 @@
 #include "custom_widgets/typeface.h"
 #include "model/order_list.h"
 #include "screen/boards/status_selector.h"
+#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
 #include "utils/date_utility.h"
 
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void cardMatchesTheCardOfWidgets();
     void stripTones_data();
     void stripTones();
+    void ticketClockOnlyReadsTheTicket_data();
+    void ticketClockOnlyReadsTheTicket();
     void masonryPlacesIntoShortestColumn_data();
     void masonryPlacesIntoShortestColumn();
     void masonryFindsCardsInArea();
@@ -45,6 +49,8 @@ private Q_SLOTS:
     void masonryFollowsAChangedItem_data();
     void masonryFollowsAChangedItem();
     void masonryReordersWithoutNewLayouts();
+    void fingerprintFollowsTheStatuses_data();
+    void fingerprintFollowsTheStatuses();
 
 private:
     CardMetrics metrics() const;
@@ -100,7 +106,7 @@ std::shared_ptr<OrderList> simpleTicket(int number, int items = 1, int words = 1
         ItemList item;
         item.itemName = QStringLiteral("Item %1").arg(index) + QStringLiteral(" spicy").repeated(words - 1);
         item.quantity = QStringLiteral("1");
-        item.itemStatus = QStringLiteral("Pending");
+        item.status = ItemStatus::Pending;
         section.itemList->append(item);
     }
     ticket->sectionData = QList<SectionData>{section};
@@ -447,6 +453,61 @@ void TestCardLayout::stripTones()
     QCOMPARE(stripColourOf(stripToneFor(elapsed, {warnAt, lateAt})), color);
 }
 
+void TestCardLayout::ticketClockOnlyReadsTheTicket_data()
+{
+    QTest::addColumn<int>("mode");      // CardLook::Timer
+    QTest::addColumn<QString>("start"); // a null text for none
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+
+    // The clock reads at 12:10:00 on 03/02/2026; the record's own count is 7.
+    const int running = int(CardLook::Timer::Running);
+    const int duration = int(CardLook::Timer::Duration);
+    const QString noon = QStringLiteral("03/02/2026 12:00:00");
+    const QString none;
+    QTest::newRow("running: start to now, plus two") << running << noon << none << qint64(602) << "10:02";
+    QTest::newRow("running: past an hour")
+        << running << QStringLiteral("03/02/2026 10:59:58") << none << qint64(4204) << "1:10:04";
+    QTest::newRow("running: a start still to come")
+        << running << QStringLiteral("03/02/2026 12:20:00") << none << qint64(-598) << "00:00";
+    QTest::newRow("running: an unreadable start leaves the tick's count")
+        << running << QStringLiteral("soon") << none << qint64(7) << "00:07";
+    QTest::newRow("running: no start") << running << none << none << qint64(7) << "00:07";
+    QTest::newRow("duration: start to end, plus two")
+        << duration << noon << QStringLiteral("03/02/2026 12:05:30") << qint64(332) << "05:32";
+    QTest::newRow("duration: an unreadable end") << duration << noon << QStringLiteral("later") << qint64(7) << "00:07";
+    QTest::newRow("duration: no end") << duration << noon << none << qint64(7) << "00:07";
+    QTest::newRow("duration: no start") << duration << none << QStringLiteral("03/02/2026 12:05:30") << qint64(7)
+                                        << "00:07";
+    QTest::newRow("no timer: the tick's count") << int(CardLook::Timer::None) << noon << none << qint64(7) << "00:07";
+}
+
+// A board works its strips out while it paints: the count is returned, the ticket
+// left as it was, and the clock's kept readings give the same count again.
+void TestCardLayout::ticketClockOnlyReadsTheTicket()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    const auto field = [](const QString &value) { return value.isNull() ? std::nullopt : std::optional(value); };
+    OrderList record;
+    record.kotStartTime = field(start);
+    record.kotEndTime = field(end);
+    record.elapsedSeconds = 7;
+    const OrderList &ticket = record;
+    const QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(12, 10, 0)).toUTC();
+    TicketClock clock;
+    for (int reading = 0; reading < 2; ++reading) {
+        const TicketClock::Count count = clock.count(ticket, CardLook::Timer(mode), now);
+        QCOMPARE(count.seconds, seconds);
+        QCOMPARE(count.text, text);
+        QCOMPARE(ticket.elapsedSeconds, 7);
+    }
+}
+
 void TestCardLayout::masonryPlacesIntoShortestColumn_data()
 {
     QTest::addColumn<int>("columns");
@@ -577,6 +638,61 @@ void TestCardLayout::masonryReordersWithoutNewLayouts()
     QCOMPARE(model.ticketAt(0)->kotId, QStringLiteral("KOT-3"));
     QCOMPARE(model.cardRect(1).height(), tallest);
     QCOMPARE(model.cardRect(1).left(), model.cardRect(0).right() + 1 + 12);
+}
+
+void TestCardLayout::fingerprintFollowsTheStatuses_data()
+{
+    QTest::addColumn<QString>("before"); // the item's status word as read; "<none>": none
+    QTest::addColumn<QString>("after");  // the word read instead, or the status a rule set
+    QTest::addColumn<bool>("setByRule");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("none, then pending") << "<none>"
+                                        << "Pending" << false << true;
+    QTest::newRow("pending, then ready") << "Pending"
+                                         << "Ready" << false << true;
+    QTest::newRow("ready by a rule") << "Pending"
+                                     << "Ready" << true << true;
+    QTest::newRow("one odd word, then another") << "On Hold"
+                                                << "Paused" << false << true;
+    QTest::newRow("an empty word, then none") << ""
+                                              << "<none>" << false << true;
+    QTest::newRow("the same word again") << "Ready"
+                                         << "Ready" << false << false;
+    // A rule never leaves an odd word behind: the card shows the status set.
+    QTest::newRow("an odd word made ready, as if read ready") << "On Hold"
+                                                              << "Ready" << true << true;
+}
+
+// A board lays a card out again only when its fingerprint changes, so every change
+// of what a status shows must change it.
+void TestCardLayout::fingerprintFollowsTheStatuses()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, setByRule);
+    QFETCH(bool, changes);
+    const auto word = [](const QString &text) {
+        return text == QLatin1String("<none>") ? std::nullopt : std::optional(text);
+    };
+    const std::shared_ptr<OrderList> ticket = simpleTicket(1);
+    ItemList &item = (*ticket->sectionData)[0].itemList->first();
+    item.readStatusWord(word(before));
+    const quint64 first = CardFingerprint::of(*ticket);
+    if (setByRule) {
+        item.status = WireWords::itemStatus(word(after));
+        const std::shared_ptr<OrderList> read = simpleTicket(1);
+        (*read->sectionData)[0].itemList->first().readStatusWord(word(after));
+        QCOMPARE(CardFingerprint::of(*ticket), CardFingerprint::of(*read));
+    } else {
+        item.readStatusWord(word(after));
+    }
+    QCOMPARE(CardFingerprint::of(*ticket) != first, changes);
+
+    // The ticket's stage shows on its button.
+    const quint64 pending = CardFingerprint::of(*ticket);
+    ticket->stage = TicketStage::Complete;
+    QVERIFY(CardFingerprint::of(*ticket) != pending);
 }
 
 QTEST_MAIN(TestCardLayout)

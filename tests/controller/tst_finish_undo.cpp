@@ -9,6 +9,7 @@
 #include "screen/home/undo_toasts.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_root.h"
 #include "ticket_json.h"
@@ -136,8 +137,8 @@ void TestFinishUndo::fetchLive()
     QCOMPARE(settled.first().at(0).value<Settled::Outcome>(), Settled::Outcome::Applied);
     // As the board does when it draws them: a ticket with a ready item is complete.
     for (const auto &ticket : live()->tickets()) {
-        if (ticket->sectionData->first().itemList->first().itemStatus == QLatin1String("Ready"))
-            ticket->localKotStatus = QStringLiteral("Complete");
+        if (ticket->sectionData->first().itemList->first().status == ItemStatus::Ready)
+            ticket->stage = TicketStage::Complete;
     }
 }
 
@@ -156,7 +157,7 @@ void TestFinishUndo::finish(const QString &kotId)
     const std::shared_ptr<OrderList> record = listed(kotId);
     QVERIFY(record);
     m_actions->tapTicketButton(record);
-    QCOMPARE(record->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE(record->stage, TicketStage::Finish);
 }
 
 QStringList TestFinishUndo::updates() const
@@ -229,10 +230,10 @@ void TestFinishUndo::undoPutsTheTicketBackAndSendsNothing()
     QCOMPARE(outbox()->size(), 0);
     QCOMPARE(kotIds(), order);
     const std::shared_ptr<OrderList> back = listed("KOT-2");
-    QCOMPARE(back->localKotStatus, copy.localKotStatus);
+    QCOMPARE(back->stage, copy.stage);
     QCOMPARE(back->isTimerStopped, false);
-    QCOMPARE(back->sectionData->first().itemList->first().itemStatus, QStringLiteral("Ready"));
-    QCOMPARE(back->sectionData->first().itemList->last().itemStatus, QStringLiteral("Cancelled"));
+    QCOMPARE(back->sectionData->first().itemList->first().status, ItemStatus::Ready);
+    QCOMPARE(back->sectionData->first().itemList->last().status, ItemStatus::Cancelled);
     // Its timer counts on.
     const qint64 elapsed = back->elapsedSeconds;
     QSignalSpy ticked(live(), &LiveFeed::timersAdvanced);
@@ -256,11 +257,11 @@ void TestFinishUndo::latestFinishIsTakenBackFirst()
     QVERIFY(undo()->undoLatest());
     QCOMPARE(undo()->finishes().size(), 1);
     QCOMPARE(undo()->finishes().first().kotId, QStringLiteral("KOT-1"));
-    QCOMPARE(listed("KOT-2")->localKotStatus, QStringLiteral("Complete"));
-    QCOMPARE(listed("KOT-1")->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE(listed("KOT-2")->stage, TicketStage::Complete);
+    QCOMPARE(listed("KOT-1")->stage, TicketStage::Finish);
     QVERIFY(undo()->undoLatest());
     QVERIFY(!undo()->undoLatest());
-    QCOMPARE(listed("KOT-1")->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(listed("KOT-1")->stage, TicketStage::Complete);
 }
 
 void TestFinishUndo::graceOverSendsTheFinish()
@@ -305,7 +306,7 @@ void TestFinishUndo::noGraceSendsAtOnce()
         std::find_if(list.cbegin(), list.cend(), [&](const auto &ticket) { return ticket->orderId == orderId; });
     QVERIFY(record != list.cend());
     m_actions->tapTicketButton(*record);
-    QCOMPARE((*record)->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE((*record)->stage, TicketStage::Finish);
     QVERIFY(undo()->isEmpty());
     QVERIFY(!undo()->undoLatest());
     QTRY_COMPARE(updates(), sent);
@@ -324,7 +325,7 @@ void TestFinishUndo::finishesOfOneTicketIdAreEachTheirOwn()
     QVERIFY(other != list.cend());
     const std::shared_ptr<OrderList> second = *other;
     m_actions->tapTicketButton(second);
-    QCOMPARE(second->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE(second->stage, TicketStage::Finish);
     QCOMPARE(undo()->finishes().size(), 2);
 
     m_clock.advance(3000);

@@ -643,7 +643,7 @@ void TestLiveFeed::waitingChangesKeepTheCooksWord()
                 continue;
             for (const SectionData &section : record->sectionData.value_or(QList<SectionData>())) {
                 for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-                    items.append(*item.itemId + '=' + item.itemStatus.value_or(QString()));
+                    items.append(*item.itemId + '=' + item.statusWord().value_or(QString()));
             }
         }
         return items;
@@ -659,7 +659,7 @@ void TestLiveFeed::waitingChangesKeepTheCooksWord()
     refresh();
     QCOMPARE(kotIds(feed.tickets()), (QStringList{"KOT-9", "KOT-7"}));
     QCOMPARE(itemsOf("KOT-7"), QStringList{"I1=Ready"});
-    QCOMPARE(feed.tickets().constLast()->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(feed.tickets().constLast()->stage, TicketStage::Complete);
     QCOMPARE(itemsOf("KOT-9"), QStringList{"I4=Pending"});
 
     // Every change is through, yet this back office still lists the old state: its

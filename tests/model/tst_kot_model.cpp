@@ -2,6 +2,8 @@
 #include "model/json_type_error.h"
 #include "model/kot_model.h"
 #include "model/kot_model_reader.h"
+#include "status/wire_words.h"
+#include "status_names.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void freshTicketKeepsFieldsAndStartsWorkingFields();
     void writeBack_data();
     void writeBack();
+    void itemStatusIsReadOnce_data();
+    void itemStatusIsReadOnce();
     void quickReaderReadsAsTheGeneralRoad_data();
     void quickReaderReadsAsTheGeneralRoad();
 };
@@ -127,7 +131,7 @@ void TestKotModel::freshTicketKeepsFieldsAndStartsWorkingFields()
     // The back office's status does not set the stage on this screen.
     QCOMPARE(first.elapsedSeconds, 0);
     QCOMPARE(first.isTimerStopped, false);
-    QCOMPARE(first.localKotStatus, QStringLiteral("Pending"));
+    QCOMPARE(first.stage, TicketStage::Pending);
     QCOMPARE(model.tickets()->at(1)->sectionData, std::nullopt);
 }
 
@@ -179,6 +183,73 @@ void TestKotModel::writeBack()
     // What was written reads back to the same record.
     QCOMPARE(KotModel::fromJson(parseObject(written)).toJson().toJson(), written);
     QCOMPARE(json.toJsonObject(), parseObject(written));
+}
+
+void TestKotModel::itemStatusIsReadOnce_data()
+{
+    QTest::addColumn<QByteArray>("field"); // the item's "item_status" as sent; empty: left out
+    QTest::addColumn<int>("status");       // the ItemStatus read; -1: none
+    QTest::addColumn<QString>("shown");    // what the card shows
+    QTest::addColumn<QByteArray>("written");
+
+    const int none = -1;
+    QTest::newRow("absent") << QByteArray() << none << "" << QByteArray("null");
+    QTest::newRow("null") << QByteArray("null") << none << "" << QByteArray("null");
+    QTest::newRow("Pending") << QByteArray(R"("Pending")") << int(ItemStatus::Pending) << "Pending"
+                             << QByteArray(R"("Pending")");
+    QTest::newRow("Ready") << QByteArray(R"("Ready")") << int(ItemStatus::Ready) << "Ready" << QByteArray(R"("Ready")");
+    QTest::newRow("Served") << QByteArray(R"("Served")") << int(ItemStatus::Served) << "Served"
+                            << QByteArray(R"("Served")");
+    QTest::newRow("Picked Up") << QByteArray(R"("Picked Up")") << int(ItemStatus::PickedUp) << "Picked Up"
+                               << QByteArray(R"("Picked Up")");
+    QTest::newRow("Delivered") << QByteArray(R"("Delivered")") << int(ItemStatus::Delivered) << "Delivered"
+                               << QByteArray(R"("Delivered")");
+    QTest::newRow("Cancelled") << QByteArray(R"("Cancelled")") << int(ItemStatus::Cancelled) << "Cancelled"
+                               << QByteArray(R"("Cancelled")");
+    QTest::newRow("empty text") << QByteArray(R"("")") << int(ItemStatus::Unknown) << "" << QByteArray(R"("")");
+    QTest::newRow("another case") << QByteArray(R"("ready")") << int(ItemStatus::Unknown) << "ready"
+                                  << QByteArray(R"("ready")");
+    QTest::newRow("an odd word") << QByteArray(R"("On Hold")") << int(ItemStatus::Unknown) << "On Hold"
+                                 << QByteArray(R"("On Hold")");
+}
+
+// An item's status word is read once, by either reader; the record keeps the typed
+// status and, for a word the kitchen doesn't know, its text, so that it is shown and
+// written back exactly as it came. A status set later is written as its own word.
+void TestKotModel::itemStatusIsReadOnce()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, status);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, written);
+    const QByteArray item = field.isEmpty() ? QByteArray(R"({"item_id":"1"})")
+                                            : QByteArray(R"({"item_id":"1","item_status":)") + field + '}';
+    const QByteArray answer = R"({"data":{"order_list":[{"sectionData":[{"itemList":[)" + item + "]}]}]}}";
+    const std::optional<ItemStatus> expected =
+        status < 0 ? std::nullopt : std::optional<ItemStatus>(ItemStatus(status));
+    const QByteArray writtenField = R"("item_status":)" + written + ',';
+
+    const std::optional<KotModel> quick = KotModelReader::read(answer);
+    QVERIFY(quick);
+    for (const KotModel &model : {KotModel::fromJson(parseObject(answer)), *quick}) {
+        const ItemList &read = model.tickets()->first()->sectionData->first().itemList->first();
+        QCOMPARE(read.status, expected);
+        QCOMPARE(read.statusOrPending(), expected.value_or(ItemStatus::Pending));
+        QCOMPARE(read.statusWord().value_or(QString()), shown);
+        QCOMPARE(read.statusWord().has_value(), status >= 0);
+        QVERIFY2(read.toJson().toJson().contains(writtenField), read.toJson().toJson().constData());
+        // Read back, it is the same item.
+        const ItemList again = ItemList::fromJson(read.toJson().toJsonObject());
+        QCOMPARE(again.status, expected);
+        QCOMPARE(again.toJson().toJson(), read.toJson().toJson());
+
+        for (ItemStatus set : {ItemStatus::Pending, ItemStatus::Ready, ItemStatus::Delivered}) {
+            ItemList changed = read;
+            changed.status = set;
+            const QByteArray word = R"("item_status":")" + WireWords::itemWord(set).toUtf8() + R"(",)";
+            QVERIFY2(changed.toJson().toJson().contains(word), changed.toJson().toJson().constData());
+        }
+    }
 }
 
 void TestKotModel::quickReaderReadsAsTheGeneralRoad_data()

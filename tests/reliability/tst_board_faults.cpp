@@ -18,6 +18,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "stall_watch.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_pages.h"
 #include "test_root.h"
@@ -258,7 +259,7 @@ int TestBoardFaults::readyItems(const OrderList &ticket)
     int ready = 0;
     for (const SectionData &section : ticket.sectionData.value_or(QList<SectionData>())) {
         for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-            ready += item.itemStatus == QLatin1String("Ready");
+            ready += item.status == ItemStatus::Ready;
     }
     return ready;
 }
@@ -562,7 +563,7 @@ void TestBoardFaults::actionFaults()
     // What the cook sees is the change, at once, whatever the back office does.
     auto checkBoard = [&] {
         if (action == QLatin1String("end time")) {
-            QCOMPARE(ticket->localKotStatus, QStringLiteral("Finish"));
+            QCOMPARE(ticket->stage, TicketStage::Finish);
             QVERIFY(ticket->isTimerStopped);
         } else {
             QTRY_COMPARE(buttonText(liveBoard(), cardOf(kotId)), QStringLiteral("Complete"));

@@ -7,6 +7,7 @@
 #include "screen/boards/kot_actions.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
+#include "status/wire_words.h"
 #include "temp_home.h"
 #include "test_root.h"
 #include "ticket/ticket_rules.h"
@@ -93,7 +94,7 @@ QString shown(const TicketList &list)
 {
     if (list.isEmpty())
         return QStringLiteral("gone");
-    if (list.first()->localKotStatus == QLatin1String("Finish"))
+    if (list.first()->stage == TicketStage::Finish)
         return QStringLiteral("gone");
     return describe(*list.first());
 }
@@ -146,9 +147,9 @@ void TestKitchenRules::gesture_data()
     QTest::newRow("ready on a pending ticket") << "dine in" << QStringList{"Pending,Pending"} << "1=Ready"
                                                << "Complete|S1:1=Ready,2=Pending"
                                                << "1=Ready";
-    QTest::newRow("an empty choice reads as pending") << "dine in" << QStringList{"Pending"} << "1="
-                                                      << "Pending|S1:1=Pending"
-                                                      << "1=Pending";
+    QTest::newRow("pending chosen again is sent again") << "dine in" << QStringList{"Pending"} << "1=Pending"
+                                                        << "Pending|S1:1=Pending"
+                                                        << "1=Pending";
     QTest::newRow("final word on the only item") << "dine in" << QStringList{"Ready"} << "1=Served"
                                                  << "gone"
                                                  << "1=Served";
@@ -200,7 +201,7 @@ void TestKitchenRules::gesture()
         }
         QVERIFY(place);
         actions.chooseItemStatus(TicketIdentity(*listed), ItemIdentity(*listed, place->first, place->second),
-                                 action.section(QLatin1Char('='), 1));
+                                 WireWords::itemStatus(action.section(QLatin1Char('='), 1)));
     }
     // A finished ticket shows its final state a moment before it leaves.
     const bool finished = after.startsWith(QLatin1String("Finish"));
@@ -302,7 +303,7 @@ void TestKitchenRules::intakeSettlesTheStage()
         QCOMPARE(describe(*live().tickets().first()), settled + QLatin1Char('|') + items);
         return;
     }
-    ticket.localKotStatus = stage;
+    ticket.stage = *WireWords::stage(stage);
     QCOMPARE(describe(TicketRules::settleStage(ticket)), settled + QLatin1Char('|') + items);
 }
 

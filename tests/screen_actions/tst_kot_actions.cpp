@@ -17,6 +17,7 @@
 #include "screen/boards/ticket_board.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_root.h"
 #include "ticket_json.h"
@@ -253,6 +254,11 @@ void TestKotActions::selectorChoices_data()
     QTest::newRow("status outside the choices")
         << QJsonValue("dine in") << "On Hold"
         << "On Hold" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
+    // No status reads as Pending for the choices, but shows as sent: an empty selector.
+    QTest::newRow("no status") << QJsonValue("dine in") << "<absent>"
+                               << "" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
+    QTest::newRow("an empty status") << QJsonValue("dine in") << ""
+                                     << "" << QStringList{"Pending", "Ready", "Served"} << AppColors::primaryColor;
 }
 
 void TestKotActions::selectorChoices()
@@ -262,7 +268,10 @@ void TestKotActions::selectorChoices()
     QFETCH(QString, shown);
     QFETCH(QStringList, choices);
     QFETCH(QColor, fill);
-    QJsonObject json = ticket(QString(), {section({item("1", status), item("2", "Cancelled")})});
+    QJsonObject first = item("1", status);
+    if (status == QLatin1String("<absent>"))
+        first.remove("item_status");
+    QJsonObject json = ticket(QString(), {section({first, item("2", "Cancelled")})});
     if (orderType.isNull())
         json.remove("order_type");
     else
@@ -300,7 +309,7 @@ void TestKotActions::pendingButtonMarksWorkedItemsReady()
     QTRY_COMPARE(updates(), (QStringList{"1:2", ":2"})); // the item and the ticket (its empty item id)
     QCOMPARE(buttonText(), "Complete");
     QCOMPARE(itemStatuses(), (QStringList{"Ready", "Cancelled"}));
-    QCOMPARE(live().tickets().first()->localKotStatus, "Complete");
+    QCOMPARE(live().tickets().first()->stage, TicketStage::Complete);
     QTRY_COMPARE(notifications(), 2);
     QCOMPARE(endTimes(), 0);
 }
@@ -589,10 +598,10 @@ void TestKotActions::choiceLandsOnTheRecordListedWhenItIsMade()
     const auto fresh = std::make_shared<OrderList>(*old);
     QVERIFY(stillListed ? live().putBack(fresh, old) : live().remove(old));
     QCoreApplication::processEvents();
-    QCOMPARE(old->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Pending");
+    QCOMPARE(old->sectionData->first().itemList->first().status, ItemStatus::Pending);
     if (stillListed) {
         QCOMPARE(live().tickets(), TicketList{fresh});
-        QCOMPARE(fresh->sectionData->first().itemList->first().itemStatus.value_or(QString()), "Ready");
+        QCOMPARE(fresh->sectionData->first().itemList->first().status, ItemStatus::Ready);
         QCOMPARE(itemStatuses(), (QStringList{"Ready", "Pending"}));
         QCOMPARE(buttonText(), "Complete");
     } else {

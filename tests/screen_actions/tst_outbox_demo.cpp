@@ -9,9 +9,11 @@
 #include "screen/boards/kot_actions.h"
 #include "settings/kitchen_settings.h"
 #include "short_request_timeout.h"
+#include "status/wire_words.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_root.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -181,7 +183,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     // A pending ticket of the live board, and the changes its two taps make.
     std::shared_ptr<OrderList> ticket;
     for (const auto &candidate : m_live->tickets()) {
-        if (candidate->localKotStatus == QLatin1String("Pending"))
+        if (candidate->stage == TicketStage::Pending)
             ticket = candidate;
     }
     QVERIFY(ticket);
@@ -191,7 +193,7 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
     QStringList items;
     for (const SectionData &section : *ticket->sectionData) {
         for (const ItemList &item : *section.itemList) {
-            if (item.itemStatus != QLatin1String("Cancelled"))
+            if (item.status != ItemStatus::Cancelled)
                 items.append(*item.itemId);
         }
     }
@@ -220,9 +222,9 @@ void TestOutboxDemo::finishedTicketWaitsOutARefusingBackOffice()
                                                             "server answered with status 503\\)"));
     KotActions actions(*m_live, m_root->actions(), m_root->kitchen(), nullptr);
     actions.tapTicketButton(ticket);
-    QCOMPARE(ticket->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(ticket->stage, TicketStage::Complete);
     actions.tapTicketButton(ticket);
-    QCOMPARE(ticket->localKotStatus, QStringLiteral("Finish"));
+    QCOMPARE(ticket->stage, TicketStage::Finish);
     QCOMPARE(m_outbox->size(), expected.size());
     QTRY_VERIFY_WITH_TIMEOUT(!isOnBoard(kotId), 5000);
 

@@ -15,6 +15,7 @@
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_root.h"
 #include "ticket_json.h"
@@ -464,11 +465,11 @@ void TestTicketBoards::readyItemCompletesLiveTicketOnly()
         ticket(1, {{"sectionData", QJsonArray{section({item(), item({{"item_status", "Ready"}})})}}});
     QWidget *live = boardFor(0, {ready});
     QCOMPARE(BoardProbe::buttonText(gridOf(live), 0), QStringLiteral("Complete"));
-    QCOMPARE(BoardProbe::ticketAt(gridOf(live), 0)->localKotStatus, QStringLiteral("Complete"));
+    QCOMPARE(BoardProbe::ticketAt(gridOf(live), 0)->stage, TicketStage::Complete);
 
     QWidget *pending = boardFor(1, {ready});
     QCOMPARE(BoardProbe::buttonText(gridOf(pending), 0), QStringLiteral("Pending"));
-    QCOMPARE(BoardProbe::ticketAt(gridOf(pending), 0)->localKotStatus, QStringLiteral("Pending"));
+    QCOMPARE(BoardProbe::ticketAt(gridOf(pending), 0)->stage, TicketStage::Pending);
 }
 
 void TestTicketBoards::categoryLevels()
@@ -586,9 +587,12 @@ void TestTicketBoards::servedDuration()
     const QDateTime start(QDate(2026, 3, 2), QTime(12, 0, 0));
     QWidget *board = boardFor(3, {ticket(1, {{"kot_start_time", timeText(start)}, {"kot_end_time", endTime}})});
     // The duration does not depend on when it is read.
+    const qint64 counted = BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds;
     const BoardModel::Strip strip =
         gridOf(board)->view()->model().stripAt(0, QDateTime(QDate(2030, 1, 1), QTime(0, 0)).toUTC());
     QCOMPARE(strip.text, text);
+    // Working the strip out leaves the record's own count alone.
+    QCOMPARE(BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds, counted);
     QCOMPARE(strip.color, color);
 }
 
@@ -631,9 +635,12 @@ void TestTicketBoards::liveTimerStrip()
     QFETCH(QColor, color);
     const QDateTime now(QDate(2026, 3, 2), QTime(12, 30, 0, 400));
     QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", timeText(now.addSecs(-secondsAgo))}})});
+    const qint64 counted = BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds;
     const BoardModel::Strip strip = gridOf(board)->view()->model().stripAt(0, now.toUTC());
     QCOMPARE(strip.text, text);
+    // The tone follows the count worked out for now; the record's own count stays.
     QCOMPARE(strip.color, color);
+    QCOMPARE(BoardProbe::ticketAt(gridOf(board), 0)->elapsedSeconds, counted);
 }
 
 // Catches what the board paints, by rectangle.
@@ -891,7 +898,8 @@ void TestTicketBoards::paintedPartsLookLikeTheirWidgets()
     QWidget *widget = nullptr;
     switch (CardPart(part)) {
     case CardPart::StatusSelector:
-        widget = new StatusSelector(run.text, QStringList{"Pending", "Ready", "Delivered"});
+        widget = new StatusSelector(run.text, QColor::fromRgba(run.color),
+                                    {ItemStatus::Pending, ItemStatus::Ready, ItemStatus::Delivered});
         break;
     case CardPart::TicketButton: {
         const TextStyle style = normalTextStyle({.color = QColor::fromRgba(run.textColor), .fontWeight = 700});

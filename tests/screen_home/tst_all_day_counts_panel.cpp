@@ -12,10 +12,12 @@
 #include "screen/page_factory.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
+#include "settings/service_addresses.h"
+#include "status/wire_words.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_pages.h"
 #include "test_root.h"
-#include "ticket/wire_words.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -206,7 +208,7 @@ void TestAllDayCountsPanel::followsARefreshAndACooksChange()
     const QStringList before = panel()->lines();
     card = BoardProbe::cardOf(board, QStringLiteral("KOT-203"));
     QVERIFY(BoardProbe::choose(board, card, 0, QStringLiteral("Ready")));
-    QTRY_COMPARE(BoardProbe::ticketAt(board, card)->localKotStatus, QStringLiteral("Complete"));
+    QTRY_COMPARE(BoardProbe::ticketAt(board, card)->stage, TicketStage::Complete);
     QCOMPARE(panel()->lines(), before);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/order_list.h"
+#include "status/wire_words.h"
 
 #include <QStringList>
 
@@ -13,9 +14,10 @@ inline QString describe(const OrderList &ticket)
     for (const SectionData &section : ticket.sectionData.value_or(QList<SectionData>())) {
         QStringList items;
         for (const ItemList &item : section.itemList.value_or(QList<ItemList>()))
-            items << item.itemId.value_or(QString()) + QLatin1Char('=') + item.itemStatus.value_or(QStringLiteral("-"));
+            items << item.itemId.value_or(QString()) + QLatin1Char('=')
+                         + item.statusWord().value_or(QStringLiteral("-"));
         sections << section.sectionName.value_or(QString()) + QLatin1Char(':') + items.join(QLatin1Char(','));
     }
-    return ticket.localKotStatus + (ticket.isTimerStopped ? QStringLiteral(" stopped") : QString()) + QLatin1Char('|')
-           + sections.join(QLatin1Char(';'));
+    return WireWords::stageWord(ticket.stage) + (ticket.isTimerStopped ? QStringLiteral(" stopped") : QString())
+           + QLatin1Char('|') + sections.join(QLatin1Char(';'));
 }

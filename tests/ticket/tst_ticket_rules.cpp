@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/category_filter.h"
 #include "controller/ticket_filter.h"
+#include "status/wire_words.h"
 #include "ticket/ticket_rules.h"
-#include "ticket/wire_words.h"
 #include "ticket_description.h"
 #include "ticket_json.h"
 
@@ -78,7 +78,7 @@ TicketWords waitingOf(const QList<TicketChange> &changes)
 // The ticket as the live board shows it, or "gone".
 QString shown(const TicketStep &step)
 {
-    if (step.leaves || TicketRules::stageOf(step.ticket) == TicketStage::Finish)
+    if (step.leaves || step.ticket.stage == TicketStage::Finish)
         return QStringLiteral("gone");
     return describe(TicketRules::settleStage(step.ticket));
 }
@@ -147,10 +147,10 @@ void TestTicketRules::orderKinds()
     const OrderKind kind =
         WireWords::orderKind(type == QLatin1String("<absent>") ? std::nullopt : std::optional<QString>(type));
     QCOMPARE(WireWords::itemWord(WireWords::finalStatus(kind)), finalWord);
-    QCOMPARE(WireWords::choicesFor(ItemStatus::Pending, kind), pendingChoices);
-    QCOMPARE(WireWords::choicesFor(ItemStatus::Unknown, kind), pendingChoices);
+    QCOMPARE(WireWords::itemWords(WireWords::choicesFor(ItemStatus::Pending, kind)), pendingChoices);
+    QCOMPARE(WireWords::itemWords(WireWords::choicesFor(ItemStatus::Unknown, kind)), pendingChoices);
     // A ready item can't go back.
-    QCOMPARE(WireWords::choicesFor(ItemStatus::Ready, kind), pendingChoices.mid(1));
+    QCOMPARE(WireWords::itemWords(WireWords::choicesFor(ItemStatus::Ready, kind)), pendingChoices.mid(1));
 }
 
 void TestTicketRules::stagesAndCancelledTickets()

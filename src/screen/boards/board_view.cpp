@@ -5,7 +5,7 @@
 #include "custom_widgets/text_style.h"
 #include "screen/boards/board_accessible.h"
 #include "screen/boards/status_selector.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -43,13 +43,13 @@ CardPainter painterAt(int textPercent)
     return CardPainter(cardFont(400, textPercent), cardFont(700, textPercent), textPercent);
 }
 
-// What a selector offers, in its order.
-QStringList choicesOf(const QComboBox &selector)
+// What the selector of the ticket's item at (section, item) offers, in its order;
+// nothing where the ticket has no such item.
+QList<ItemStatus> choicesFor(const OrderList &ticket, int section, int item)
 {
-    QStringList choices;
-    for (int index = 0; index < selector.count(); ++index)
-        choices.append(selector.itemText(index));
-    return choices;
+    const ItemList *line = ticket.itemAt(section, item);
+    return line ? WireWords::choicesFor(line->statusOrPending(), WireWords::orderKind(ticket.orderType))
+                : QList<ItemStatus>();
 }
 
 // The run of an item's status selector, by the item's (section, item) indexes, or -1.
@@ -384,7 +384,8 @@ void BoardView::editItem(int card, int run)
     const auto geometry = m_model.geometryAt(card);
     const CardRun &target = geometry->runs.at(run);
     const OrderList &ticket = *m_model.ticketAt(card);
-    auto *editor = new StatusSelector(target.text, WireWords::choicesFor(target.text, ticket.orderType), viewport());
+    auto *editor = new StatusSelector(target.text, QColor::fromRgba(target.color),
+                                      choicesFor(ticket, target.section, target.item), viewport());
     editor->setGeometry(runRect(card, target));
     editor->show();
     // The real selector takes the painted one's place.
@@ -396,7 +397,7 @@ void BoardView::editItem(int card, int run)
     connect(
         editor, &QComboBox::activated, this,
         [this, editor, chosenTicket = TicketIdentity(ticket), chosenItem = m_editorItem](int index) {
-            const QString status = editor->itemText(index);
+            const ItemStatus status = editor->choiceAt(index);
             // Queued: the choice redraws the board, which closes this selector.
             QMetaObject::invokeMethod(
                 this,
@@ -433,9 +434,8 @@ void BoardView::followEditor()
     const int run = geometry ? selectorRunOf(*geometry, *item) : -1;
     // The selector stays open while it offers what it did: a new status or order
     // type would change its choices.
-    const bool offersTheSame =
-        run >= 0 && geometry->runs.at(run).text == m_editor->status()
-        && WireWords::choicesFor(m_editor->status(), m_model.ticketAt(card)->orderType) == choicesOf(*m_editor);
+    const bool offersTheSame = run >= 0 && geometry->runs.at(run).text == m_editor->status()
+                               && choicesFor(*m_model.ticketAt(card), item->first, item->second) == m_editor->choices();
     if (!offersTheSame) {
         m_editor->hidePopup();
         closeEditor();

@@ -122,7 +122,7 @@ public:
 Q_SIGNALS:
     // By identity, not record: a selector's choice is told after the event that made
     // it, and a new list may have come in between (see KotActions).
-    void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
+    void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, ItemStatus status);
     // A tap on a control, or the keyboard pressing it.
     void controlActivated(int card, CardPart part, int run);
     // Every card of the list is placed.

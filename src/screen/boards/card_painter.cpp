@@ -64,8 +64,9 @@ void CardPainter::paintSelector(QPainter &painter, const CardRun &run, bool hasF
         return;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2 %3 %4 %5 %6 %7")
+    const QString key = QStringLiteral("%1|%2 %3 %4 %5 %6 %7 %8")
                             .arg(run.text)
+                            .arg(run.color)
                             .arg(run.isChoice)
                             .arg(hasFocus)
                             .arg(run.rect.width())
@@ -87,14 +88,15 @@ void CardPainter::paintSelector(QPainter &painter, const CardRun &run, bool hasF
 void CardPainter::paintClosedSelector(QPainter &painter, const QRect &rect, const CardRun &run, bool hasFocus) const
 {
     if (m_selectorScale == 1.0) {
-        StatusSelector::paintClosed(painter, rect, run.text, run.isChoice, hasFocus);
+        StatusSelector::paintClosed(painter, rect, run.text, QColor::fromRgba(run.color), run.isChoice, hasFocus);
         return;
     }
     painter.save();
     painter.translate(rect.topLeft());
     painter.scale(m_selectorScale, m_selectorScale);
     const QSize size(qRound(rect.width() / m_selectorScale), qRound(rect.height() / m_selectorScale));
-    StatusSelector::paintClosed(painter, QRect(QPoint(), size), run.text, run.isChoice, hasFocus);
+    StatusSelector::paintClosed(painter, QRect(QPoint(), size), run.text, QColor::fromRgba(run.color), run.isChoice,
+                                hasFocus);
     painter.restore();
 }
 

@@ -9,7 +9,6 @@
 #include "model/order_list.h"
 #include "settings/kitchen_settings.h"
 #include "ticket/ticket_rules.h"
-#include "ticket/wire_words.h"
 
 KotActions::KotActions(LiveFeed &live, KitchenActions &actions, const KitchenSettings &kitchen, QWidget *context,
                        QObject *parent)
@@ -21,17 +20,16 @@ KotActions::KotActions(LiveFeed &live, KitchenActions &actions, const KitchenSet
 {
 }
 
-void KotActions::chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status)
+void KotActions::chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, ItemStatus status)
 {
-    m_actions.chooseItemStatus(ticket, item,
-                               WireWords::itemStatus(status.isEmpty() ? std::nullopt : std::optional<QString>(status)));
+    m_actions.chooseItemStatus(ticket, item, status);
 }
 
 void KotActions::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
 {
     if (!ticket)
         return;
-    switch (TicketRules::stageOf(*ticket)) {
+    switch (ticket->stage) {
     case TicketStage::Pending: m_actions.markReady(ticket); break;
     case TicketStage::Complete:
         if (!TicketRules::hasPendingItem(*ticket))

@@ -10,6 +10,7 @@
 #include "controller/kitchen_actions.h"
 #include "model/item_identity.h"
 #include "model/ticket_identity.h"
+#include "status/ticket_status.h"
 
 class KitchenSettings;
 class LiveFeed;
@@ -36,8 +37,8 @@ public:
     KotActions(LiveFeed &live, KitchenActions &actions, const KitchenSettings &kitchen, QWidget *context,
                QObject *parent = nullptr);
 
-    // An item's selector: the item takes the word (an empty one reads as pending).
-    void chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
+    // An item's selector: the item takes the status chosen.
+    void chooseItemStatus(const TicketIdentity &ticket, const ItemIdentity &item, ItemStatus status);
     // The ticket button, by the ticket's stage: a pending ticket gets every item
     // ready, a complete one is finished (asking first while an item is pending).
     void tapTicketButton(const std::shared_ptr<OrderList> &ticket);

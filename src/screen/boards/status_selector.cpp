@@ -3,7 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QHash>
 #include <QPainter>
@@ -70,23 +70,16 @@ void showStatus(QComboBox *selector, const QStringList &choices, const QString &
 
 } // namespace
 
-StatusSelector::StatusSelector(const QString &status, const QStringList &choices, QWidget *parent)
+StatusSelector::StatusSelector(const QString &status, const QColor &fill, const QList<ItemStatus> &choices,
+                               QWidget *parent)
     : QComboBox(parent)
     , m_status(status)
+    , m_choices(choices)
 {
     setObjectName(QStringLiteral("statusSelector"));
     setAccessibleName(status);
-    styleSelector(this, fillFor(status));
-    showStatus(this, choices, status);
-}
-
-QColor StatusSelector::fillFor(const QString &status)
-{
-    switch (WireWords::itemStatus(status)) {
-    case ItemStatus::Ready: return AppColors::lightGreen;
-    case ItemStatus::Pending: return AppColors::red;
-    default: return AppColors::primaryColor;
-    }
+    styleSelector(this, fill);
+    showStatus(this, WireWords::itemWords(choices), status);
 }
 
 QSize StatusSelector::sizeFor(const QStringList &choices, const QString &status)
@@ -103,11 +96,11 @@ QSize StatusSelector::sizeFor(const QStringList &choices, const QString &status)
     return *sizes->insert(key, probe->sizeHint());
 }
 
-void StatusSelector::paintClosed(QPainter &painter, const QRect &rect, const QString &status, bool isChoice,
-                                 bool hasFocus)
+void StatusSelector::paintClosed(QPainter &painter, const QRect &rect, const QString &status, const QColor &fill,
+                                 bool isChoice, bool hasFocus)
 {
     // What QComboBox::paintEvent does, with the shared look's style, rules and font.
-    QComboBox *look = selectorLook(fillFor(status));
+    QComboBox *look = selectorLook(fill);
     QStyleOptionComboBox option;
     option.initFrom(look);
     option.rect = rect;

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "status/ticket_status.h"
+
 #include <QComboBox>
+#include <QList>
 #include <QStringList>
 
 class QPainter;
 
 // An item's status drop-down: the status in bold white on a colour that tells the
-// status ("Ready" green, "Pending" red, any other the accent), the same colour for its
-// open list.
+// status (the card's layout picks it), the same colour for its open list.
 //
 // A board paints its closed selectors (paintClosed) and opens one real selector over
 // the painted one when the cook presses it: the two look the same. Both take their look
@@ -20,17 +22,21 @@ class StatusSelector : public QComboBox
     Q_OBJECT
 
 public:
-    StatusSelector(const QString &status, const QStringList &choices, QWidget *parent = nullptr);
+    // Shows `status` (the item's status as its word) on `fill`, offering `choices`.
+    StatusSelector(const QString &status, const QColor &fill, const QList<ItemStatus> &choices,
+                   QWidget *parent = nullptr);
 
-    // The size a selector with these choices, showing `status`, asks for.
+    // The size a selector with these choices (as words), showing `status`, asks for.
     static QSize sizeFor(const QStringList &choices, const QString &status);
-    // Paints a closed selector showing `status` into `rect`; `isChoice` tells whether
-    // the status is one of its choices (else it shows as the selector's placeholder).
-    static void paintClosed(QPainter &painter, const QRect &rect, const QString &status, bool isChoice,
-                            bool hasFocus = false);
-    static QColor fillFor(const QString &status);
+    // Paints a closed selector showing `status` on `fill` into `rect`; `isChoice` tells
+    // whether the status is one of its choices (else it shows as the selector's placeholder).
+    static void paintClosed(QPainter &painter, const QRect &rect, const QString &status, const QColor &fill,
+                            bool isChoice, bool hasFocus = false);
 
     QString status() const { return m_status; }
+    const QList<ItemStatus> &choices() const { return m_choices; }
+    // The status offered at `index` of the list.
+    ItemStatus choiceAt(int index) const { return m_choices.at(index); }
     void hidePopup() override;
 
 Q_SIGNALS:
@@ -43,4 +49,5 @@ protected:
 
 private:
     QString m_status;
+    QList<ItemStatus> m_choices;
 };

@@ -5,7 +5,7 @@
 #include "screen/boards/board_controller.h"
 #include "screen/boards/board_view.h"
 #include "settings/kitchen_settings.h"
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,13 +71,11 @@ void TicketBoard::stepItem(const QString &key, int item)
     const int section = selectors.at(item)->section;
     const int line = selectors.at(item)->item;
     const std::shared_ptr<OrderList> ticket = m_view->model().ticketAt(card);
-    if (!ticket->sectionData || section < 0 || section >= ticket->sectionData->size())
+    const ItemList *shown = ticket->itemAt(section, line);
+    if (!shown)
         return;
-    const auto &lines = ticket->sectionData->at(section).itemList;
-    if (!lines || line < 0 || line >= lines->size())
-        return;
-    const QString status = lines->at(line).itemStatus.value_or(WireWords::itemWord(ItemStatus::Pending));
-    const QStringList choices = WireWords::choicesFor(status, ticket->orderType);
+    const ItemStatus status = shown->statusOrPending();
+    const QList<ItemStatus> choices = WireWords::choicesFor(status, WireWords::orderKind(ticket->orderType));
     const qsizetype at = choices.indexOf(status);
     // A status outside the choices starts them over, as the selector offers them.
     const qsizetype next = at < 0 ? 0 : at + 1;

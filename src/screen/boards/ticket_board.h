@@ -61,7 +61,7 @@ public:
     int sideWidth() const { return m_sideWidth; }
 
 Q_SIGNALS:
-    void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, const QString &status);
+    void itemStatusChosen(const TicketIdentity &ticket, const ItemIdentity &item, ItemStatus status);
     void ticketButtonTapped(const std::shared_ptr<OrderList> &ticket);
     // Every ticket of the list last shown has its card, placed in list order.
     void cardsSettled();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ticket/wire_words.h"
+#include "status/wire_words.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,18 +96,22 @@ ItemStatus finalStatus(OrderKind kind)
     return ItemStatus::Served;
 }
 
-QStringList choicesFor(ItemStatus status, OrderKind kind)
+QList<ItemStatus> choicesFor(ItemStatus status, OrderKind kind)
 {
-    QStringList choices;
+    QList<ItemStatus> choices;
     if (status != ItemStatus::Ready)
-        choices << itemWord(ItemStatus::Pending);
-    choices << itemWord(ItemStatus::Ready) << itemWord(finalStatus(kind));
+        choices << ItemStatus::Pending;
+    choices << ItemStatus::Ready << finalStatus(kind);
     return choices;
 }
 
-QStringList choicesFor(const QString &word, const std::optional<QString> &orderType)
+QStringList itemWords(const QList<ItemStatus> &statuses)
 {
-    return choicesFor(itemStatus(word), orderKind(orderType));
+    QStringList words;
+    words.reserve(statuses.size());
+    for (ItemStatus status : statuses)
+        words << itemWord(status);
+    return words;
 }
 
 bool isCancelledTicket(const std::optional<QString> &ticketStatus)

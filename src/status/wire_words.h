@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ticket/ticket_status.h"
+#include "status/ticket_status.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -33,9 +34,9 @@ OrderKind orderKind(const std::optional<QString> &orderType);
 // The status an item of this order leaves the kitchen with.
 ItemStatus finalStatus(OrderKind kind);
 // The selector's choices for an item: a ready item can't go back to Pending.
-QStringList choicesFor(ItemStatus status, OrderKind kind);
-// The same for an item showing `word` on an order of `orderType`, as the card shows them.
-QStringList choicesFor(const QString &word, const std::optional<QString> &orderType);
+QList<ItemStatus> choicesFor(ItemStatus status, OrderKind kind);
+// The words of known statuses, in their order, as a selector shows them.
+QStringList itemWords(const QList<ItemStatus> &statuses);
 
 // A ticket's own status field: "Cancelled", in any case, marks a fully cancelled ticket.
 bool isCancelledTicket(const std::optional<QString> &ticketStatus);
