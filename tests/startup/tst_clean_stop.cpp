@@ -131,11 +131,8 @@ void TestCleanStop::stopSignalEndsTheProgram()
     environment.insert(QStringLiteral("KDS_NOTIFY_URL"), m_demo->notifyUrl());
     environment.insert(QStringLiteral("KDS_LIVE_URL"), m_demo->liveUrl());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // In a sanitizer build the leak check at exit would turn the status into a crash:
-    // the request the back office still holds leaves network objects behind, which is
-    // not what this test is about. Memory errors still abort it.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    // In a sanitizer build the leak check runs at exit too: a stop with a request still
+    // out must leave nothing behind.
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KDS_EXECUTABLE), {});
