@@ -4,6 +4,7 @@
 #include "board/category_filter.h"
 #include "controller/controller_registry.h"
 #include "controller/finish_undo.h"
+#include "controller/live_answer.h"
 #include "controller/outbox.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_filter.h"
@@ -240,9 +241,12 @@ void HomeController::getSocketData()
     }
 
     const QString shopId = currentShopId();
-    fetchTickets(
+    fetchAnswer<LiveAnswer>(
         BackOfficeUrls::liveOrders(shopId),
-        [this, request, categories, shopId](const TicketAnswer &read) {
+        [categories](const QByteArray &contentType, const QByteArray &body) {
+            return LiveAnswer::read(contentType, body, categories);
+        },
+        [this, request, categories, shopId](const LiveAnswer &read) {
             // Several "new-order" events in a row overlap; never go back to an older state.
             if (request < m_liveRequestApplied) {
                 settle(Operation::LiveFetch, {}, Outcome::Stale);
@@ -264,13 +268,17 @@ void HomeController::getSocketData()
                 return;
             }
             m_lastLive = fingerprint;
-            TicketList live;
-            if (tickets && !tickets->isEmpty())
-                live = TicketFilter::forBoard(*tickets, categories);
-            TicketRules::applyWaiting(live, words);
-            settleStages(live);
-            replace(m_kotList, live);
-            orderTickets(m_kotList);
+            if (words.isEmpty()) {
+                // Nothing of the cook's lies over the list: it goes on show as read.
+                replace(m_kotList, read.settled);
+                reportUnnumbered(read.unnumbered);
+            } else {
+                TicketList live = read.shown;
+                TicketRules::applyWaiting(live, words);
+                settleStages(live);
+                replace(m_kotList, live);
+                orderTickets(m_kotList);
+            }
             emit kotListChanged();
             startTimer();
             m_liveLinkStatus.fetchSucceeded();
@@ -481,7 +489,12 @@ QString HomeController::itemName(const QString &kotId, const QString &itemId) co
 
 void HomeController::orderTickets(TicketList &tickets)
 {
-    for (const auto &ticket : TicketOrder::sort(tickets)) {
+    reportUnnumbered(TicketOrder::sort(tickets));
+}
+
+void HomeController::reportUnnumbered(const TicketList &unnumbered)
+{
+    for (const auto &ticket : unnumbered) {
         Console::line(ticket->kotId ? QStringLiteral("ticket id %1 has no ticket number; listed after the numbered "
                                                      "tickets")
                                           .arg(Console::quoted(*ticket->kotId))
@@ -519,10 +532,15 @@ bool HomeController::putBackOnKotList(const std::shared_ptr<OrderList> &ticket,
     return true;
 }
 
-void HomeController::fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &)> failed)
+template <typename Answer>
+void HomeController::fetchAnswer(const QString &url,
+                                 std::function<Answer(const QByteArray &contentType, const QByteArray &body)> read,
+                                 std::function<void(const Answer &answer)> done,
+                                 std::function<void(const QString &reason)> failed)
 {
     ApiService *api = freshApi();
-    api->getRaw(url, [this, api, done = std::move(done), failed = std::move(failed)](const ApiResult &result) {
+    api->getRaw(url, [this, api, read = std::move(read), done = std::move(done),
+                      failed = std::move(failed)](const ApiResult &result) {
         api->deleteLater();
         if (!result.ok) {
             failed(result.error);
@@ -530,17 +548,25 @@ void HomeController::fetchTickets(const QString &url, FetchDone done, std::funct
         }
         // A long answer takes milliseconds to read: the screen goes on meanwhile, and
         // only the finished records come back to this thread.
-        auto *reading = new QFutureWatcher<TicketAnswer>(this);
+        auto *reading = new QFutureWatcher<Answer>(this);
         connect(reading, &QFutureWatcherBase::finished, this, [reading, done, failed] {
+            // Taken out of the watcher, so that what only the answer holds (the tickets
+            // no list kept: a board shows one per order) is freed away from this thread.
+            Answer answer = reading->future().takeResult();
             reading->deleteLater();
-            const TicketAnswer answer = reading->result();
             if (answer.ok)
                 done(answer);
             else
                 failed(answer.error);
+            releaseElsewhere(std::move(answer));
         });
-        reading->setFuture(QtConcurrent::run(&m_readers, &TicketAnswer::read, result.contentType, result.rawBody));
+        reading->setFuture(QtConcurrent::run(&m_readers, read, result.contentType, result.rawBody));
     });
+}
+
+void HomeController::fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &)> failed)
+{
+    fetchAnswer<TicketAnswer>(url, &TicketAnswer::read, std::move(done), std::move(failed));
 }
 
 ApiService *HomeController::freshApi()

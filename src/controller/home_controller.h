@@ -202,9 +202,15 @@ private:
     // thread; `done` and `failed` run back on it, in the order the answers came.
     // `failed` gets the reason when the request or the read fails.
     void fetchTickets(const QString &url, FetchDone done, std::function<void(const QString &reason)> failed);
+    // The same with a reading of its own (a TicketAnswer or more), run off this thread.
+    template <typename Answer>
+    void fetchAnswer(const QString &url,
+                     std::function<Answer(const QByteArray &contentType, const QByteArray &body)> read,
+                     std::function<void(const Answer &answer)> done, std::function<void(const QString &reason)> failed);
     ApiService *freshApi();
     // TicketOrder::sort, with a console line for each ticket it could not number.
     static void orderTickets(TicketList &tickets);
+    static void reportUnnumbered(const TicketList &unnumbered);
     bool liveFetchSentLately() const;
     void liveFetchFailed(quint64 request);
     void scheduleLiveRetry();

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void refusedUpdateSendsNoNotification();
     void endTimeHasNoNotification();
     void waitingChangesKeepTheCooksWord();
+    void liveStagesSettleUnderTheCooksWord_data();
+    void liveStagesSettleUnderTheCooksWord();
     void finishedTicketStaysOffForAListAskedBeforeItArrived_data();
     void finishedTicketStaysOffForAListAskedBeforeItArrived();
     void outboxThatLoadsLateKeepsTheCooksWord();
@@ -860,6 +862,65 @@ void TestHomeController::waitingChangesKeepTheCooksWord()
     refresh();
     QCOMPARE(kotIds(controller.kotList()), (QStringList{"KOT-9", "KOT-8", "KOT-7"}));
     QCOMPARE(itemsOf("KOT-7"), (QStringList{"I1=Pending", "I2=Pending"}));
+}
+
+void TestHomeController::liveStagesSettleUnderTheCooksWord_data()
+{
+    QTest::addColumn<QString>("listed");  // K-1's item as the back office lists it
+    QTest::addColumn<QString>("waiting"); // the cook's word for it, still in the outbox; empty: none
+    QTest::addColumn<QString>("stage");   // K-1 on the live board
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("a ready item completes the ticket") << "Ready" << QString() << "Complete"
+                                                       << "Ready";
+    QTest::newRow("a pending item leaves it pending") << "Pending" << QString() << "Pending"
+                                                      << "Pending";
+    QTest::newRow("the cook's ready word completes it") << "Pending"
+                                                        << "Ready"
+                                                        << "Complete"
+                                                        << "Ready";
+    // The stage settles after the cook's word is laid over the list as sent, not
+    // before: the word takes the item back, and nothing else made the ticket complete.
+    QTest::newRow("the cook's pending word over a ready item") << "Ready"
+                                                               << "Pending"
+                                                               << "Pending"
+                                                               << "Pending";
+}
+
+void TestHomeController::liveStagesSettleUnderTheCooksWord()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, waiting);
+    QFETCH(QString, stage);
+    QFETCH(QString, item);
+
+    auto withItem = [](const QString &kotId, const QString &orderId, const QString &itemId, const QString &status) {
+        return TicketJson()
+            .merge(ticket(kotId, orderId))
+            .section(TicketJson::Section().item(TicketJson::Item(itemId).status(status).quantity("1")))
+            .json();
+    };
+    // K-2 has no word of the cook's: its ready item completes it either way.
+    answerTickets(kLive, {withItem("K-2", "B", "I2", "Ready"), withItem("K-1", "A", "I1", listed)});
+    // The back office holds every change, so that the cook's word stays waiting.
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        Answer answer = m_answers.value(request.target, Answer());
+        answer.hold = request.path() == kUpdatePath;
+        return answer;
+    });
+    HomeController controller;
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    if (!waiting.isEmpty()) {
+        controller.updateStatus("K-1", "I1", waiting, "42", "A");
+        QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
+    }
+    refreshLive(controller, done);
+
+    QCOMPARE(kotIds(controller.kotList()), (QStringList{"K-2", "K-1"}));
+    const OrderList &k1 = *controller.kotList().constLast();
+    QCOMPARE(k1.localKotStatus, stage);
+    QCOMPARE(k1.sectionData->constFirst().itemList->constFirst().itemStatus.value_or(QString()), item);
+    QCOMPARE(controller.kotList().constFirst()->localKotStatus, QStringLiteral("Complete"));
 }
 
 void TestHomeController::endTimeHasNoNotification()
