@@ -549,16 +549,17 @@ void HomeController::fetchAnswer(const QString &url,
         // A long answer takes milliseconds to read: the screen goes on meanwhile, and
         // only the finished records come back to this thread.
         auto *reading = new QFutureWatcher<Answer>(this);
-        connect(reading, &QFutureWatcherBase::finished, this, [reading, done, failed] {
+        connect(reading, &QFutureWatcherBase::finished, this, [this, reading, done, failed] {
             // Taken out of the watcher, so that what only the answer holds (the tickets
-            // no list kept: a board shows one per order) is freed away from this thread.
+            // no list kept: a board shows one per order) is freed away from this thread:
+            // on the reading thread, which made it and whose memory the next answer reuses.
             Answer answer = reading->future().takeResult();
             reading->deleteLater();
             if (answer.ok)
                 done(answer);
             else
                 failed(answer.error);
-            releaseElsewhere(std::move(answer));
+            releaseElsewhere(std::move(answer), m_readers);
         });
         reading->setFuture(QtConcurrent::run(&m_readers, read, result.contentType, result.rawBody));
     });
