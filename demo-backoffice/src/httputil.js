@@ -80,9 +80,10 @@ function readBody(req, limit = MAX_BODY_BYTES) {
   });
 }
 
-function sendRaw(res, status, contentType, text, extraHeaders = {}) {
+/** Sends `body`: text (sent as UTF-8) or bytes. */
+function sendRaw(res, status, contentType, body, extraHeaders = {}) {
   if (res.headersSent || res.destroyed) return;
-  const body = Buffer.from(text, 'utf8');
+  if (!Buffer.isBuffer(body)) body = Buffer.from(body, 'utf8');
   res.writeHead(status, {
     'Content-Type': contentType,
     'Content-Length': body.length,

@@ -39,19 +39,30 @@ function ok(data, message) {
   return envelope(200, data, message);
 }
 
+const LIST_MESSAGE = 'KOT list fetched successfully';
+// What JSON.stringify makes of a list's answer, around the list.
+const LIST_ANSWER_HEAD = Buffer.from('{"success":true,"data":{"order_list":');
+const LIST_ANSWER_TAIL = Buffer.from(`},"message":${JSON.stringify(LIST_MESSAGE)},"responseCode":200}`);
+// Each kept list's whole answer, for as long as the store keeps the list: an
+// unchanged list is sent as it was.
+const listAnswers = new WeakMap();
+
 function ticketList(store, shopId, list) {
-  const listText = store.ticketsText(shopId, list);
-  const message = 'KOT list fetched successfully';
+  const listBytes = store.ticketsBytes(shopId, list);
+  let bytes = listAnswers.get(listBytes);
+  if (bytes === undefined) {
+    bytes = Buffer.concat([LIST_ANSWER_HEAD, listBytes, LIST_ANSWER_TAIL]);
+    listAnswers.set(listBytes, bytes);
+  }
   let value;
   return {
     status: 200,
     // Only faults look at the answer as a value; it is made for them alone.
     get value() {
-      value ??= ok({ order_list: JSON.parse(listText) }, message).value;
+      value ??= ok({ order_list: JSON.parse(listBytes.toString('utf8')) }, LIST_MESSAGE).value;
       return value;
     },
-    // What JSON.stringify makes of the value, around the kept text.
-    text: `{"success":true,"data":{"order_list":${listText}},"message":${JSON.stringify(message)},"responseCode":200}`,
+    bytes,
   };
 }
 
@@ -178,6 +189,8 @@ function delay(ms, res) {
   });
 }
 
+const STORE_TRACKED_CONTROL = new Set([`${CONTROL_PREFIX}/orders`, `${CONTROL_PREFIX}/tickets/bulk`]);
+
 async function handleService(sim, service, req, res) {
   let body;
   const rawUrl = req.url;
@@ -196,8 +209,10 @@ async function handleService(sim, service, req, res) {
     return;
   }
   if (isControl) {
-    // A control call may change the tickets in ways the store does not see.
-    if (req.method !== 'GET') sim.store.changed();
+    // A control call may change the tickets in ways the store does not see; one that
+    // adds orders goes through the store, which forgets what the new tickets touch,
+    // as it does for the orders the generator makes.
+    if (req.method !== 'GET' && !STORE_TRACKED_CONTROL.has(urlPath)) sim.store.changed();
     await handleControl(sim, req, res, urlPath, rawQuery, body);
     return;
   }
@@ -251,7 +266,7 @@ async function handleService(sim, service, req, res) {
   }
   const changed = fault ? applyFault(fault, route.name, answer, JSON_TYPE) : null;
   if (changed) finish(changed.status, changed.contentType, changed.text);
-  else finish(answer.status, JSON_TYPE, answer.text ?? JSON.stringify(answer.value));
+  else finish(answer.status, JSON_TYPE, answer.bytes ?? JSON.stringify(answer.value));
 }
 
 function makeHttpServer(sim, service) {

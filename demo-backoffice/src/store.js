@@ -26,6 +26,11 @@ const LISTS = {
 
 const STATUS_LISTS = { 0: 'open', 1: 'pending', 2: 'ready', 3: 'served', 4: 'cancelled-items', 5: 'cancelled' };
 
+// The pieces a list's bytes are joined from, around its tickets' bytes.
+const OPEN_BRACKET = Buffer.from('[');
+const COMMA = Buffer.from(',');
+const CLOSE_BRACKET = Buffer.from(']');
+
 const MAX_BULK_TICKETS = 5000;
 const GENERATOR_OPEN_CAP = 60;
 
@@ -92,11 +97,11 @@ class Store {
   }
 
   reset() {
-    // The lists as JSON text by shop and list name, and each ticket's part of them,
+    // The lists as JSON bytes by shop and list name, and each ticket's part of them,
     // made when first asked for after a change: a busy kitchen asks for the same
     // 1000 tickets after every new order.
-    this.listTexts = new Map();
-    this.ticketTexts = new WeakMap();
+    this.listBytes = new Map();
+    this.ticketParts = new WeakMap();
     const seed = this.seed;
     this.random = makeRandom(this.randomSeed);
     this.categories = new Map();
@@ -188,20 +193,20 @@ class Store {
     return this.shop(shopId);
   }
 
-  /** Forgets every text kept, for a change that may touch any ticket. */
+  /** Forgets every list and ticket kept as bytes, for a change that may touch any ticket. */
   changed() {
-    this.listTexts.clear();
-    this.ticketTexts = new WeakMap();
+    this.listBytes.clear();
+    this.ticketParts = new WeakMap();
   }
 
-  /** Forgets the texts that show `ticket`, for a change to it alone (or a new one). */
+  /** Forgets the bytes that show `ticket`, for a change to it alone (or a new one). */
   ticketChanged(ticket) {
-    this.listTexts.clear();
-    this.ticketTexts.delete(ticket);
+    this.listBytes.clear();
+    this.ticketParts.delete(ticket);
   }
 
   addOrder(shop, { orderId, orderType, tableNo, posUserName }) {
-    this.listTexts.clear();
+    this.listBytes.clear();
     if (shop.orders.has(orderId)) throw new Error(`order ${orderId} exists already in shop ${shop.key}`);
     const order = { orderId, orderType, tableNo, posUserName, shopKey: shop.key };
     shop.orders.set(orderId, order);
@@ -233,7 +238,7 @@ class Store {
   }
 
   addTicket(shop, order, { kotNo, status, start, end = null, items }) {
-    this.listTexts.clear();
+    this.listBytes.clear();
     const seen = new Set();
     for (const item of items) {
       // Status updates name an item by its menu id, so a ticket holds each menu item once.
@@ -296,30 +301,41 @@ class Store {
     return shop.tickets.filter(keep).map((t) => this.ticketJson(t, hidesFinished(list)));
   }
 
-  /** JSON.stringify(tickets(shopId, list)), from texts kept until their tickets change. */
-  ticketsText(shopId, list) {
+  /**
+   * JSON.stringify(tickets(shopId, list)) as UTF-8 bytes, joined from each ticket's
+   * bytes and kept until its tickets change. Kept as bytes, not text: encoding a list
+   * of a thousand tickets costs milliseconds, copying the bytes of the unchanged
+   * tickets next to nothing.
+   */
+  ticketsBytes(shopId, list) {
     const shop = this.requestShop(shopId);
     const keep = LISTS[list];
     if (!keep) throw new ApiError(400, `Unknown list ${list}`);
     const key = `${shop.key}\n${list}`;
-    let text = this.listTexts.get(key);
-    if (text === undefined) {
+    let bytes = this.listBytes.get(key);
+    if (bytes === undefined) {
       const hideFinished = hidesFinished(list);
-      text = `[${shop.tickets.filter(keep).map((t) => this.ticketText(t, hideFinished)).join(',')}]`;
-      this.listTexts.set(key, text);
+      const parts = [OPEN_BRACKET];
+      for (const ticket of shop.tickets.filter(keep)) {
+        if (parts.length > 1) parts.push(COMMA);
+        parts.push(this.ticketBytes(ticket, hideFinished));
+      }
+      parts.push(CLOSE_BRACKET);
+      bytes = Buffer.concat(parts);
+      this.listBytes.set(key, bytes);
     }
-    return text;
+    return bytes;
   }
 
-  ticketText(ticket, hideFinished) {
-    let texts = this.ticketTexts.get(ticket);
-    if (!texts) {
-      texts = {};
-      this.ticketTexts.set(ticket, texts);
+  ticketBytes(ticket, hideFinished) {
+    let parts = this.ticketParts.get(ticket);
+    if (!parts) {
+      parts = {};
+      this.ticketParts.set(ticket, parts);
     }
     const which = hideFinished ? 'open' : 'whole';
-    texts[which] ??= JSON.stringify(this.ticketJson(ticket, hideFinished));
-    return texts[which];
+    parts[which] ??= Buffer.from(JSON.stringify(this.ticketJson(ticket, hideFinished)), 'utf8');
+    return parts[which];
   }
 
   ticketJson(ticket, hideFinished = false) {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/live_feed.h"
 
+#include "controller/live_answer.h"
 #include "controller/outbox.h"
-#include "controller/ticket_answer.h"
 #include "controller/ticket_fetcher.h"
-#include "controller/ticket_filter.h"
 #include "controller/ticket_order.h"
 #include "live/live_channel.h"
 #include "model/ticket_key.h"
@@ -177,9 +176,12 @@ void LiveFeed::refresh()
     }
 
     const QString shopId = m_shop.shopId();
-    m_fetcher->fetch(
+    m_fetcher->fetchAs<LiveAnswer>(
         m_services.urls().liveOrders(shopId),
-        [this, request, categories, shopId](const TicketAnswer &read) {
+        [categories](const QByteArray &contentType, const QByteArray &body) {
+            return LiveAnswer::read(contentType, body, categories);
+        },
+        [this, request, categories, shopId](const LiveAnswer &read) {
             // Several "new-order" events in a row overlap; never go back to an older state.
             if (request < m_requestApplied) {
                 emit fetchSettled(Settled::Outcome::Stale);
@@ -200,13 +202,18 @@ void LiveFeed::refresh()
                 return;
             }
             m_last = fingerprint;
-            TicketList live;
-            if (answer && !answer->isEmpty())
-                live = TicketFilter::forBoard(*answer, categories);
-            TicketRules::applyWaiting(live, words);
-            settleStages(live);
-            TicketOrder::sortAndReport(live);
-            take(std::move(live));
+            if (words.isEmpty()) {
+                // Nothing of the cook's lies over the list: it goes on show as read.
+                TicketOrder::report(read.unnumbered);
+                take(read.settled);
+            } else {
+                // The words lie over the tickets as sent; their stages settle after.
+                TicketList live = read.shown;
+                TicketRules::applyWaiting(live, words);
+                settleStages(live);
+                TicketOrder::sortAndReport(live);
+                take(std::move(live));
+            }
             startTicking();
             m_linkStatus.fetchSucceeded();
             emit fetchSettled(Settled::Outcome::Applied);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controller/ticket_answer.h"
+#include "network/api_service.h"
+#include "network/service_access.h"
+#include "utils/release_elsewhere.h"
+
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <QtConcurrent>
 #include <functional>
-
-class ServiceAccess;
-struct TicketAnswer;
 
 // Fetches ticket lists: one GET through the services, the answer read into records
 // away from this thread, and `done` or `failed` back on it, in the order the answers
@@ -17,14 +21,57 @@ class TicketFetcher : public QObject
     Q_OBJECT
 
 public:
-    using Done = std::function<void(const TicketAnswer &answer)>;
     using Failed = std::function<void(const QString &reason)>;
 
-    explicit TicketFetcher(ServiceAccess &services, QObject *parent = nullptr);
-    ~TicketFetcher() override;
+    explicit TicketFetcher(ServiceAccess &services, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_services(services)
+    {
+        m_readers.setMaxThreadCount(1);
+    }
 
-    // `failed` gets the reason when the request or the read fails.
-    void fetch(const QString &url, Done done, Failed failed);
+    // The answer read as a TicketAnswer; `failed` gets the reason when the request or
+    // the read fails.
+    void fetch(const QString &url, std::function<void(const TicketAnswer &answer)> done, Failed failed)
+    {
+        fetchAs<TicketAnswer>(url, &TicketAnswer::read, std::move(done), std::move(failed));
+    }
+
+    // The same with a reading of its own (a TicketAnswer or more), run on the reading
+    // thread: `read(contentType, body)`.
+    template <typename Answer>
+    void fetchAs(const QString &url, std::function<Answer(const QByteArray &, const QByteArray &)> read,
+                 std::function<void(const Answer &answer)> done, Failed failed)
+    {
+        // One service per request, gone with its answer; a fetcher that goes away takes
+        // its requests with it. The connections are the thread's, shared.
+        ApiService *api = m_services.newApiService(this);
+        api->getRaw(url, [this, api, read = std::move(read), done = std::move(done),
+                          failed = std::move(failed)](const ApiResult &result) {
+            api->deleteLater();
+            if (!result.ok) {
+                failed(result.error);
+                return;
+            }
+            // A long answer takes milliseconds to read: the screen goes on meanwhile,
+            // and only the finished records come back to this thread.
+            auto *reading = new QFutureWatcher<Answer>(this);
+            connect(reading, &QFutureWatcherBase::finished, this, [this, reading, done, failed] {
+                // Taken out of the watcher, so that what only the answer holds (the
+                // tickets no list kept: a board shows one per order) is freed away from
+                // this thread: on the reading thread, which made it and whose memory the
+                // next answer reuses.
+                Answer answer = reading->future().takeResult();
+                reading->deleteLater();
+                if (answer.ok)
+                    done(answer);
+                else
+                    failed(answer.error);
+                releaseElsewhere(std::move(answer), m_readers);
+            });
+            reading->setFuture(QtConcurrent::run(&m_readers, read, result.contentType, result.rawBody));
+        });
+    }
 
 private:
     ServiceAccess &m_services;

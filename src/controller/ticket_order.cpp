@@ -51,7 +51,12 @@ TicketList TicketOrder::sort(TicketList &tickets)
 
 void TicketOrder::sortAndReport(TicketList &tickets)
 {
-    for (const auto &ticket : sort(tickets)) {
+    report(sort(tickets));
+}
+
+void TicketOrder::report(const TicketList &unnumbered)
+{
+    for (const auto &ticket : unnumbered) {
         Console::line(ticket->kotId ? QStringLiteral("ticket id %1 has no ticket number; listed after the numbered "
                                                      "tickets")
                                           .arg(Console::quoted(*ticket->kotId))

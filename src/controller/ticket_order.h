@@ -20,4 +20,6 @@ public:
     static TicketList sort(TicketList &tickets);
     // The same, with a console line for each ticket it could not number.
     static void sortAndReport(TicketList &tickets);
+    // The console line for each ticket sort() could not number.
+    static void report(const TicketList &unnumbered);
 };

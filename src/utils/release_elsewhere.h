@@ -4,12 +4,12 @@
 #include <QThreadPool>
 #include <utility>
 
-// Lets go of `value` on a worker thread. Dropping a list of a thousand ticket records
-// frees tens of thousands of strings, milliseconds the screen should not wait for; the
-// records go when their last holder lets go, wherever that is, so handing a list over
-// is safe as long as nothing else uses this very copy.
+// Lets go of `value` on a worker thread (of `pool`). Dropping a list of a thousand
+// ticket records frees tens of thousands of strings, milliseconds the screen should not
+// wait for; the records go when their last holder lets go, wherever that is, so handing
+// a list over is safe as long as nothing else uses this very copy.
 template <typename T>
-void releaseElsewhere(T &&value)
+void releaseElsewhere(T &&value, QThreadPool &pool = *QThreadPool::globalInstance())
 {
-    QThreadPool::globalInstance()->start([held = std::forward<T>(value)]() mutable { T gone = std::move(held); });
+    pool.start([held = std::forward<T>(value)]() mutable { T gone = std::move(held); });
 }

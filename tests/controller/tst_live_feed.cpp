@@ -15,6 +15,8 @@
 #include "settings/shop_context.h"
 #include "short_request_timeout.h"
 #include "silent_listener.h"
+#include "status/wire_words.h"
+#include "status_names.h"
 #include "temp_home.h"
 #include "test_services.h"
 #include "ticket_json.h"
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void failedFetchesKeepState();
     void tickAdvancesRunningTicketsOnly();
     void waitingChangesKeepTheCooksWord();
+    void liveStagesSettleUnderTheCooksWord_data();
+    void liveStagesSettleUnderTheCooksWord();
     void finishedTicketStaysOffForAListAskedBeforeItArrived_data();
     void finishedTicketStaysOffForAListAskedBeforeItArrived();
     void outboxThatLoadsLateKeepsTheCooksWord();
@@ -614,6 +618,64 @@ void TestLiveFeed::tickAdvancesRunningTicketsOnly()
     QCOMPARE(liveChanged.size(), 2);
     QCOMPARE(feed.tickTimer(), timer);
     QVERIFY(timer->isActive());
+}
+
+void TestLiveFeed::liveStagesSettleUnderTheCooksWord_data()
+{
+    QTest::addColumn<ItemStatus>("listed");                 // K-1's item as the back office lists it
+    QTest::addColumn<std::optional<ItemStatus>>("waiting"); // the cook's word for it, still in the outbox
+    QTest::addColumn<TicketStage>("stage");                 // K-1 on the live board
+    QTest::addColumn<ItemStatus>("item");
+
+    QTest::newRow("a ready item completes the ticket")
+        << ItemStatus::Ready << std::optional<ItemStatus>() << TicketStage::Complete << ItemStatus::Ready;
+    QTest::newRow("a pending item leaves it pending")
+        << ItemStatus::Pending << std::optional<ItemStatus>() << TicketStage::Pending << ItemStatus::Pending;
+    QTest::newRow("the cook's ready word completes it")
+        << ItemStatus::Pending << std::optional<ItemStatus>(ItemStatus::Ready) << TicketStage::Complete
+        << ItemStatus::Ready;
+    // The stage settles after the cook's word is laid over the list as sent, not
+    // before: the word takes the item back, and nothing else made the ticket complete.
+    QTest::newRow("the cook's pending word over a ready item")
+        << ItemStatus::Ready << std::optional<ItemStatus>(ItemStatus::Pending) << TicketStage::Pending
+        << ItemStatus::Pending;
+}
+
+void TestLiveFeed::liveStagesSettleUnderTheCooksWord()
+{
+    QFETCH(ItemStatus, listed);
+    QFETCH(std::optional<ItemStatus>, waiting);
+    QFETCH(TicketStage, stage);
+    QFETCH(ItemStatus, item);
+
+    auto withItem = [](const QString &kotId, const QString &orderId, const QString &itemId, ItemStatus status) {
+        return TicketJson()
+            .merge(ticket(kotId, orderId))
+            .section(
+                TicketJson::Section().item(TicketJson::Item(itemId).status(WireWords::itemWord(status)).quantity("1")))
+            .json();
+    };
+    // K-2 has no word of the cook's: its ready item completes it either way.
+    answerTickets(kLive, {withItem("K-2", "B", "I2", ItemStatus::Ready), withItem("K-1", "A", "I1", listed)});
+    // The back office holds every change, so that the cook's word stays waiting.
+    m_backOffice->setScript([this](const RecordingHttpServer::Request &request) {
+        Answer answer = m_answers.value(request.target, Answer());
+        answer.hold = request.path() == kUpdatePath;
+        return answer;
+    });
+    LiveFeed feed(*m_services, m_shop, *m_outbox);
+    KitchenChanges changes(*m_services, *m_outbox);
+    if (waiting) {
+        changes.updateStatus("K-1", "I1", *waiting, "42", "A");
+        QTRY_COMPARE(m_backOffice->heldRequests().size(), 1);
+    }
+    fetch(feed);
+
+    QCOMPARE(kotIds(feed.tickets()), (QStringList{"K-2", "K-1"}));
+    const OrderList &k1 = *feed.tickets().constLast();
+    QCOMPARE(k1.stage, stage);
+    QCOMPARE(k1.sectionData->constFirst().itemList->constFirst().status, std::optional<ItemStatus>(item));
+    QCOMPARE(feed.tickets().constFirst()->stage, TicketStage::Complete);
 }
 
 void TestLiveFeed::waitingChangesKeepTheCooksWord()
