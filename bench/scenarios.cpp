@@ -1022,8 +1022,9 @@ void Scenarios::outbox(BenchTable &table)
     constexpr int kWaiting = 1000;
     auto change = [&items](KitchenChanges *changes, int index) {
         const Item &item = items.at(index % items.size());
-        changes->updateStatus(item.kotId, item.itemId, (index / items.size()) % 2 ? ItemStatus::Pending : ItemStatus::Ready,
-                              BenchData::shop, item.orderId);
+        changes->updateStatus(item.kotId, item.itemId,
+                              (index / items.size()) % 2 ? ItemStatus::Pending : ItemStatus::Ready, BenchData::shop,
+                              item.orderId);
     };
     // The program's parts with the outbox's file in `folder`.
     const auto setupWithFile = [&data, &folder] {

@@ -38,7 +38,8 @@ SoakRun::SoakRun(const SoakOptions &options, MainWindow *window, LiveFeed &live,
     , m_process(process)
     , m_control(new ControlClient(this))
     , m_stalls(new StallMeter(this))
-    , m_cook(new Cook(window, live, options.randomSeed ? options.randomSeed : quint32(QDateTime::currentMSecsSinceEpoch()),
+    , m_cook(new Cook(window, live,
+                      options.randomSeed ? options.randomSeed : quint32(QDateTime::currentMSecsSinceEpoch()),
                       options.actionEveryMs, this))
     , m_faults(new FaultSchedule(m_control, options.faultEverySeconds, this))
 {

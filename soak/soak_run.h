@@ -31,8 +31,7 @@ public:
     // `process` is null when the back office was given by address (then restarts are
     // stood in for by a live-server stop and requests that never answer).
     SoakRun(const SoakOptions &options, MainWindow *window, LiveFeed &live, BackOfficeProcess *process,
-            const QString &backOfficeUrl,
-            QObject *parent = nullptr);
+            const QString &backOfficeUrl, QObject *parent = nullptr);
     ~SoakRun() override;
 
     // Returns the error text when the output files can't be written.

@@ -5,11 +5,11 @@
 #include "controller/outbox.h"
 #include "utils/clock_timer.h"
 
-FinishUndo::FinishUndo(Outbox &outbox, LiveFeed &live, Clock &clock, QObject *parent)
+FinishUndo::FinishUndo(Outbox &outbox, LiveFeed &live, QObject *parent)
     : QObject(parent)
     , m_outbox(outbox)
     , m_live(live)
-    , m_clock(&clock)
+    , m_clock(&outbox.clock())
 {
 }
 

@@ -50,12 +50,13 @@ public:
         qint64 untilMs = 0;
     };
 
-    // Holds the finishes' changes in `outbox` and puts taken-back tickets back on
-    // `live`; both must outlive this.
-    FinishUndo(Outbox &outbox, LiveFeed &live, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // Holds the finishes' changes in `outbox`, on its clock, and puts taken-back tickets
+    // back on `live`; both must outlive this.
+    FinishUndo(Outbox &outbox, LiveFeed &live, QObject *parent = nullptr);
     ~FinishUndo() override;
 
-    // The clock the graces run on; it must be the outbox's. Set it before any finish.
+    // Another clock for the graces' countdowns (a test's), set before any finish; the
+    // holds themselves stay on the outbox's.
     void setClock(Clock &clock) { m_clock = &clock; }
     // Milliseconds on the steady clock: what the countdowns read.
     qint64 now() const { return m_clock->steadyMs(); }

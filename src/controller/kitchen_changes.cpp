@@ -55,8 +55,8 @@ std::optional<KitchenChanges::Change> KitchenChanges::changeOf(const OutboxRecor
     return std::nullopt;
 }
 
-void KitchenChanges::updateStatus(const QString &kotId, const QString &itemId, ItemStatus status,
-                                  const QString &shopId, const QString &orderId, quint64 hold, const QString &itemName)
+void KitchenChanges::updateStatus(const QString &kotId, const QString &itemId, ItemStatus status, const QString &shopId,
+                                  const QString &orderId, quint64 hold, const QString &itemName)
 {
     const std::optional<int> code = WireWords::itemCode(status);
     if (!code) {
@@ -73,9 +73,10 @@ void KitchenChanges::updateStatus(const QString &kotId, const QString &itemId, I
 void KitchenChanges::updateKotStatus(const QString &kotId, TicketStage stage, const QString &shopId,
                                      const QString &orderId, quint64 hold)
 {
-    OutboxRecord record = updateRecord(
-        Outbox::ticketKind, m_services.urls().updateOrder(kotId, orderId, QString(), WireWords::stageCode(stage), shopId),
-        kotId, orderId, QString(), shopId, WireWords::stageWord(stage));
+    OutboxRecord record =
+        updateRecord(Outbox::ticketKind,
+                     m_services.urls().updateOrder(kotId, orderId, QString(), WireWords::stageCode(stage), shopId),
+                     kotId, orderId, QString(), shopId, WireWords::stageWord(stage));
     m_outbox.add(record, hold);
 }
 

@@ -23,5 +23,6 @@ LiveAnswer LiveAnswer::read(const QByteArray &contentType, const QByteArray &bod
         else
             answer.settled.append(std::make_shared<OrderList>(std::move(settled)));
     }
+    answer.looks = ListLooks::of(answer.settled);
     return answer;
 }

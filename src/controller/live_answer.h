@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controller/list_looks.h"
 #include "controller/ticket_answer.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct LiveAnswer : TicketAnswer
     TicketList settled;
     // The tickets of `shown` without a ticket number, listed last.
     TicketList unnumbered;
+    // How the tickets of `settled` look, to tell what changed on the board.
+    ListLooks looks;
 
     static LiveAnswer read(const QByteArray &contentType, const QByteArray &body, const QString &terminalCategories);
 };

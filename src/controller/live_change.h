@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controller/list_looks.h"
 #include "model/order_list.h"
 
 #include <QMetaType>
@@ -13,7 +14,7 @@
 struct LiveChange
 {
     // The lists can't be compared ticket by ticket (the first list, or a key that is
-    // missing or repeated): take the list as new.
+    // repeated): take the list as new.
     bool replaced = false;
     QStringList added;
     QStringList removed;
@@ -22,7 +23,10 @@ struct LiveChange
 
     bool isEmpty() const { return !replaced && added.isEmpty() && removed.isEmpty() && changed.isEmpty(); }
 
-    // The change from `before` to `after`; `hadList` false: there was no list yet.
+    // The change from a list that looked like `before` to one that looks like `after`;
+    // `hadList` false: there was no list yet.
+    static LiveChange between(const ListLooks &before, const ListLooks &after, bool hadList = true);
+    // The same, working the looks out first.
     static LiveChange between(const TicketList &before, const TicketList &after, bool hadList = true);
     static LiveChange replacement();
     static LiveChange addition(const QString &key);

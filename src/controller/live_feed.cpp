@@ -205,14 +205,16 @@ void LiveFeed::refresh()
             if (words.isEmpty()) {
                 // Nothing of the cook's lies over the list: it goes on show as read.
                 TicketOrder::report(read.unnumbered);
-                take(read.settled);
+                take(read.settled, read.looks);
             } else {
                 // The words lie over the tickets as sent; their stages settle after.
                 TicketList live = read.shown;
                 TicketRules::applyWaiting(live, words);
                 settleStages(live);
                 TicketOrder::sortAndReport(live);
-                take(std::move(live));
+                const QList<QString> touched = words.keys();
+                ListLooks looks = read.looks.refreshed(live, QSet<QString>(touched.cbegin(), touched.cend()));
+                take(std::move(live), std::move(looks));
             }
             startTicking();
             m_linkStatus.fetchSucceeded();
@@ -225,13 +227,25 @@ void LiveFeed::refresh()
         });
 }
 
-void LiveFeed::take(TicketList tickets)
+void LiveFeed::take(TicketList tickets, ListLooks looks)
 {
-    const LiveChange change = LiveChange::between(m_tickets, tickets, m_hadList);
+    const LiveChange change = LiveChange::between(m_looks, looks, m_hadList);
     m_hadList = true;
+    m_looks = std::move(looks);
     std::swap(m_tickets, tickets);
     // What the list held is freed away from the screen's thread.
     releaseElsewhere(std::move(tickets));
+    emit listChanged(m_tickets, change);
+}
+
+void LiveFeed::changedInPlace(const QSet<QString> &touched)
+{
+    // The cook changed the list: the next answer must replace it, even the same one.
+    m_last = {};
+    ListLooks looks = m_looks.refreshed(m_tickets, touched);
+    const LiveChange change = LiveChange::between(m_looks, looks, m_hadList);
+    m_hadList = true;
+    m_looks = std::move(looks);
     emit listChanged(m_tickets, change);
 }
 
@@ -311,15 +325,12 @@ void LiveFeed::reapplyOverlay()
     if (words.isEmpty() || m_tickets.isEmpty())
         return;
     // The list on show may have come before the outbox knew its file: what the file
-    // holds counts for it as well. Laid over copies, so that what changed can be told.
-    TicketList tickets;
-    tickets.reserve(m_tickets.size());
-    for (const auto &ticket : std::as_const(m_tickets))
-        tickets.append(std::make_shared<OrderList>(*ticket));
-    TicketRules::applyWaiting(tickets, words);
-    settleStages(tickets);
-    m_last = {};
-    take(std::move(tickets));
+    // holds counts for it as well. Laid over the records on show, so that whoever holds
+    // one sees it.
+    TicketRules::applyWaiting(m_tickets, words);
+    settleStages(m_tickets);
+    const QList<QString> touched = words.keys();
+    changedInPlace(QSet<QString>(touched.cbegin(), touched.cend()));
 }
 
 void LiveFeed::startTicking()
@@ -349,9 +360,7 @@ bool LiveFeed::replaceTicket(const std::shared_ptr<OrderList> &listed, OrderList
     if (!listed || !m_tickets.contains(listed))
         return false;
     *listed = std::move(after);
-    // The cook changed the list: the next answer must replace it, even the same one.
-    m_last = {};
-    emit listChanged(m_tickets, LiveChange::edit(TicketKey::of(*listed)));
+    changedInPlace({TicketKey::of(*listed)});
     return true;
 }
 
@@ -359,18 +368,14 @@ bool LiveFeed::remove(const std::shared_ptr<OrderList> &ticket)
 {
     if (!ticket || !m_tickets.removeOne(ticket))
         return false;
-    m_last = {};
-    emit listChanged(m_tickets, LiveChange::removal(TicketKey::of(*ticket)));
+    changedInPlace({});
     return true;
 }
 
 bool LiveFeed::putBack(const std::shared_ptr<OrderList> &ticket, const std::shared_ptr<OrderList> &replacing)
 {
-    const QString key = TicketKey::of(*ticket);
-    LiveChange change;
     if (const qsizetype index = m_tickets.indexOf(replacing); index >= 0) {
         m_tickets[index] = ticket;
-        change = TicketKey::of(*replacing) == key ? LiveChange::edit(key) : LiveChange::replacement();
     } else {
         const bool listed = std::any_of(m_tickets.cbegin(), m_tickets.cend(), [&ticket](const auto &other) {
             return other->kotId == ticket->kotId && other->orderId == ticket->orderId;
@@ -379,11 +384,8 @@ bool LiveFeed::putBack(const std::shared_ptr<OrderList> &ticket, const std::shar
             return false;
         m_tickets.append(ticket);
         TicketOrder::sortAndReport(m_tickets);
-        change = LiveChange::addition(key);
     }
-    m_last = {};
-    m_hadList = true;
-    emit listChanged(m_tickets, change);
+    changedInPlace({TicketKey::of(*ticket)});
     startTicking();
     return true;
 }

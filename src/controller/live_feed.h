@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controller/fetch_outcome.h"
+#include "controller/list_looks.h"
 #include "controller/live_change.h"
 #include "controller/recent_deliveries.h"
 #include "live/live_channel.h"
@@ -33,10 +34,9 @@ class TicketFetcher;
 // last demand goes the link closes on the next turn of the event loop, so a view
 // handing over to the next one keeps it. A "new-order" fetches the list; so does the
 // link coming up (events sent while it was down are lost), or, without a link, the
-// first moment it is known to be late, or a view coming on show while it is down. While demanded, a failed fetch is tried again
-// after 1, 2, 4 … 30 s until one works, and the list is fetched every refresh period
-// even when no event came; every fetch but the first of a second waits for that
-// second to pass.
+// first moment it is known to be late, or a view coming on show while it is down. While demanded, a failed fetch is
+// tried again after 1, 2, 4 … 30 s until one works, and the list is fetched every refresh period even when no event
+// came; every fetch but the first of a second waits for that second to pass.
 //
 // Every list taken in is filtered to the terminal's categories and one ticket per
 // order, has the cook's waiting changes laid over it (TicketRules::applyWaiting) and
@@ -87,7 +87,7 @@ public:
 
     // The link opens (once the current event is over) and stays open while the
     // returned demand, or another, lives.
-    Demand demand();
+    [[nodiscard]] Demand demand();
     bool isDemanded() const { return m_demands > 0; }
     // The link's reconnection pace (tests); taken by the next link opened.
     void setChannelOptions(const SocketIoOptions &options) { m_channelOptions = options; }
@@ -122,7 +122,7 @@ public:
 
 Q_SIGNALS:
     // `tickets` is the list now; `change` what is new about it.
-    void listChanged(const TicketList &tickets, const LiveChange &change);
+    void listChanged(TicketList tickets, const LiveChange &change);
     // The running tickets' counts moved on: repaint the timers, rebuild nothing.
     void timersAdvanced();
     // Each fetch's end.
@@ -151,8 +151,10 @@ private:
     QHash<QString, TicketWords> overlayWords(const QString &shopId) const;
     // Lays the words over the list on show again (the outbox has read its file).
     void reapplyOverlay();
-    // Puts `tickets` in place of the list and says what changed.
-    void take(TicketList tickets);
+    // Puts `tickets`, which look like `looks`, in place of the list and says what changed.
+    void take(TicketList tickets, ListLooks looks);
+    // The list on show changed in place, the tickets of `touched` among others: says so.
+    void changedInPlace(const QSet<QString> &touched);
     void startTicking();
 
     ServiceAccess &m_services;
@@ -161,6 +163,8 @@ private:
     Clock &m_clock;
     TicketFetcher *m_fetcher;
     TicketList m_tickets;
+    // How the tickets on show look, to tell what the next list changes.
+    ListLooks m_looks;
     bool m_hadList = false;
     QTimer *m_tick = nullptr;
     LiveLinkStatus m_linkStatus;

@@ -8,8 +8,8 @@
 #include "network/outgoing_request.h"
 #include "network/service_access.h"
 #include "offline_store/login_record_store.h"
-#include "settings/shop_context.h"
 #include "settings/login_preferences.h"
+#include "settings/shop_context.h"
 #include "utils/console.h"
 
 #include <QJsonDocument>

@@ -117,6 +117,9 @@ public:
     // `hold` if not 0. The time of the action is taken now; attempts start at 0.
     void add(OutboxRecord record, quint64 hold = 0);
 
+    // The clock the holds, retries and the stuck time run on.
+    Clock &clock() const { return *m_timing.clock; }
+
     // Changes waiting, records that can't be sent not counted.
     qsizetype size() const { return qsizetype(m_changes.size()); }
     // Changes that have failed for the stuck time or longer.

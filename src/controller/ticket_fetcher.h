@@ -8,6 +8,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -63,11 +64,14 @@ public:
                 // next answer reuses.
                 Answer answer = reading->future().takeResult();
                 reading->deleteLater();
+                // What runs next may take this fetcher with it.
+                const QPointer<TicketFetcher> self(this);
                 if (answer.ok)
                     done(answer);
                 else
                     failed(answer.error);
-                releaseElsewhere(std::move(answer), m_readers);
+                if (self)
+                    releaseElsewhere(std::move(answer), m_readers);
             });
             reading->setFuture(QtConcurrent::run(&m_readers, read, result.contentType, result.rawBody));
         });

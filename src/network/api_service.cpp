@@ -106,8 +106,7 @@ void ApiService::send(SuccessFeed::Service service, const QString &method, const
     }
     m_replies.add(reply);
     auto *reader = new AnswerReader(reply, m_limits, use != AnswerUse::Ignore);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, reader, service, use, secret, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, reader, service, use, secret, done = std::move(done)] {
         reply->deleteLater();
         ApiResult result = finish(reply, *reader, use);
         result.error = redact(result.error, secret);

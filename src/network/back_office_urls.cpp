@@ -42,14 +42,15 @@ QString BackOfficeUrls::ordersForStatus(const QString &shopId, const QString &st
 }
 
 QString BackOfficeUrls::updateOrder(const QString &kotId, const QString &orderId, const QString &itemId, int statusCode,
-                    const QString &shopId) const
+                                    const QString &shopId) const
 {
     return backOffice("/api/MenuMaster/updatePoskotOrder?kot_id=") + encodeValue(kotId) + QLatin1String("&order_id=")
            + encodeValue(orderId) + QLatin1String("&item_id=") + encodeValue(itemId) + QLatin1String("&item_status=")
            + encodeValue(QString::number(statusCode)) + QLatin1String("&shop_id=") + encodeValue(shopId);
 }
 
-QString BackOfficeUrls::updateEndTime(const QString &orderId, const QString &kotId, const QString &shopId, const QString &endTime) const
+QString BackOfficeUrls::updateEndTime(const QString &orderId, const QString &kotId, const QString &shopId,
+                                      const QString &endTime) const
 {
     return backOffice("/api/MenuMaster/updatePoskotEndTime?order_id=") + encodeValue(orderId)
            + QLatin1String("&kot_id=") + encodeValue(kotId) + QLatin1String("&shop_id=") + encodeValue(shopId)

@@ -54,7 +54,7 @@ AppRoot::AppRoot(Setup setup)
     , m_live(m_services, m_shop, m_outbox, m_clock)
     , m_boards(m_services, m_shop)
     , m_changes(m_services, m_outbox)
-    , m_undo(m_outbox, m_live, m_clock)
+    , m_undo(m_outbox, m_live)
     , m_actions(m_live, m_changes, m_undo, m_kitchen, m_shop)
     , m_chime(setup.chimePlayer ? std::move(setup.chimePlayer) : std::make_unique<SilentPlayer>(), m_kitchen)
 {

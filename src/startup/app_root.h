@@ -14,10 +14,10 @@
 #include "offline_store/login_record_store.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
+#include "settings/service_settings.h"
 #include "settings/shop_context.h"
 #include "sound/chime.h"
 #include "sound/chime_player.h"
-#include "settings/service_settings.h"
 #include "startup/startup_sequence.h"
 #include "utils/clock.h"
 

@@ -840,6 +840,7 @@ void TestLiveFeed::outboxThatLoadsLateKeepsTheCooksWord()
     feed.refresh();
     QTRY_COMPARE(settled(done, Outcome::Applied), 1);
     QCOMPARE(kotIds(feed.tickets()), (QStringList{"K-2", "K-1"}));
+    const std::shared_ptr<OrderList> k2 = feed.tickets().constFirst();
 
     // The file opens on the next try: the finish in it counts for the list on show.
     lock.close();
@@ -847,6 +848,10 @@ void TestLiveFeed::outboxThatLoadsLateKeepsTheCooksWord()
     clock.advance(1000);
     QTRY_COMPARE(changed.size(), 2);
     QCOMPARE(kotIds(feed.tickets()), QStringList{"K-2"});
+    // Laid over the records on show: whoever holds one still holds what is on show,
+    // and the change names the ticket that left.
+    QCOMPARE(feed.tickets().constFirst(), k2);
+    QCOMPARE(kotIdsOf(changed.last().at(1).value<LiveChange>().removed), QStringList{"K-1"});
     QCOMPARE(outbox->size(), 1);
 
     // And it goes to the back office.
@@ -1064,14 +1069,23 @@ void TestLiveFeed::gesturesTellWhatTheyChanged()
 
     QVERIFY(feed.putBack(first, nullptr));
     QCOMPARE(lastChange(), LiveChange::addition(key));
+    // Back in the place of another record, of another ticket: one left, one came.
+    const std::shared_ptr<OrderList> second = feed.tickets().constLast();
+    auto other = std::make_shared<OrderList>(*second);
+    other->kotId = QStringLiteral("KOT-9");
+    other->orderId = QStringLiteral("109");
+    QVERIFY(feed.putBack(other, second));
+    QCOMPARE(kotIdsOf(lastChange().removed), QStringList{"KOT-1"});
+    QCOMPARE(kotIdsOf(lastChange().added), QStringList{"KOT-9"});
+    QVERIFY(!lastChange().replaced);
     // Already back (a fetch brought it): nothing changes.
     QVERIFY(!feed.putBack(std::make_shared<OrderList>(*first), nullptr));
-    QCOMPARE(changes.size(), 3);
+    QCOMPARE(changes.size(), 4);
 
     // A gesture changed the list: the next answer is taken in even when it is the
     // one taken before.
     fetch(feed);
-    QCOMPARE(changes.size(), 4);
+    QCOMPARE(changes.size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestLiveFeed)

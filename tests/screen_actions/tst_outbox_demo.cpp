@@ -13,7 +13,6 @@
 #include "status_names.h"
 #include "temp_home.h"
 #include "test_root.h"
-#include "status/wire_words.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -10,13 +10,14 @@
 #include "recording_http_server.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
-#include "settings/key_bindings.h"
+#include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "test_services.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -69,6 +70,9 @@ void TestOutboxSheet::cleanup()
 
 void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
 {
+    // The kitchen's own settings file, with the default keys; it outlives the sheet.
+    const QTemporaryDir config;
+    const KitchenSettings kitchen(config.filePath(QStringLiteral("kitchen.ini")));
     Outbox outbox(nullptr, *m_services, Outbox::Timing{&m_clock, [] { return 0.0; }});
     outbox.setStuckAfterMs(10 * 60 * 1000);
     auto *page = new QWidget;
@@ -83,7 +87,7 @@ void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
     QCOMPARE(badge->text(), OutboxBadge::caption(1));
     QVERIFY(!badge->isAlarming());
 
-    auto *sheet = new OutboxSheet(&outbox, KeyBindings());
+    auto *sheet = new OutboxSheet(&outbox, kitchen);
     stack.push(sheet);
     QTableWidget *table = sheet->table();
     QTRY_COMPARE(table->rowCount(), 1);

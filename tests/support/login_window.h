@@ -36,8 +36,7 @@ struct LoginWindow
 // Null when the store could not be opened or the window never showed. The outbox
 // keeps its changes in memory.
 inline std::unique_ptr<LoginWindow> openLoginWindow(const TempHome &home, const QSize &size,
-                                                    const ServiceAddresses &addresses,
-                                                    const RequestLimits &limits = {})
+                                                    const ServiceAddresses &addresses, const RequestLimits &limits = {})
 {
     const QString dataFolder = home.documentsPath() + QStringLiteral("/RavelmoorKDS");
     if (!QDir().mkpath(dataFolder))

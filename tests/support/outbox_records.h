@@ -16,8 +16,8 @@ inline OutboxRecord itemUpdate(const QString &kotId, const QString &itemId, cons
     record.kind = Outbox::itemKind;
     record.method = QStringLiteral("POST");
     record.orderId = QStringLiteral("10") + kotId.right(1);
-    record.url = urls.updateOrder(kotId, record.orderId, itemId, word == QLatin1String("Ready") ? 2 : 3,
-                                  QStringLiteral("42"));
+    record.url =
+        urls.updateOrder(kotId, record.orderId, itemId, word == QLatin1String("Ready") ? 2 : 3, QStringLiteral("42"));
     record.body = QStringLiteral("{}");
     record.kotId = kotId;
     record.itemId = itemId;

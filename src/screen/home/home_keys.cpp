@@ -82,9 +82,7 @@ bool HomeKeys::handle(const QKeyEvent &event)
     case A::PreviousTab:
         m_home->selectTab((m_home->selectedTab() + HomeScreen::tabCount - 1) % HomeScreen::tabCount);
         return true;
-    case A::Undo:
-        m_undo.undoLatest();
-        return true;
+    case A::Undo: m_undo.undoLatest(); return true;
     case A::AllDayCounts: m_kitchen.setAllDayCountsShown(!m_kitchen.allDayCountsShown()); return true;
     case A::ConfirmYes:
     case A::ConfirmNo:

@@ -178,9 +178,7 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
     // The kitchen's own paces for the safety refresh and for calling a change stuck.
     KitchenSettings *kitchen = &m_parts.kitchen;
-    const auto followLiveRefresh = [this, kitchen] {
-        m_parts.live.setRefreshSeconds(kitchen->liveRefreshSeconds());
-    };
+    const auto followLiveRefresh = [this, kitchen] { m_parts.live.setRefreshSeconds(kitchen->liveRefreshSeconds()); };
     const auto followStuckAfter = [outbox, kitchen] {
         outbox->setStuckAfterMs(qint64(kitchen->stuckAfterMinutes()) * 60 * 1000);
     };
@@ -257,10 +255,7 @@ void HomeScreen::showLogoutDialog()
 
 void HomeScreen::showOutboxSheet()
 {
-    // The sheet's question reads the keys as they are now, without repeating what is
-    // wrong with them.
-    AppUtils::showModalBottomSheet(this,
-                                   new OutboxSheet(&m_parts.outbox, KeyBindings(m_parts.kitchen.filePath(), false)));
+    AppUtils::showModalBottomSheet(this, new OutboxSheet(&m_parts.outbox, m_parts.kitchen));
 }
 
 void HomeScreen::openStats()
@@ -475,9 +470,7 @@ QWidget *HomeScreen::getBody()
     delete m_board;
     m_boardKind = kind;
     switch (kind) {
-    case BoardKind::Live:
-        m_board = new KotTab(m_parts.live, m_parts.actions, m_parts.kitchen);
-        break;
+    case BoardKind::Live: m_board = new KotTab(m_parts.live, m_parts.actions, m_parts.kitchen); break;
     case BoardKind::Pending: m_board = new PendingTab(*m_controller, m_parts.kitchen); break;
     default: m_board = new ServedPage(statusId, *m_controller, m_parts.kitchen); break;
     }

@@ -166,13 +166,11 @@ QWidget *KitchenSettingsSheet::chimeRow()
 
 QWidget *KitchenSettingsSheet::volumeRow()
 {
-    m_volume = settingStepper(
-        QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0, KitchenSettings::maxVolumePercent, 10,
-        percentText, m_settings.chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
+    m_volume =
+        settingStepper(QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0, KitchenSettings::maxVolumePercent,
+                       10, percentText, m_settings.chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
 
-    m_play = submitButton(8, AppColors::white,
-                          [this] { m_chimeSound.sample(); },
-                          QStringLiteral("Play"),
+    m_play = submitButton(8, AppColors::white, [this] { m_chimeSound.sample(); }, QStringLiteral("Play"),
                           {.borderColor = AppColors::primaryColor,
                            .height = 44,
                            .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
@@ -189,19 +187,17 @@ QWidget *KitchenSettingsSheet::warnAfterRow()
     const auto text = [](int minutes) {
         return minutes == KitchenSettings::warnAfterOff ? QStringLiteral("Off") : minutesText(minutes);
     };
-    m_warnAfter =
-        settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"), KitchenSettings::warnAfterOff,
-                       KitchenSettings::maxMinutes, 1, text, m_settings.warnAfterMinutes(),
-                       &KitchenSettings::setWarnAfterMinutes);
+    m_warnAfter = settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"),
+                                 KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes, 1, text,
+                                 m_settings.warnAfterMinutes(), &KitchenSettings::setWarnAfterMinutes);
     return labelledRow(QStringLiteral("Warn after"), m_warnAfter);
 }
 
 QWidget *KitchenSettingsSheet::lateAfterRow()
 {
-    m_lateAfter =
-        settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"), KitchenSettings::minMinutes,
-                       KitchenSettings::maxMinutes, 1, minutesText, m_settings.lateAfterMinutes(),
-                       &KitchenSettings::setLateAfterMinutes);
+    m_lateAfter = settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"),
+                                 KitchenSettings::minMinutes, KitchenSettings::maxMinutes, 1, minutesText,
+                                 m_settings.lateAfterMinutes(), &KitchenSettings::setLateAfterMinutes);
     return labelledRow(QStringLiteral("Late after"), m_lateAfter);
 }
 
@@ -218,10 +214,9 @@ QWidget *KitchenSettingsSheet::timerNote()
 
 QWidget *KitchenSettingsSheet::textSizeRow()
 {
-    m_textSize =
-        settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
-                       KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10, percentText,
-                       m_settings.textSizePercent(), &KitchenSettings::setTextSizePercent);
+    m_textSize = settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
+                                KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10,
+                                percentText, m_settings.textSizePercent(), &KitchenSettings::setTextSizePercent);
     return labelledRow(QStringLiteral("Card text size"), m_textSize);
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/outbox/outbox_sheet.h"
 
+#include "settings/key_bindings.h"
+#include "settings/kitchen_settings.h"
+
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/custom_widgets.h"
@@ -27,10 +30,10 @@ constexpr int kAgeMs = 1000;
 
 } // namespace
 
-OutboxSheet::OutboxSheet(Outbox *outbox, KeyBindings keys, QWidget *parent)
+OutboxSheet::OutboxSheet(Outbox *outbox, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
     , m_outbox(outbox)
-    , m_keys(std::move(keys))
+    , m_kitchen(kitchen)
 {
     setObjectName(QStringLiteral("outboxSheet"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -212,7 +215,9 @@ void OutboxSheet::askToDiscard(quint64 id, const QString &what)
 {
     // The back office never gets a discarded change: a kitchen must mean it.
     auto shown = std::make_shared<QPointer<QWidget>>();
-    auto *dialog = new ConfirmDialog(m_keys, QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
+    // The keys as the file says now, without repeating what is wrong with them.
+    auto *dialog = new ConfirmDialog(KeyBindings(m_kitchen.filePath(), false),
+                                     QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
                                      [outbox = m_outbox, id, shown] {
                                          if (*shown)
                                              AppUtils::goBack(*shown);

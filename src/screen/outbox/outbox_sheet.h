@@ -2,12 +2,12 @@
 #pragma once
 
 #include "controller/outbox.h"
-#include "settings/key_bindings.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+class KitchenSettings;
 class QLabel;
 class QTableWidget;
 class SubmitButton;
@@ -26,8 +26,9 @@ public:
     // A long list shows this many rows and says how many more wait.
     static constexpr int maxRows = 200;
 
-    // `keys` answer the question before a discard.
-    OutboxSheet(Outbox *outbox, KeyBindings keys, QWidget *parent = nullptr);
+    // The question before a discard is answered with `kitchen`'s keys, read as they are
+    // when it is asked; `kitchen` must outlive the sheet.
+    OutboxSheet(Outbox *outbox, const KitchenSettings &kitchen, QWidget *parent = nullptr);
 
     QTableWidget *table() const { return m_table; }
     SubmitButton *sendNowButton() const { return m_sendNow; }
@@ -53,7 +54,7 @@ private:
     void askToDiscard(quint64 id, const QString &what);
 
     QPointer<Outbox> m_outbox;
-    KeyBindings m_keys;
+    const KitchenSettings &m_kitchen;
     QLabel *m_title = nullptr;
     QTableWidget *m_table = nullptr;
     QLabel *m_more = nullptr;
