@@ -3,6 +3,7 @@
 
 #include "controller/ticket_answer.h"
 #include "network/api_service.h"
+#include "network/network_access.h"
 #include "network/service_access.h"
 #include "utils/release_elsewhere.h"
 
@@ -14,9 +15,10 @@
 #include <QtConcurrent>
 #include <functional>
 
-// Fetches ticket lists: one GET through the services, the answer read into records
-// away from this thread, and `done` or `failed` back on it, in the order the answers
-// came. Deleting the fetcher (or its owner) aborts what it still has out.
+// Fetches ticket lists: one GET through the services, the answer read into records on
+// the network access's reading thread, and `done` or `failed` back on this one, in the
+// order the answers came. Deleting the fetcher (or its owner) aborts what it still has
+// out.
 class TicketFetcher : public QObject
 {
     Q_OBJECT
@@ -27,8 +29,8 @@ public:
     explicit TicketFetcher(ServiceAccess &services, QObject *parent = nullptr)
         : QObject(parent)
         , m_services(services)
+        , m_readers(services.network().readers())
     {
-        m_readers.setMaxThreadCount(1);
     }
 
     // The answer read as a TicketAnswer; `failed` gets the reason when the request or
@@ -79,6 +81,5 @@ public:
 
 private:
     ServiceAccess &m_services;
-    // Reads answers one at a time, so that they are taken in as they arrived.
-    QThreadPool m_readers;
+    QThreadPool &m_readers;
 };

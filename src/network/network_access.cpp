@@ -9,6 +9,7 @@
 NetworkAccess::NetworkAccess(QObject *parent)
     : QObject(parent)
 {
+    m_readers.setMaxThreadCount(1);
     m_manager.setCookieJar(new DiscardingCookieJar(&m_manager));
     // Read at once: the reply may be gone by the time the queued step below runs.
     connect(&m_manager, &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {

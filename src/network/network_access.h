@@ -3,6 +3,7 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QThreadPool>
 
 class QNetworkReply;
 
@@ -22,6 +23,11 @@ public:
     explicit NetworkAccess(QObject *parent = nullptr);
 
     QNetworkAccessManager &manager() { return m_manager; }
+    // The one thread that reads the answers of this thread's requests, one at a time:
+    // a long answer takes milliseconds to read, which the screen should not wait for,
+    // and answers are taken in in the order they came. One thread for all, so that its
+    // memory is reused from one answer to the next.
+    QThreadPool &readers() { return m_readers; }
 
     // Closes the kept connections and drops what the manager remembers of the
     // servers, so that the next sign-in starts as on a fresh client. Requests still
@@ -37,5 +43,6 @@ private:
     void forgetWhenIdle();
 
     QNetworkAccessManager m_manager;
+    QThreadPool m_readers;
     bool m_forgetWhenIdle = false;
 };
