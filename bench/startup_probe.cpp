@@ -133,13 +133,7 @@ int main(int argc, char **argv)
         Console::line(problem);
 
     AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), nullptr));
-    PageFactory pages(PageFactory::Parts{
-        root.services(),
-        root.shop(),
-        root.rememberedLogins(),
-        HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
-                          root.chime(), root.dataFolder()},
-    });
+    PageFactory pages(PageFactory::partsOf(root));
     MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
     window.show();
     return application.exec();

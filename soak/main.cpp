@@ -152,13 +152,7 @@ int main(int argc, char **argv)
         setup.shopId = outcome.shopId;
         setup.signedIn = outcome.isLogin;
         AppRoot root(std::move(setup));
-        PageFactory pages(PageFactory::Parts{
-            root.services(),
-            root.shop(),
-            root.rememberedLogins(),
-            HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
-                              root.chime(), root.dataFolder()},
-        });
+        PageFactory pages(PageFactory::partsOf(root));
         MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
         window.resize(1920, 1080);
         window.show();

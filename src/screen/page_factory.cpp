@@ -8,6 +8,18 @@
 #include "screen/home/home_screen.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/select_terminal_page.h"
+#include "startup/app_root.h"
+
+PageFactory::Parts PageFactory::partsOf(AppRoot &root)
+{
+    return Parts{
+        root.services(),
+        root.shop(),
+        root.rememberedLogins(),
+        HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
+                          root.chime(), root.dataFolder()},
+    };
+}
 
 PageFactory::PageFactory(const Parts &parts, QObject *parent)
     : QObject(parent)

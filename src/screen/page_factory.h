@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class AppRoot;
 class HomeScreen;
 class LoginRecordStore;
 class LoginScreen;
@@ -29,6 +30,9 @@ public:
         LoginRecordStore *rememberedLogins;
         HomeScreen::Parts home;
     };
+
+    // What the pages use of the program's parts, as start-up made them.
+    static Parts partsOf(AppRoot &root);
 
     explicit PageFactory(const Parts &parts, QObject *parent = nullptr);
 

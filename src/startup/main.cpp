@@ -72,13 +72,7 @@ int main(int argc, char **argv)
     // Made here, after the application object and before the window, so that it goes
     // after the window and before the application: the stores' last writes still run.
     AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), std::make_unique<SoundEffectPlayer>()));
-    PageFactory pages(PageFactory::Parts{
-        root.services(),
-        root.shop(),
-        root.rememberedLogins(),
-        HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
-                          root.chime(), root.dataFolder()},
-    });
+    PageFactory pages(PageFactory::partsOf(root));
 
     MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
     window.open(commandLine.fullScreen() || root.kitchen().fullScreen());

@@ -7,6 +7,7 @@
 #include "temp_home.h"
 #include "test_services.h"
 #include "ticket_json.h"
+#include "ticket_lists.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -68,26 +69,12 @@ QByteArray statusTarget(const char *statusId)
     return QByteArray("/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=") + statusId;
 }
 
-QJsonObject ticket(const QString &kotId, const QString &orderId, const QJsonValue &categoryIds = QJsonValue(),
-                   const QString &kotStatus = QStringLiteral("Pending"))
-{
-    TicketJson json = TicketJson(kotId).kotStatus(kotStatus).set("category_ids", categoryIds);
-    if (!orderId.isNull())
-        json.orderId(orderId);
-    return json;
-}
+using TicketLists::kotIds;
+using TicketLists::ticket;
 
 QByteArray envelope(const QJsonArray &tickets)
 {
     return TicketJson::answer(tickets);
-}
-
-QStringList kotIds(const TicketList &tickets)
-{
-    QStringList ids;
-    for (const auto &ticket : tickets)
-        ids.append(ticket->kotId.value_or(QStringLiteral("<none>")));
-    return ids;
 }
 
 QStringList kotIds(const KotModel &model)

@@ -8,11 +8,10 @@
 // What the screens get from the program's parts, handed over as the program does.
 inline HomeScreen::Parts homeParts(AppRoot &root)
 {
-    return HomeScreen::Parts{root.live(),   root.boards(),  root.actions(), root.undo(),
-                             root.outbox(), root.kitchen(), root.chime(),   root.dataFolder()};
+    return PageFactory::partsOf(root).home;
 }
 
 inline PageFactory::Parts pageParts(AppRoot &root)
 {
-    return PageFactory::Parts{root.services(), root.shop(), root.rememberedLogins(), homeParts(root)};
+    return PageFactory::partsOf(root);
 }
