@@ -185,7 +185,8 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     followLiveRefresh();
     followStuckAfter();
     connect(kitchen, &KitchenSettings::liveRefreshSecondsChanged, this, followLiveRefresh);
-    connect(kitchen, &KitchenSettings::stuckAfterMinutesChanged, outbox, followStuckAfter);
+    // With this screen as the context, a screen made after a logout does not add a second.
+    connect(kitchen, &KitchenSettings::stuckAfterMinutesChanged, this, followStuckAfter);
 
     // The chime starts afresh with this screen: the list it is about to fetch is
     // what the kitchen already has, not news.
