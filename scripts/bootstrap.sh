@@ -9,6 +9,8 @@ APT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev qt6-charts-dev
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
+  # Telling the service manager the program is up and still turning (sd_notify).
+  libsystemd-dev
   xvfb xauth imagemagick
   # scripts/screens.sh: pictures of every screen on a frozen wall clock.
   xdotool faketime

@@ -9,8 +9,12 @@
 #include "startup/command_line.h"
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
+#include "startup/service_notifier.h"
 #include "startup/startup_sequence.h"
 #include "startup/stop_signals.h"
+#ifdef KDS_UI_STALL_HOOK
+#include "startup/ui_stall_hook.h"
+#endif
 #include "utils/console.h"
 
 #include <QApplication>
@@ -53,6 +57,12 @@ int main(int argc, char **argv)
     StopSignals stopSignals;
     if (!stopSignals.error().isEmpty())
         Console::line(stopSignals.error());
+    // Started by a service manager that watches it, the program pings it from this
+    // thread, so a hung screen gets restarted; otherwise this does nothing.
+    ServiceNotifier serviceManager;
+#ifdef KDS_UI_STALL_HOOK
+    UiStallHook stallHook;
+#endif
     if (!commandLine.hasToolkitOption(QStringLiteral("style")))
         QApplication::setStyle(QStringLiteral("Fusion"));
 
@@ -75,6 +85,7 @@ int main(int argc, char **argv)
     PageFactory pages(PageFactory::partsOf(root));
 
     MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
+    serviceManager.readyAfterFirstPaint();
     window.open(commandLine.fullScreen() || root.kitchen().fullScreen());
     return application.exec();
 }
