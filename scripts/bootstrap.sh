@@ -22,6 +22,8 @@ APT_PACKAGES=(
   qt6-multimedia-dev pulseaudio pulseaudio-utils sox
   # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
   dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
+  # The health endpoint's program test: asked with curl, its metrics checked by promtool.
+  curl prometheus
 )
 
 missing=()

@@ -15,6 +15,7 @@ constexpr int kTickMarginMs = 5;
 LiveLinkStatus::LiveLinkStatus(Clock clock, QObject *parent)
     : QObject(parent)
     , m_clock(std::move(clock))
+    , m_stateSince(m_clock())
 {
     m_tick.setSingleShot(true);
     connect(&m_tick, &QTimer::timeout, this, &LiveLinkStatus::refresh);
@@ -145,6 +146,8 @@ void LiveLinkStatus::update(bool updateTimeChanged)
 
     const bool stateChanged = next != m_state;
     const bool secondsChanged = seconds != m_shownSeconds;
+    if (stateChanged)
+        m_stateSince = now;
     m_state = next;
     m_shownSeconds = seconds;
     scheduleTick(now);

@@ -48,6 +48,8 @@ public:
     qint64 troubleSeconds() const { return m_shownSeconds; }
     // When the live list was last fetched; invalid before the first success.
     QDateTime lastUpdate() const { return m_lastUpdate; }
+    // When the state last changed; before the first change, when the status was made.
+    QDateTime stateSince() const { return m_stateSince; }
 
     // "Live", "Orders not loading", "Reconnecting · 12 s", "Offline" …
     QString caption() const;
@@ -94,6 +96,7 @@ private:
     // When Reconnecting began; invalid outside Reconnecting and Offline.
     QDateTime m_troubleSince;
     State m_state = State::Connecting;
+    QDateTime m_stateSince;
     qint64 m_shownSeconds = 0;
     QTimer m_tick;
 };

@@ -2,6 +2,7 @@
 #include "settings/service_settings.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -37,6 +38,10 @@ const AddressSetting kAddresses[] = {
 
 const Names kRequestTimeout{QStringLiteral("request time-out"), QStringLiteral("requestTimeoutSeconds"),
                             QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS"), QStringLiteral("request-timeout-seconds")};
+const Names kHealthPort{QStringLiteral("health port"), QStringLiteral("healthPort"), QStringLiteral("KDS_HEALTH_PORT"),
+                        QStringLiteral("health-port")};
+const Names kHealthAddress{QStringLiteral("health address"), QStringLiteral("healthAddress"),
+                           QStringLiteral("KDS_HEALTH_ADDRESS"), QStringLiteral("health-address")};
 
 // The value given by the source of highest precedence, trimmed, and where it came
 // from; nothing when no source gives one.
@@ -122,19 +127,28 @@ bool isValidServiceAddress(const QString &text)
            && !hasUserInfo(text);
 }
 
-// Plain decimal digits only: "15", not "+15", "15.0" or "1e1".
-std::optional<int> wholeSeconds(const QString &text)
+// Plain decimal digits only, from 1 to `max`: "15", not "+15", "15.0" or "1e1".
+std::optional<int> wholeNumber(const QString &text, int max)
 {
-    if (text.isEmpty() || text.size() > 4)
+    if (text.isEmpty() || text.size() > QString::number(max).size())
         return std::nullopt;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     }
-    const int seconds = text.toInt();
-    if (seconds < 1 || seconds > RequestTimeout::maxSeconds)
+    const int number = text.toInt();
+    if (number < 1 || number > max)
         return std::nullopt;
-    return seconds;
+    return number;
+}
+
+// A numeric IPv4 or IPv6 address: a host name would need a lookup before listening,
+// and could name more than one interface.
+bool isIpAddress(const QString &text)
+{
+    QHostAddress address;
+    return !text.isEmpty() && address.setAddress(text)
+           && address.protocol() != QAbstractSocket::UnknownNetworkLayerProtocol;
 }
 
 QString withoutTrailingSlash(QString text)
@@ -177,7 +191,7 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
     }
 
     if (const std::optional<Given> given = sources.find(kRequestTimeout)) {
-        const std::optional<int> seconds = wholeSeconds(given->value);
+        const std::optional<int> seconds = wholeNumber(given->value, RequestTimeout::maxSeconds);
         if (!seconds) {
             result.error =
                 invalidLine(kRequestTimeout, *given,
@@ -185,6 +199,26 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
             return result;
         }
         result.requestTimeoutSeconds = *seconds;
+    }
+
+    if (const std::optional<Given> given = sources.find(kHealthPort)) {
+        const std::optional<int> port = wholeNumber(given->value, HealthEndpoint::maxPort);
+        if (!port) {
+            result.error = invalidLine(kHealthPort, *given,
+                                       QStringLiteral("a whole number from 1 to %1").arg(HealthEndpoint::maxPort));
+            return result;
+        }
+        result.health.port = *port;
+    }
+    // Checked also without a port, so that a mistyped address is not found only on
+    // the day the port is set.
+    if (const std::optional<Given> given = sources.find(kHealthAddress)) {
+        if (!isIpAddress(given->value)) {
+            result.error =
+                invalidLine(kHealthAddress, *given, QStringLiteral("an IP address, for example 127.0.0.1 or 0.0.0.0"));
+            return result;
+        }
+        result.health.address = given->value;
     }
     return result;
 }

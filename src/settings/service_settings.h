@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/health_endpoint.h"
 #include "settings/request_timeout.h"
 #include "settings/service_addresses.h"
 
@@ -9,8 +10,8 @@
 #include <QString>
 #include <optional>
 
-// Resolves the program's settings, the addresses of the three services and the
-// request time-out, from, in increasing precedence: the built-in defaults, the
+// Resolves the program's settings, the addresses of the three services, the
+// request time-out and where health answers are served, from, in increasing precedence: the built-in defaults, the
 // services file, the environment and the command-line options. They live apart from
 // the login preferences so that a logout never forgets them.
 class ServiceSettings
@@ -20,12 +21,13 @@ public:
     {
         ServiceAddresses addresses;
         int requestTimeoutSeconds = RequestTimeout::defaultSeconds;
+        HealthEndpoint health;
         QString error; // one line naming the setting and its source; empty when valid
         bool ok() const { return error.isEmpty(); }
     };
 
     // Option names without the leading dashes: "backoffice-url", "notify-url",
-    // "live-url", "request-timeout-seconds".
+    // "live-url", "request-timeout-seconds", "health-port", "health-address".
     static Result resolve(const QString &servicesFilePath, const QProcessEnvironment &environment,
                           const QMap<QString, QString> &options);
 

@@ -2,6 +2,7 @@
 #include "startup/app_root.h"
 
 #include "offline_store/outbox_store.h"
+#include "utils/console.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ AppRoot::Setup AppRoot::setupFrom(const ServiceSettings::Result &services, Start
     setup.shopId = outcome.shopId;
     setup.signedIn = outcome.isLogin;
     setup.chimePlayer = std::move(chimePlayer);
+    setup.health = services.health;
     return setup;
 }
 
@@ -61,6 +63,22 @@ AppRoot::AppRoot(Setup setup)
     // The changes a crash or a restart left in the file go out once the program runs
     // with a shop: now when still signed in, otherwise after the next sign-in.
     m_outbox.setSending(setup.signedIn);
+
+    if (setup.health.enabled()) {
+        m_healthProbe =
+            std::make_unique<HealthProbe>(*m_live.linkStatus(), m_outbox, m_clock, QStringLiteral(KDS_VERSION));
+        m_healthServer = std::make_unique<HealthServer>(*m_healthProbe);
+        // The kitchen needs its board more than the monitoring its answers: a port
+        // that can't be had is said once, and the program goes on without them.
+        if (m_healthServer->listen(QHostAddress(setup.health.address), quint16(setup.health.port))) {
+            Console::line(
+                QStringLiteral("health: answering on %1/health and %1/metrics").arg(m_healthServer->baseUrl()));
+        } else {
+            Console::line(m_healthServer->error());
+            m_healthServer.reset();
+            m_healthProbe.reset();
+        }
+    }
 }
 
 AppRoot::~AppRoot() = default;

@@ -7,11 +7,14 @@
 #include "controller/kitchen_changes.h"
 #include "controller/live_feed.h"
 #include "controller/outbox.h"
+#include "health/health_probe.h"
+#include "health/health_server.h"
 #include "network/network_access.h"
 #include "network/request_limits.h"
 #include "network/service_access.h"
 #include "network/success_feed.h"
 #include "offline_store/login_record_store.h"
+#include "settings/health_endpoint.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_addresses.h"
 #include "settings/service_settings.h"
@@ -49,6 +52,8 @@ public:
         Clock *clock = &Clock::system();
         // How the outbox spreads its retries; the system's unless given.
         std::function<double()> retryJitter;
+        // Where the monitoring's health answers are served; off unless a port is set.
+        HealthEndpoint health;
     };
 
     // The program's setup: the resolved service settings, what start-up found, and
@@ -77,6 +82,9 @@ public:
     FinishUndo &undo() { return m_undo; }
     KitchenActions &actions() { return m_actions; }
     Chime &chime() { return m_chime; }
+    // The health answers' server while it listens: null unless the setup set a port
+    // and it could be listened on.
+    HealthServer *healthServer() { return m_healthServer.get(); }
     const QString &dataFolder() const { return m_dataFolder; }
     // Whether the stored login state said signed in when the parts were made.
     bool signedInAtStart() const { return m_signedInAtStart; }
@@ -98,4 +106,6 @@ private:
     FinishUndo m_undo;
     KitchenActions m_actions;
     Chime m_chime;
+    std::unique_ptr<HealthProbe> m_healthProbe;
+    std::unique_ptr<HealthServer> m_healthServer;
 };

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void addressWithUserOrPassword();
     void requestTimeout_data();
     void requestTimeout();
+    void healthEndpoint_data();
+    void healthEndpoint();
 };
 
 using Options = QMap<QString, QString>;
@@ -234,6 +236,84 @@ void TestServiceSettings::requestTimeout()
         // What every request of the program is then made with.
         const AppRoot::Setup setup = AppRoot::setupFrom(result, StartupSequence::Outcome(), nullptr);
         QCOMPARE(setup.limits.transferTimeout, std::chrono::milliseconds(std::chrono::seconds(seconds)));
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
+        QVERIFY(!result.error.contains(QLatin1Char('\n')));
+    }
+}
+
+void TestServiceSettings::healthEndpoint_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<int>("port");             // when valid; 0: off
+    QTest::addColumn<QString>("address");      // when valid
+    QTest::addColumn<QString>("expectedLine"); // empty when valid
+
+    const Options none;
+    const QString loopback = QStringLiteral("127.0.0.1");
+    QTest::newRow("off by default") << QByteArray() << QStringList() << none << 0 << loopback << "";
+    QTest::newRow("port from the file, on loopback")
+        << QByteArray("healthPort=9100\n") << QStringList() << none << 9100 << loopback << "";
+    QTest::newRow("environment over file") << QByteArray("healthPort=9100\nhealthAddress=0.0.0.0\n")
+                                           << QStringList{"KDS_HEALTH_PORT=9200"} << none << 9200 << "0.0.0.0"
+                                           << "";
+    QTest::newRow("option over environment")
+        << QByteArray() << QStringList{"KDS_HEALTH_PORT=9200", "KDS_HEALTH_ADDRESS=0.0.0.0"}
+        << Options{{"health-port", "1"}, {"health-address", "192.168.4.20"}} << 1 << "192.168.4.20"
+        << "";
+    QTest::newRow("the largest port, IPv6 loopback")
+        << QByteArray() << QStringList() << Options{{"health-port", "65535"}, {"health-address", "::1"}} << 65535
+        << "::1"
+        << "";
+    // Checked with the port off too, so that a typo shows before the day it is used.
+    QTest::newRow("address alone") << QByteArray("healthAddress=10.1.2.3\n") << QStringList() << none << 0 << "10.1.2.3"
+                                   << "";
+
+    const QString port = QStringLiteral(": expected a whole number from 1 to 65535");
+    QTest::newRow("port 0") << QByteArray() << QStringList() << Options{{"health-port", "0"}} << 0 << loopback
+                            << "Invalid health port \"0\" from option --health-port" + port;
+    QTest::newRow("port past 65535") << QByteArray() << QStringList{"KDS_HEALTH_PORT=65536"} << none << 0 << loopback
+                                     << "Invalid health port \"65536\" from environment variable KDS_HEALTH_PORT"
+                                            + port;
+    QTest::newRow("port in the file") << QByteArray("healthPort=91OO\n") << QStringList() << none << 0 << loopback
+                                      << "Invalid health port \"91OO\" from key \"healthPort\" of ";
+    for (const char *text : {"", "-1", "+9100", "9100.0", "123456"}) {
+        QTest::addRow("port \"%s\"", text)
+            << QByteArray() << QStringList() << Options{{"health-port", text}} << 0 << loopback
+            << QStringLiteral("Invalid health port \"%1\" from option --health-port").arg(text) + port;
+    }
+    const QString address = QStringLiteral(": expected an IP address, for example 127.0.0.1 or 0.0.0.0");
+    for (const char *text : {"kitchen-pc.local", "localhost", "300.1.2.3", "127.0.0.1:9100", "", "http://127.0.0.1"}) {
+        QTest::addRow("address \"%s\"", text)
+            << QByteArray() << QStringList{QStringLiteral("KDS_HEALTH_ADDRESS=%1").arg(text)}
+            << Options{{"health-port", "9100"}} << 0 << loopback
+            << QStringLiteral("Invalid health address \"%1\" from environment variable KDS_HEALTH_ADDRESS").arg(text)
+                   + address;
+    }
+}
+
+void TestServiceSettings::healthEndpoint()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(int, port);
+    QFETCH(QString, address);
+    QFETCH(QString, expectedLine);
+
+    const ServiceSettings::Result result = resolveWith(file, environment, options);
+    if (expectedLine.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.health.port, port);
+        QCOMPARE(result.health.address, address);
+        QCOMPARE(result.health.enabled(), port != 0);
+        // What start-up makes the root with.
+        const AppRoot::Setup setup = AppRoot::setupFrom(result, StartupSequence::Outcome(), nullptr);
+        QCOMPARE(setup.health.port, port);
+        QCOMPARE(setup.health.address, address);
     } else {
         QVERIFY(!result.ok());
         QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));

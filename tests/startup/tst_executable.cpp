@@ -50,8 +50,10 @@ void TestExecutable::helpListsTheServiceOptions()
     const Run result = run({QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: ravelmoor-kds [options]\n")), qPrintable(result.out));
-    for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds",
-                               "requestTimeoutSeconds", "KDS_REQUEST_TIMEOUT_SECONDS", "--fullscreen", "--version"})
+    for (const char *option :
+         {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds", "requestTimeoutSeconds",
+          "KDS_REQUEST_TIMEOUT_SECONDS", "--health-port", "--health-address", "healthPort", "healthAddress",
+          "KDS_HEALTH_PORT", "KDS_HEALTH_ADDRESS", "--fullscreen", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());
@@ -84,6 +86,9 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << ExitCode::badSettings
         << "Invalid request time-out \"0\" from environment variable KDS_REQUEST_TIMEOUT_SECONDS: expected a whole "
            "number of seconds from 1 to 3600\n";
+    QTest::newRow("malformed health port")
+        << QStringList{"--health-port", "0"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << ExitCode::badSettings
+        << "Invalid health port \"0\" from option --health-port: expected a whole number from 1 to 65535\n";
     QTest::newRow("malformed environment")
         << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen", "KDS_LIVE_URL=ws://127.0.0.1:50001"}
         << ExitCode::badSettings
