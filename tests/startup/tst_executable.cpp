@@ -50,8 +50,9 @@ void TestExecutable::helpListsTheServiceOptions()
     const Run result = run({QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: ravelmoor-kds [options]\n")), qPrintable(result.out));
-    for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds",
-                               "requestTimeoutSeconds", "KDS_REQUEST_TIMEOUT_SECONDS", "--fullscreen", "--version"})
+    for (const char *option :
+         {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds", "requestTimeoutSeconds",
+          "KDS_REQUEST_TIMEOUT_SECONDS", "--ca-file", "caFile", "KDS_CA_FILE", "--fullscreen", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());
@@ -95,6 +96,10 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << ExitCode::badSettings
         << "Invalid order notification address \"http://<user and password hidden>@127.0.0.1:50000\" from option "
            "--notify-url: expected an address without a user name or password, for example http://127.0.0.1:8080\n";
+    QTest::newRow("missing certificate authority file")
+        << QStringList{"--ca-file", "/nonexistent/ca.pem"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+        << ExitCode::badSettings
+        << "Invalid certificate authority file \"/nonexistent/ca.pem\" from option --ca-file: there is no such file\n";
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
                                     << ExitCode::badSettings << "Unknown option 'colour'.\nTry --help.\n";
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay
