@@ -29,9 +29,9 @@ class LiveChannel;
 //
 // Each change of state writes one console line; into Reconnecting or Offline, the line
 // also says why when a link's last attempt was refused for the server's certificate
-// (once for the change, however many attempts fail alike). While reconnecting it re-reads the
-// clock at each whole second of trouble, so the seconds shown are never more than a
-// second behind.
+// (once for the change, however many attempts fail alike). While reconnecting it
+// re-reads the clock at each whole second of trouble, so the seconds shown are never
+// more than a second behind.
 class LiveLinkStatus : public QObject
 {
     Q_OBJECT

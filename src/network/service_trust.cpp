@@ -16,11 +16,6 @@ ServiceTrust::ServiceTrust(const QList<QSslCertificate> &extraAuthorities)
     m_configuration = configuration;
 }
 
-QSslConfiguration ServiceTrust::configuration() const
-{
-    return m_configuration.value_or(QSslConfiguration::defaultConfiguration());
-}
-
 void ServiceTrust::applyTo(QNetworkRequest &request) const
 {
     if (m_configuration)

@@ -23,9 +23,6 @@ public:
     explicit ServiceTrust(const QList<QSslCertificate> &extraAuthorities);
 
     bool hasExtraAuthorities() const { return m_configuration.has_value(); }
-    // The configuration encrypted connections are made with; the system's default
-    // without extra authorities.
-    QSslConfiguration configuration() const;
 
     void applyTo(QNetworkRequest &request) const;
     void applyTo(QWebSocket &socket) const;
