@@ -20,6 +20,9 @@ APT_PACKAGES=(
   # The new-order chime: Qt's sound effects, and for its tests a private sound server
   # with a null sink, its recorder, and sox (which also makes the chime's sound file).
   qt6-multimedia-dev pulseaudio pulseaudio-utils sox
+  # The tests of a back office behind a private certificate make their authority and
+  # certificates with openssl.
+  openssl
   # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
   dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
   # The health endpoint's program test: asked with curl, its metrics checked by promtool.

@@ -7,6 +7,7 @@
 #include "controller/ticket_order.h"
 #include "live/live_channel.h"
 #include "model/ticket_key.h"
+#include "network/network_access.h"
 #include "network/service_access.h"
 #include "settings/login_preferences.h"
 #include "settings/shop_context.h"
@@ -141,7 +142,8 @@ void LiveFeed::openChannel()
     m_channelScheduled = false;
     if (m_demands == 0 || m_channel)
         return;
-    m_channel = new LiveChannel(m_services.addresses().live, m_shop, this, m_channelOptions);
+    m_channel =
+        new LiveChannel(m_services.addresses().live, m_shop, this, m_channelOptions, m_services.network().trust());
     connect(m_channel, &LiveChannel::newOrder, this, &LiveFeed::refresh);
     // Orders made while nobody listened, or while the link was down, came with events
     // nobody heard: fetch the list when the link comes up, or, without one, when it is

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/service_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
@@ -42,6 +43,9 @@ const Names kHealthPort{QStringLiteral("health port"), QStringLiteral("healthPor
                         QStringLiteral("health-port")};
 const Names kHealthAddress{QStringLiteral("health address"), QStringLiteral("healthAddress"),
                            QStringLiteral("KDS_HEALTH_ADDRESS"), QStringLiteral("health-address")};
+
+const Names kCaFile{QStringLiteral("certificate authority file"), QStringLiteral("caFile"),
+                    QStringLiteral("KDS_CA_FILE"), QStringLiteral("ca-file")};
 
 // The value given by the source of highest precedence, trimmed, and where it came
 // from; nothing when no source gives one.
@@ -164,6 +168,30 @@ QString invalidLine(const Names &names, const Given &given, const QString &expec
         .arg(names.label, given.value, given.source, expected);
 }
 
+// The certificates of a PEM file, or why there are none. Read at start-up, so that a
+// file that can't serve stops the program at once instead of failing every request
+// to a server with a private certificate later.
+struct Authorities
+{
+    QList<QSslCertificate> certificates;
+    QString problem;
+};
+
+Authorities authoritiesIn(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {{}, QStringLiteral("there is no such file")};
+    if (QFileInfo(path).isDir())
+        return {{}, QStringLiteral("it is a folder, not a file")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("it can't be read (%1)").arg(file.errorString())};
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty())
+        return {{}, QStringLiteral("it holds no certificate in PEM form (-----BEGIN CERTIFICATE-----)")};
+    return {certificates, QString()};
+}
+
 } // namespace
 
 ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath,
@@ -219,6 +247,16 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
             return result;
         }
         result.health.address = given->value;
+    }
+    // An empty value names no file: the system's authorities alone, as without it.
+    if (const std::optional<Given> given = sources.find(kCaFile); given && !given->value.isEmpty()) {
+        Authorities authorities = authoritiesIn(given->value);
+        if (!authorities.problem.isEmpty()) {
+            result.error = QStringLiteral("Invalid %1 \"%2\" from %3: %4")
+                               .arg(kCaFile.label, given->value, given->source, authorities.problem);
+            return result;
+        }
+        result.extraAuthorities = std::move(authorities.certificates);
     }
     return result;
 }

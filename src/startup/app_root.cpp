@@ -35,6 +35,7 @@ AppRoot::Setup AppRoot::setupFrom(const ServiceSettings::Result &services, Start
     Setup setup;
     setup.addresses = services.addresses;
     setup.limits = RequestLimits::forTimeoutSeconds(services.requestTimeoutSeconds);
+    setup.extraAuthorities = services.extraAuthorities;
     setup.dataFolder = outcome.dataFolder;
     setup.rememberedLogins = std::move(outcome.rememberedLogins);
     setup.shopId = outcome.shopId;
@@ -50,6 +51,7 @@ AppRoot::AppRoot(Setup setup)
     , m_clock(*setup.clock)
     , m_kitchen(setup.kitchenSettingsFile)
     , m_shop(setup.shopId)
+    , m_network(ServiceTrust(setup.extraAuthorities))
     , m_services(m_network, m_successes, setup.limits, setup.addresses)
     , m_rememberedLogins(std::move(setup.rememberedLogins))
     , m_outbox(outboxStoreIn(setup.dataFolder), m_services, outboxTiming(m_clock, std::move(setup.retryJitter)))

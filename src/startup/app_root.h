@@ -24,6 +24,8 @@
 #include "startup/startup_sequence.h"
 #include "utils/clock.h"
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <memory>
 
@@ -39,6 +41,8 @@ public:
     {
         ServiceAddresses addresses;
         RequestLimits limits;
+        // Trusted for the services' certificates besides the system's authorities.
+        QList<QSslCertificate> extraAuthorities;
         QString kitchenSettingsFile = KitchenSettings::defaultFilePath();
         // Where the outbox keeps its file; empty: the changes live in memory only.
         QString dataFolder;

@@ -53,7 +53,7 @@ void TestExecutable::helpListsTheServiceOptions()
     for (const char *option :
          {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds", "requestTimeoutSeconds",
           "KDS_REQUEST_TIMEOUT_SECONDS", "--health-port", "--health-address", "healthPort", "healthAddress",
-          "KDS_HEALTH_PORT", "KDS_HEALTH_ADDRESS", "--fullscreen", "--version"})
+          "KDS_HEALTH_PORT", "KDS_HEALTH_ADDRESS", "--ca-file", "caFile", "KDS_CA_FILE", "--fullscreen", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());
@@ -100,6 +100,10 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << ExitCode::badSettings
         << "Invalid order notification address \"http://<user and password hidden>@127.0.0.1:50000\" from option "
            "--notify-url: expected an address without a user name or password, for example http://127.0.0.1:8080\n";
+    QTest::newRow("missing certificate authority file")
+        << QStringList{"--ca-file", "/nonexistent/ca.pem"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+        << ExitCode::badSettings
+        << "Invalid certificate authority file \"/nonexistent/ca.pem\" from option --ca-file: there is no such file\n";
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
                                     << ExitCode::badSettings << "Unknown option 'colour'.\nTry --help.\n";
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay
