@@ -118,8 +118,15 @@ void TestKeptListStore::releaseThread()
     // again gives the reader an empty file, which it names and ignores.
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable(QStringLiteral("Kept list %1 ignored: it is not a kept list").arg(m_pipe)));
+    const QByteArray name = QFile::encodeName(m_pipe);
     int writer = -1;
-    QTRY_VERIFY((writer = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK)) >= 0);
+    // A loaded machine may take its time to start the thread.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            return writer >= 0;
+        },
+        60000));
     ::close(writer);
 }
 
