@@ -11,6 +11,7 @@
 #include "network/success_feed.h"
 #include "settings/login_preferences.h"
 #include "settings/shop_context.h"
+#include "utils/clock_timer.h"
 #include "utils/console.h"
 #include "utils/release_elsewhere.h"
 
@@ -54,6 +55,14 @@ HomeController::HomeController(ServiceAccess &services, const ShopContext &shop,
     , m_kept(kept)
     , m_fetcher(new TicketFetcher(services, this))
 {
+    if (m_kept) {
+        m_keptRetry = new ClockTimer(m_kept->clock(), this);
+        connect(m_keptRetry, &ClockTimer::timeout, this, [this] {
+            ++m_keptRetries;
+            refetchKept();
+            scheduleKeptRetry();
+        });
+    }
     connect(&services.successes(), &SuccessFeed::succeeded, this, [this](SuccessFeed::Service service) {
         if (service == SuccessFeed::Service::BackOffice)
             refetchKept();
@@ -252,6 +261,19 @@ void HomeController::refetchKept()
     }
 }
 
+void HomeController::scheduleKeptRetry()
+{
+    if (!m_keptRetry)
+        return;
+    if (m_keptAtMs.isEmpty() && !m_boardKeptAtMs) {
+        m_keptRetry->stop();
+        m_keptRetries = 0;
+        return;
+    }
+    if (!m_keptRetry->isActive())
+        m_keptRetry->start(qMin(qint64(1000) << qMin(m_keptRetries, 5), qint64(30000)));
+}
+
 std::optional<qint64> HomeController::keptFetchedAtMs(const QString &statusId) const
 {
     const auto it = m_keptAtMs.constFind(statusId);
@@ -266,6 +288,7 @@ void HomeController::setStatusKept(const QString &statusId, std::optional<qint64
         m_keptAtMs.insert(statusId, *fetchedAtMs);
     else
         m_keptAtMs.remove(statusId);
+    scheduleKeptRetry();
     emit keptListsChanged();
 }
 
@@ -274,6 +297,7 @@ void HomeController::setBoardKept(std::optional<qint64> fetchedAtMs)
     if (m_boardKeptAtMs == fetchedAtMs)
         return;
     m_boardKeptAtMs = fetchedAtMs;
+    scheduleKeptRetry();
     emit keptListsChanged();
 }
 

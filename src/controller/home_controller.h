@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <optional>
 
+class ClockTimer;
 class KeptLists;
 class ServiceAccess;
 class ShopContext;
@@ -47,8 +48,8 @@ struct TicketAnswer;
 // fetch fails (getData empties it first), take the status's kept list instead, as a
 // fetched one is taken; keptFetchedAtMs and boardKeptFetchedAtMs say when such a
 // list was fetched, and keptListsChanged when that changes. While any kept list is
-// in use, the first request the back office answers again fetches those statuses
-// anew, so that fresh lists take their places.
+// in use, those statuses are fetched again after 1, 2, 4 … 30 s, and at once when
+// any request reaches the back office, until fresh lists have taken their places.
 class HomeController : public QObject
 {
     Q_OBJECT
@@ -135,6 +136,8 @@ private:
     void refetchKept();
     void setStatusKept(const QString &statusId, std::optional<qint64> fetchedAtMs);
     void setBoardKept(std::optional<qint64> fetchedAtMs);
+    // The next try of the kept statuses, while any is in use; none once none is.
+    void scheduleKeptRetry();
 
     ServiceAccess &m_services;
     const ShopContext &m_shop;
@@ -162,6 +165,8 @@ private:
     std::optional<qint64> m_boardKeptAtMs;
     // Fetches of kept statuses sent after the back office answered again.
     QSet<QString> m_refetching;
+    ClockTimer *m_keptRetry = nullptr;
+    int m_keptRetries = 0;
     // Statuses whose kept list is being read.
     QSet<QString> m_recalling;
     bool m_boardRefetching = false;

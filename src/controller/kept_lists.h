@@ -58,6 +58,8 @@ public:
 
     // Null without a data folder.
     KeptListStore *store() const { return m_store.get(); }
+    // The clock the fetch times are read from (and the boards' tries run on).
+    Clock &clock() const { return m_clock; }
 
 private:
     std::unique_ptr<KeptListStore> m_store;
