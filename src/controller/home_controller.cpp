@@ -2,14 +2,21 @@
 #include "controller/home_controller.h"
 
 #include "board/category_filter.h"
+#include "controller/kept_lists.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_fetcher.h"
 #include "controller/ticket_filter.h"
 #include "controller/ticket_order.h"
 #include "network/service_access.h"
+#include "network/success_feed.h"
 #include "settings/login_preferences.h"
 #include "settings/shop_context.h"
+#include "utils/clock_timer.h"
+#include "utils/console.h"
 #include "utils/release_elsewhere.h"
+
+#include <QDateTime>
+#include <QPointer>
 
 namespace {
 
@@ -34,14 +41,32 @@ bool advance(const TicketList &tickets)
     return advanced;
 }
 
+QString keptTimeText(qint64 wallMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(wallMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
 } // namespace
 
-HomeController::HomeController(ServiceAccess &services, const ShopContext &shop, QObject *parent)
+HomeController::HomeController(ServiceAccess &services, const ShopContext &shop, KeptLists *kept, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_shop(shop)
+    , m_kept(kept)
     , m_fetcher(new TicketFetcher(services, this))
 {
+    if (m_kept) {
+        m_keptRetry = new ClockTimer(m_kept->clock(), this);
+        connect(m_keptRetry, &ClockTimer::timeout, this, [this] {
+            ++m_keptRetries;
+            refetchKept();
+            scheduleKeptRetry();
+        });
+    }
+    connect(&services.successes(), &SuccessFeed::succeeded, this, [this](SuccessFeed::Service service) {
+        if (service == SuccessFeed::Service::BackOffice)
+            refetchKept();
+    });
 }
 
 HomeController::~HomeController() = default;
@@ -49,16 +74,23 @@ HomeController::~HomeController() = default;
 void HomeController::getData(const QString &statusId)
 {
     m_boardStatusId = statusId;
-    const quint64 request = ++m_boardRequestsSent;
     replace(m_currentKotModel, KotModel());
+    setBoardKept(std::nullopt);
     emit currentKotModelChanged();
-
-    const QString url = m_services.urls().ordersForStatus(m_shop.shopId(), statusId);
     getTabBarLength(statusId);
+    fetchBoard(statusId);
+}
+
+void HomeController::fetchBoard(const QString &statusId)
+{
+    const quint64 request = ++m_boardRequestsSent;
+    const QString url = m_services.urls().ordersForStatus(m_shop.shopId(), statusId);
+    // Kept for whom it was asked for, whoever is signed in when it comes.
+    const std::optional<KeptLists::Owner> owner = m_kept ? m_kept->owner() : std::nullopt;
     m_fetcher->fetch(
         url,
-        [this, statusId, request](const TicketAnswer &read) {
-            const KotModel &answer = read.model;
+        [this, statusId, request, owner](const TicketAnswer &read) {
+            m_boardRefetching = false;
             // A tab tapped before this answer arrived owns the board now; and after
             // taps on 3, 5 and 3 again, the first answer for 3 must not replace the
             // newer one.
@@ -67,16 +99,28 @@ void HomeController::getData(const QString &statusId)
                 return;
             }
             m_boardRequestApplied = request;
-            replace(m_currentKotModel, answer);
-            if (TicketList *tickets = m_currentKotModel.tickets()) {
-                TicketOrder::sortAndReport(*tickets);
-                if (statusId == QLatin1String("4"))
-                    *tickets = TicketFilter::withoutCancelled(*tickets);
-            }
-            emit currentKotModelChanged();
+            if (m_kept)
+                m_kept->keep(KeptLists::boardOfStatus(statusId), owner, read);
+            takeBoard(statusId, read);
+            setBoardKept(std::nullopt);
             settle(Operation::BoardFetch, statusId, Outcome::Applied);
         },
-        [this, statusId](const QString &) { settle(Operation::BoardFetch, statusId, Outcome::Failed); });
+        [this, statusId, request](const QString &) {
+            m_boardRefetching = false;
+            recallBoard(statusId, request);
+            settle(Operation::BoardFetch, statusId, Outcome::Failed);
+        });
+}
+
+void HomeController::takeBoard(const QString &statusId, const TicketAnswer &answer)
+{
+    replace(m_currentKotModel, answer.model);
+    if (TicketList *tickets = m_currentKotModel.tickets()) {
+        TicketOrder::sortAndReport(*tickets);
+        if (statusId == QLatin1String("4"))
+            *tickets = TicketFilter::withoutCancelled(*tickets);
+    }
+    emit currentKotModelChanged();
 }
 
 void HomeController::getTabBarLength(const QString &statusId)
@@ -85,42 +129,176 @@ void HomeController::getTabBarLength(const QString &statusId)
     try {
         categories = LoginPreferences::readText(LoginPreferences::terminalCatIdsKey);
     } catch (const PreferenceError &) {
+        m_refetching.remove(statusId);
         settle(Operation::CountFetch, statusId, Outcome::Failed);
         return;
     }
 
+    const std::optional<KeptLists::Owner> owner = m_kept ? m_kept->owner() : std::nullopt;
     m_fetcher->fetch(
         m_services.urls().ordersForStatus(m_shop.shopId(), statusId),
-        [this, statusId, categories](const TicketAnswer &read) {
-            const KotModel &answer = read.model;
-            if (statusId == QLatin1String("3")) {
-                replace(m_servedKotModel, answer);
-                emit servedKotModelChanged();
-            } else if (statusId == QLatin1String("1")) {
-                replace(m_pendingKotModel, answer);
-                TicketList pending;
-                if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
-                    pending = TicketFilter::forBoard(*tickets, categories);
-                replace(m_pendingKotList, pending);
-                TicketOrder::sortAndReport(m_pendingKotList);
-                emit pendingKotModelChanged();
-                emit pendingKotListChanged();
-                startPendingTimer();
-            } else if (statusId == QLatin1String("5")) {
-                replace(m_cancelKotModel, answer);
-                emit cancelKotModelChanged();
-            } else if (statusId == QLatin1String("4")) {
-                replace(m_cancelItemsModel, answer);
-                // An absent list becomes an empty one, so the count reads 0.
-                if (m_cancelItemsModel.data) {
-                    m_cancelItemsModel.data->orderList =
-                        TicketFilter::withoutCancelled(m_cancelItemsModel.data->orderList.value_or(TicketList()));
-                }
-                emit cancelItemsModelChanged();
-            }
+        [this, statusId, categories, owner](const TicketAnswer &read) {
+            m_refetching.remove(statusId);
+            if (m_kept)
+                m_kept->keep(KeptLists::boardOfStatus(statusId), owner, read);
+            m_fetchedStatuses.insert(statusId);
+            takeStatus(statusId, read, categories);
+            setStatusKept(statusId, std::nullopt);
             settle(Operation::CountFetch, statusId, Outcome::Applied);
         },
-        [this, statusId](const QString &) { settle(Operation::CountFetch, statusId, Outcome::Failed); });
+        [this, statusId, categories](const QString &) {
+            m_refetching.remove(statusId);
+            recallStatus(statusId, categories);
+            settle(Operation::CountFetch, statusId, Outcome::Failed);
+        });
+}
+
+void HomeController::takeStatus(const QString &statusId, const TicketAnswer &read, const QString &categories)
+{
+    const KotModel &answer = read.model;
+    if (statusId == QLatin1String("3")) {
+        replace(m_servedKotModel, answer);
+        emit servedKotModelChanged();
+    } else if (statusId == QLatin1String("1")) {
+        replace(m_pendingKotModel, answer);
+        TicketList pending;
+        if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
+            pending = TicketFilter::forBoard(*tickets, categories);
+        replace(m_pendingKotList, pending);
+        TicketOrder::sortAndReport(m_pendingKotList);
+        emit pendingKotModelChanged();
+        emit pendingKotListChanged();
+        startPendingTimer();
+    } else if (statusId == QLatin1String("5")) {
+        replace(m_cancelKotModel, answer);
+        emit cancelKotModelChanged();
+    } else if (statusId == QLatin1String("4")) {
+        replace(m_cancelItemsModel, answer);
+        // An absent list becomes an empty one, so the count reads 0.
+        if (m_cancelItemsModel.data) {
+            m_cancelItemsModel.data->orderList =
+                TicketFilter::withoutCancelled(m_cancelItemsModel.data->orderList.value_or(TicketList()));
+        }
+        emit cancelItemsModelChanged();
+    }
+}
+
+void HomeController::recallStatus(const QString &statusId, const QString &categories)
+{
+    const QString board = KeptLists::boardOfStatus(statusId);
+    if (!m_kept || board.isEmpty() || m_fetchedStatuses.contains(statusId) || m_keptAtMs.contains(statusId)
+        || m_recalling.contains(statusId))
+        return;
+    m_recalling.insert(statusId);
+    m_kept->recall(
+        board, [self = QPointer<HomeController>(this), statusId, categories](const std::optional<KeptList> &list) {
+            if (!self)
+                return;
+            self->m_recalling.remove(statusId);
+            // A fetch filled the model meanwhile: it wins.
+            if (!list || self->m_fetchedStatuses.contains(statusId))
+                return;
+            const qint64 fetchedAtMs = list->fetchedAtMs;
+            self->m_fetcher->readAs<TicketAnswer>(
+                list->contentType, list->body, &TicketAnswer::read,
+                [self, statusId, categories, fetchedAtMs](const TicketAnswer &read) {
+                    if (self->m_fetchedStatuses.contains(statusId))
+                        return;
+                    self->takeStatus(statusId, read, categories);
+                    self->setStatusKept(statusId, fetchedAtMs);
+                    Console::line(
+                        QStringLiteral("Offline: showing the tickets of status %1 as they were at %2 (%3 tickets)")
+                            .arg(statusId, keptTimeText(fetchedAtMs))
+                            .arg(read.model.ticketCount()));
+                },
+                [statusId](const QString &reason) {
+                    Console::line(QStringLiteral("The kept list of status %1 is ignored: %2").arg(statusId, reason));
+                });
+        });
+}
+
+void HomeController::recallBoard(const QString &statusId, quint64 request)
+{
+    const QString board = KeptLists::boardOfStatus(statusId);
+    // A board on a kept list already keeps it through a failed refetch.
+    if (!m_kept || board.isEmpty() || m_boardKeptAtMs || request != m_boardRequestsSent)
+        return;
+    const auto current = [this, statusId, request] {
+        return statusId == m_boardStatusId && request == m_boardRequestsSent && m_boardRequestApplied < request
+               && !m_boardKeptAtMs;
+    };
+    m_kept->recall(
+        board, [self = QPointer<HomeController>(this), statusId, current](const std::optional<KeptList> &list) {
+            if (!self || !list || !current())
+                return;
+            const qint64 fetchedAtMs = list->fetchedAtMs;
+            self->m_fetcher->readAs<TicketAnswer>(
+                list->contentType, list->body, &TicketAnswer::read,
+                [self, statusId, current, fetchedAtMs](const TicketAnswer &read) {
+                    if (!current())
+                        return;
+                    self->takeBoard(statusId, read);
+                    self->setBoardKept(fetchedAtMs);
+                },
+                [statusId](const QString &reason) {
+                    Console::line(QStringLiteral("The kept list of status %1 is ignored: %2").arg(statusId, reason));
+                });
+        });
+}
+
+void HomeController::refetchKept()
+{
+    const QList<QString> kept = m_keptAtMs.keys();
+    for (const QString &statusId : kept) {
+        if (m_refetching.contains(statusId))
+            continue;
+        m_refetching.insert(statusId);
+        getTabBarLength(statusId);
+    }
+    if (m_boardKeptAtMs && !m_boardRefetching) {
+        m_boardRefetching = true;
+        fetchBoard(m_boardStatusId);
+    }
+}
+
+void HomeController::scheduleKeptRetry()
+{
+    if (!m_keptRetry)
+        return;
+    if (m_keptAtMs.isEmpty() && !m_boardKeptAtMs) {
+        m_keptRetry->stop();
+        m_keptRetries = 0;
+        return;
+    }
+    if (!m_keptRetry->isActive())
+        m_keptRetry->start(qMin(qint64(1000) << qMin(m_keptRetries, 5), qint64(30000)));
+}
+
+std::optional<qint64> HomeController::keptFetchedAtMs(const QString &statusId) const
+{
+    const auto it = m_keptAtMs.constFind(statusId);
+    return it == m_keptAtMs.cend() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+void HomeController::setStatusKept(const QString &statusId, std::optional<qint64> fetchedAtMs)
+{
+    if (keptFetchedAtMs(statusId) == fetchedAtMs)
+        return;
+    if (fetchedAtMs)
+        m_keptAtMs.insert(statusId, *fetchedAtMs);
+    else
+        m_keptAtMs.remove(statusId);
+    scheduleKeptRetry();
+    emit keptListsChanged();
+}
+
+void HomeController::setBoardKept(std::optional<qint64> fetchedAtMs)
+{
+    if (m_boardKeptAtMs == fetchedAtMs)
+        return;
+    m_boardKeptAtMs = fetchedAtMs;
+    scheduleKeptRetry();
+    emit keptListsChanged();
 }
 
 void HomeController::startPendingTimer()

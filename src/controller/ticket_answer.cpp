@@ -11,6 +11,8 @@ TicketAnswer TicketAnswer::read(const QByteArray &contentType, const QByteArray 
 {
     TicketAnswer answer;
     answer.bodyHash = qHash(body);
+    answer.contentType = contentType;
+    answer.body = body;
     // The quick road reads the usual answer; anything it is not sure of goes the long way.
     if (AnswerDecoder::declaresJson(contentType) && !body.isEmpty() && body.isValidUtf8()) {
         if (std::optional<KotModel> model = KotModelReader::read(body)) {

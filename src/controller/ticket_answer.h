@@ -17,6 +17,9 @@ struct TicketAnswer
     QString error;
     // A hash of the answer's bytes: the same answer twice has the same hash.
     size_t bodyHash = 0;
+    // The answer as received (shared, not copied), for keeping it as it came.
+    QByteArray contentType;
+    QByteArray body;
 
     static TicketAnswer read(const QByteArray &contentType, const QByteArray &body);
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/app_root.h"
 
+#include "offline_store/kept_list_store.h"
 #include "offline_store/outbox_store.h"
 #include "utils/console.h"
 
@@ -16,6 +17,11 @@ public:
 std::unique_ptr<OutboxStore> outboxStoreIn(const QString &dataFolder)
 {
     return dataFolder.isEmpty() ? nullptr : std::make_unique<OutboxStore>(dataFolder);
+}
+
+std::unique_ptr<KeptListStore> keptListStoreIn(const QString &dataFolder)
+{
+    return dataFolder.isEmpty() ? nullptr : std::make_unique<KeptListStore>(dataFolder);
 }
 
 Outbox::Timing outboxTiming(Clock &clock, std::function<double()> jitter)
@@ -54,9 +60,10 @@ AppRoot::AppRoot(Setup setup)
     , m_network(ServiceTrust(setup.extraAuthorities))
     , m_services(m_network, m_successes, setup.limits, setup.addresses)
     , m_rememberedLogins(std::move(setup.rememberedLogins))
+    , m_keptLists(keptListStoreIn(setup.dataFolder), m_shop, m_clock)
     , m_outbox(outboxStoreIn(setup.dataFolder), m_services, outboxTiming(m_clock, std::move(setup.retryJitter)))
-    , m_live(m_services, m_shop, m_outbox, m_clock)
-    , m_boards(m_services, m_shop)
+    , m_live(m_services, m_shop, m_outbox, m_clock, &m_keptLists)
+    , m_boards(m_services, m_shop, &m_keptLists)
     , m_changes(m_services, m_outbox)
     , m_undo(m_outbox, m_live)
     , m_actions(m_live, m_changes, m_undo, m_kitchen, m_shop)
@@ -65,6 +72,8 @@ AppRoot::AppRoot(Setup setup)
     // The changes a crash or a restart left in the file go out once the program runs
     // with a shop: now when still signed in, otherwise after the next sign-in.
     m_outbox.setSending(setup.signedIn);
+    // The boards' lists are kept while someone is signed in.
+    m_keptLists.setKeeping(setup.signedIn);
 
     if (setup.health.enabled()) {
         m_healthProbe =

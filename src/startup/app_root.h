@@ -3,6 +3,7 @@
 
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
+#include "controller/kept_lists.h"
 #include "controller/kitchen_actions.h"
 #include "controller/kitchen_changes.h"
 #include "controller/live_feed.h"
@@ -44,7 +45,8 @@ public:
         // Trusted for the services' certificates besides the system's authorities.
         QList<QSslCertificate> extraAuthorities;
         QString kitchenSettingsFile = KitchenSettings::defaultFilePath();
-        // Where the outbox keeps its file; empty: the changes live in memory only.
+        // Where the outbox keeps its file and the boards their last lists; empty: the
+        // changes live in memory only and no list is kept.
         QString dataFolder;
         // The remembered-login store start-up opened; none: nothing is remembered.
         std::unique_ptr<LoginRecordStore> rememberedLogins;
@@ -79,6 +81,7 @@ public:
     ServiceAccess &services() { return m_services; }
     // Null when start-up opened none.
     LoginRecordStore *rememberedLogins() { return m_rememberedLogins.get(); }
+    KeptLists &keptLists() { return m_keptLists; }
     Outbox &outbox() { return m_outbox; }
     LiveFeed &live() { return m_live; }
     HomeController &boards() { return m_boards; }
@@ -103,6 +106,7 @@ private:
     SuccessFeed m_successes;
     ServiceAccess m_services;
     std::unique_ptr<LoginRecordStore> m_rememberedLogins;
+    KeptLists m_keptLists;
     Outbox m_outbox;
     LiveFeed m_live;
     HomeController m_boards;
