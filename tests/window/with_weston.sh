@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a Wayland compositor of its own: a headless Weston with its
-# desktop shell and one screen (KDS_WAYLAND_SCREEN, WIDTHxHEIGHT, 1280x800 unless
-# set; KDS_WAYLAND_SCALE, the screen's whole-number scale, 1 unless set), in a
+# desktop shell and one screen (KDS_WAYLAND_SCREEN, its WIDTHxHEIGHT in pixels,
+# 1280x800 unless set; KDS_WAYLAND_SCALE, its whole-number scale, 1 unless set), in a
 # private runtime folder that is removed afterwards, so that tests run side by side
 # without seeing each other or the machine's own session. The command gets the
 # wayland platform and the compositor's socket by its full path (so a wrapper
@@ -10,6 +10,9 @@
 set -eu
 screen=${KDS_WAYLAND_SCREEN:-1280x800}
 scale=${KDS_WAYLAND_SCALE:-1}
+# Weston takes the screen's size in its own units, scaled pixels.
+width=$((${screen%x*} / scale))
+height=$((${screen#*x} / scale))
 dir=$(mktemp -d)
 weston=
 cleanup() {
@@ -38,7 +41,7 @@ EOF
 # end (Weston gone, or never started) is seen too.
 mkfifo "$dir/log"
 XDG_RUNTIME_DIR="$dir/runtime" weston --backend=headless-backend.so --socket=kds-wayland \
-  --width="${screen%x*}" --height="${screen#*x}" --scale="$scale" --config="$dir/weston.ini" \
+  --width="$width" --height="$height" --scale="$scale" --config="$dir/weston.ini" \
   </dev/null >/dev/null 2>"$dir/log" &
 weston=$!
 exec 3<"$dir/log"
