@@ -199,10 +199,16 @@ void TestFullScreenWayland::programTakesTheScreen_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("kitchenSettings");
+    QTest::addColumn<bool>("withoutWaylandDisplay");
     QTest::addColumn<bool>("fullScreen");
-    QTest::newRow("--fullscreen") << QStringList{QStringLiteral("--fullscreen")} << QByteArray() << true;
-    QTest::newRow("full-screen setting") << QStringList() << QByteArray("[General]\nfullScreen=true\n") << true;
-    QTest::newRow("neither: maximised") << QStringList() << QByteArray() << false;
+    const QStringList fullScreen{QStringLiteral("--fullscreen")};
+    QTest::newRow("--fullscreen") << fullScreen << QByteArray() << false << true;
+    QTest::newRow("full-screen setting") << QStringList() << QByteArray("[General]\nfullScreen=true\n") << false
+                                         << true;
+    QTest::newRow("neither: maximised") << QStringList() << QByteArray() << false << false;
+    // As a unit started without the session's environment: the runtime folder's first
+    // compositor.
+    QTest::newRow("no WAYLAND_DISPLAY, wayland-0") << fullScreen << QByteArray() << true << true;
 }
 
 // The program as a kiosk session starts it, with a fresh home: it asks for full
@@ -213,6 +219,7 @@ void TestFullScreenWayland::programTakesTheScreen()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, kitchenSettings);
+    QFETCH(bool, withoutWaylandDisplay);
     QFETCH(bool, fullScreen);
     TempHome home;
     if (!kitchenSettings.isEmpty())
@@ -220,6 +227,8 @@ void TestFullScreenWayland::programTakesTheScreen()
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    if (withoutWaylandDisplay)
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     program.setProcessEnvironment(environment);
     QString log;
     connect(&program, &QProcess::readyReadStandardError, this,

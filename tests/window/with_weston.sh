@@ -6,7 +6,8 @@
 # private runtime folder that is removed afterwards, so that tests run side by side
 # without seeing each other or the machine's own session. The command gets the
 # wayland platform and the compositor's socket by its full path (so a wrapper
-# inside this one may move XDG_RUNTIME_DIR); the compositor goes after.
+# inside this one may move XDG_RUNTIME_DIR), which is also the runtime folder's first,
+# wayland-0; the compositor goes after.
 set -eu
 screen=${KDS_WAYLAND_SCREEN:-1280x800}
 scale=${KDS_WAYLAND_SCALE:-1}
@@ -40,7 +41,7 @@ EOF
 # socket is listening by then. The pipe is opened before Weston is started, so its
 # end (Weston gone, or never started) is seen too.
 mkfifo "$dir/log"
-XDG_RUNTIME_DIR="$dir/runtime" weston --backend=headless-backend.so --socket=kds-wayland \
+XDG_RUNTIME_DIR="$dir/runtime" weston --backend=headless-backend.so --socket=wayland-0 \
   --width="$width" --height="$height" --scale="$scale" --config="$dir/weston.ini" \
   </dev/null >/dev/null 2>"$dir/log" &
 weston=$!
@@ -69,7 +70,7 @@ exec 3<&-
 # into a field. Tests send their keys to the widgets themselves and need no input
 # method.
 status=0
-env -u DISPLAY XDG_RUNTIME_DIR="$dir/runtime" WAYLAND_DISPLAY="$dir/runtime/kds-wayland" QT_QPA_PLATFORM=wayland \
+env -u DISPLAY XDG_RUNTIME_DIR="$dir/runtime" WAYLAND_DISPLAY="$dir/runtime/wayland-0" QT_QPA_PLATFORM=wayland \
   QT_IM_MODULE=none KDS_WAYLAND_SCREEN="$screen" KDS_WAYLAND_SCALE="$scale" "$@" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "with_weston.sh: the compositor's log:" >&2
