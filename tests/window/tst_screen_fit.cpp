@@ -75,7 +75,8 @@ KitchenScreen compositorScreen()
     const QStringList size = qEnvironmentVariable("KDS_WAYLAND_SCREEN").split(QLatin1Char('x'));
     bool ok = false;
     const int scale = qEnvironmentVariable("KDS_WAYLAND_SCALE").toInt(&ok);
-    KitchenScreen screen{"", QSize(size.value(0).toInt(), size.value(1).toInt()), ok && scale > 0 ? scale : 1};
+    KitchenScreen screen{"", QSize(size.value(0).toInt(), size.value(1).toInt())};
+    screen.devicePixelRatio = ok && scale > 0 ? scale : 1;
     screen.logical /= screen.devicePixelRatio;
     return screen;
 }
