@@ -66,7 +66,7 @@ fi
 cat <&3 >>"$dir/weston.log" &
 exec 3<&-
 # The headless compositor has no seat (no keyboard, pointer or touch), which no real
-# one lacks; Qt's Wayland text input then follows the missing seat when a test types
+# one lacks, and Qt's Wayland text input crashes on the missing seat when a test types
 # into a field. Tests send their keys to the widgets themselves and need no input
 # method.
 status=0
