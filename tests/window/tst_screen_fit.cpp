@@ -275,9 +275,8 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
     QTest::addColumn<qreal>("pixelRatio");
     if (onWayland()) {
         const KitchenScreen screen = compositorScreen();
-        const QString row = QStringLiteral("Wayland %1x%2 at scale %3")
-                                .arg(qEnvironmentVariable("KDS_WAYLAND_SCREEN").section(QLatin1Char('x'), 0, 0))
-                                .arg(qEnvironmentVariable("KDS_WAYLAND_SCREEN").section(QLatin1Char('x'), 1))
+        const QString row = QStringLiteral("Wayland %1 at scale %2")
+                                .arg(qEnvironmentVariable("KDS_WAYLAND_SCREEN"))
                                 .arg(screen.devicePixelRatio);
         // The compositor names its screen; there is only the one.
         QTest::newRow(qPrintable(row)) << QString() << screen.logical << screen.devicePixelRatio;
