@@ -16,6 +16,8 @@ APT_PACKAGES=(
   xdotool faketime
   # xwininfo and xprop: the full-screen test reads window places from the X server.
   x11-utils
+  # The Wayland runs of the window tests: a headless compositor and Qt's Wayland platform.
+  weston qt6-wayland
   dbus gnome-keyring libsecret-tools
   # The new-order chime: Qt's sound effects, and for its tests a private sound server
   # with a null sink, its recorder, and sox (which also makes the chime's sound file).

@@ -109,6 +109,15 @@ void TestExecutable::exitsBeforeAnyWindow_data()
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay
                                 << "No display found (DISPLAY is not set). Run the KDS in a virtual display: "
                                    "xvfb-run -a -s \"-screen 0 1920x1080x24\" " KDS_EXECUTABLE "\n";
+    QTest::newRow("no Wayland display")
+        << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR="} << ExitCode::noDisplay
+        << "No Wayland display found (WAYLAND_DISPLAY is not set). Run the KDS in the Wayland session, or leave "
+           "QT_QPA_PLATFORM=wayland out on X11.\n";
+    QTest::newRow("no Wayland display, -platform wayland")
+        << QStringList{"-platform", "wayland"} << QStringList{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR="}
+        << ExitCode::noDisplay
+        << "No Wayland display found (WAYLAND_DISPLAY is not set). Run the KDS in the Wayland session, or leave "
+           "QT_QPA_PLATFORM=wayland out on X11.\n";
 }
 
 void TestExecutable::exitsBeforeAnyWindow()
