@@ -90,11 +90,6 @@ QByteArray statusTarget(int statusId)
     return "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=" + QByteArray::number(statusId);
 }
 
-QByteArray targetOfTab(int index)
-{
-    return index == 0 ? kLive : index == 3 ? kCancelled : statusTarget(HomeScreen::statusIdOfTab(index));
-}
-
 // `count` tickets of distinct orders, `first` the first ticket's number, one pending
 // item each.
 QByteArray tickets(int count, int first = 1)
