@@ -214,6 +214,10 @@ void TestBoardFaults::cleanup()
 {
     m_stall.stop();
     m_demo->clearFaults();
+    // A change the row left waiting for its retry (a notification a 5xx turned back,
+    // say) goes out now, and not into the next row's requests.
+    m_root->outbox().sendNow();
+    QTRY_COMPARE(m_root->outbox().size(), 0);
     // Back to the live board, with its connection, for the next row.
     if (m_home->selectedTab() != 0) {
         const QString live = QStringLiteral("0");
