@@ -2,6 +2,7 @@
 #include "controller/home_controller.h"
 
 #include "board/category_filter.h"
+#include "controller/count_answer.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_fetcher.h"
 #include "controller/ticket_filter.h"
@@ -88,36 +89,55 @@ void HomeController::getTabBarLength(const QString &statusId)
         settle(Operation::CountFetch, statusId, Outcome::Failed);
         return;
     }
+    if (statusId == QLatin1String("1")) {
+        fetchPending(categories);
+        return;
+    }
 
+    using Keep = CountAnswer::Keep;
+    const Keep keep = statusId == QLatin1String("3")   ? Keep::Finished
+                      : statusId == QLatin1String("4") ? Keep::CountWithoutCancelled
+                                                       : Keep::Count;
+    m_fetcher->fetchAs<CountAnswer>(
+        m_services.urls().ordersForStatus(m_shop.shopId(), statusId),
+        [keep](const QByteArray &contentType, const QByteArray &body) {
+            return CountAnswer::read(contentType, body, keep);
+        },
+        [this, statusId](const CountAnswer &answer) {
+            if (statusId == QLatin1String("3")) {
+                std::optional<QList<FinishedTicket>> served;
+                if (answer.count)
+                    served = answer.finished;
+                replace(m_servedTickets, std::move(served));
+                emit servedTicketsChanged();
+            } else if (statusId == QLatin1String("5")) {
+                m_cancelKotCount = answer.count;
+                emit cancelKotCountChanged();
+            } else if (statusId == QLatin1String("4")) {
+                // An absent list in the answer's data counts 0.
+                m_cancelItemsCount = answer.model.data ? std::optional(answer.count.value_or(0)) : std::nullopt;
+                emit cancelItemsCountChanged();
+            }
+            settle(Operation::CountFetch, statusId, Outcome::Applied);
+        },
+        [this, statusId](const QString &) { settle(Operation::CountFetch, statusId, Outcome::Failed); });
+}
+
+void HomeController::fetchPending(const QString &categories)
+{
+    const QString statusId = QStringLiteral("1");
     m_fetcher->fetch(
         m_services.urls().ordersForStatus(m_shop.shopId(), statusId),
         [this, statusId, categories](const TicketAnswer &read) {
-            const KotModel &answer = read.model;
-            if (statusId == QLatin1String("3")) {
-                replace(m_servedKotModel, answer);
-                emit servedKotModelChanged();
-            } else if (statusId == QLatin1String("1")) {
-                replace(m_pendingKotModel, answer);
-                TicketList pending;
-                if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
-                    pending = TicketFilter::forBoard(*tickets, categories);
-                replace(m_pendingKotList, pending);
-                TicketOrder::sortAndReport(m_pendingKotList);
-                emit pendingKotModelChanged();
-                emit pendingKotListChanged();
-                startPendingTimer();
-            } else if (statusId == QLatin1String("5")) {
-                replace(m_cancelKotModel, answer);
-                emit cancelKotModelChanged();
-            } else if (statusId == QLatin1String("4")) {
-                replace(m_cancelItemsModel, answer);
-                // An absent list becomes an empty one, so the count reads 0.
-                if (m_cancelItemsModel.data) {
-                    m_cancelItemsModel.data->orderList =
-                        TicketFilter::withoutCancelled(m_cancelItemsModel.data->orderList.value_or(TicketList()));
-                }
-                emit cancelItemsModelChanged();
-            }
+            replace(m_pendingKotModel, read.model);
+            TicketList pending;
+            if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
+                pending = TicketFilter::forBoard(*tickets, categories);
+            replace(m_pendingKotList, pending);
+            TicketOrder::sortAndReport(m_pendingKotList);
+            emit pendingKotModelChanged();
+            emit pendingKotListChanged();
+            startPendingTimer();
             settle(Operation::CountFetch, statusId, Outcome::Applied);
         },
         [this, statusId](const QString &) { settle(Operation::CountFetch, statusId, Outcome::Failed); });

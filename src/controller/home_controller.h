@@ -3,10 +3,13 @@
 
 #include "controller/fetch_outcome.h"
 #include "model/kot_model.h"
+#include "stats/finished_ticket.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class ServiceAccess;
 class ShopContext;
@@ -20,10 +23,10 @@ class TicketFetcher;
 // Observable state. Each member has its own change signal, so a view can watch one
 // member alone; read the member again when its signal fires:
 //   currentKotModel   the answer for the served/cancelled board on show   currentKotModelChanged
-//   servedKotModel    status 3 ("Served KOT" count)                       servedKotModelChanged
+//   servedTickets     status 3 ("Served KOT" count, the statistics)       servedTicketsChanged
 //   pendingKotModel   status 1, the source of pendingKotList              pendingKotModelChanged
-//   cancelKotModel    status 5 ("Cancel KOT" count)                       cancelKotModelChanged
-//   cancelItemsModel  status 4 without fully cancelled tickets            cancelItemsModelChanged
+//   cancelKotCount    status 5 ("Cancel KOT" count)                       cancelKotCountChanged
+//   cancelItemsCount  status 4 without fully cancelled tickets            cancelItemsCountChanged
 //   pendingKotList    the pending board's tickets                         pendingKotListChanged
 // "Changed" means the member was replaced (or emptied) by a fetch. The one-second
 // timer advances `elapsedSeconds` of the running pending tickets in place and
@@ -32,6 +35,9 @@ class TicketFetcher;
 //
 // Ticket records are shared (std::shared_ptr): the tickets of pendingKotList are the
 // very records of pendingKotModel. Every fetch replaces its list with fresh records.
+// The counts of the finished and cancelled tabs keep no records: a board that is not
+// on show needs only its count, and the statistics what FinishedTicket keeps, while a
+// day's list grows to thousands of tickets.
 //
 // All operations return at once and finish later on this thread; none of them fails
 // towards its caller. operationSettled reports each end, for callers that need to
@@ -54,10 +60,13 @@ public:
     ~HomeController() override;
 
     const KotModel &currentKotModel() const { return m_currentKotModel; }
-    const KotModel &servedKotModel() const { return m_servedKotModel; }
+    // Every ticket of the last status-3 answer, in answer order; none until an answer
+    // with a list came.
+    const std::optional<QList<FinishedTicket>> &servedTickets() const { return m_servedTickets; }
     const KotModel &pendingKotModel() const { return m_pendingKotModel; }
-    const KotModel &cancelKotModel() const { return m_cancelKotModel; }
-    const KotModel &cancelItemsModel() const { return m_cancelItemsModel; }
+    // None until an answer with a list came.
+    std::optional<qsizetype> cancelKotCount() const { return m_cancelKotCount; }
+    std::optional<qsizetype> cancelItemsCount() const { return m_cancelItemsCount; }
     const TicketList &pendingKotList() const { return m_pendingKotList; }
     // The one-second timer of the pending list; nullptr until started.
     const QTimer *pendingKotTimer() const { return m_pendingKotTimer; }
@@ -75,9 +84,10 @@ public:
     // ticket number after the numbered ones, in answer order, and writes one console
     // line per such ticket and fetch; the fetch goes on as usual.
     void getData(const QString &statusId);
-    // Fetches one status into its model: "3" servedKotModel, "1" pendingKotModel and
-    // pendingKotList (then startPendingTimer), "5" cancelKotModel, "4"
-    // cancelItemsModel. Any other id is fetched and dropped.
+    // Fetches one status into its member: "3" servedTickets, "1" pendingKotModel and
+    // pendingKotList (then startPendingTimer), "5" cancelKotCount, "4"
+    // cancelItemsCount (an answer whose "data" has no list counts 0). Any other id is
+    // fetched and dropped.
     void getTabBarLength(const QString &statusId);
     // Starts the pending list's one-second timer unless it runs; nothing ever stops it.
     void startPendingTimer();
@@ -87,16 +97,17 @@ public:
 
 Q_SIGNALS:
     void currentKotModelChanged();
-    void servedKotModelChanged();
+    void servedTicketsChanged();
     void pendingKotModelChanged();
-    void cancelKotModelChanged();
-    void cancelItemsModelChanged();
+    void cancelKotCountChanged();
+    void cancelItemsCountChanged();
     void pendingKotListChanged();
     void pendingKotTimerTicked();
     // `statusId` is the fetched status.
     void operationSettled(HomeController::Operation operation, const QString &statusId, Settled::Outcome outcome);
 
 private:
+    void fetchPending(const QString &categories);
     void settle(Operation operation, const QString &statusId, Outcome outcome);
 
     ServiceAccess &m_services;
@@ -104,10 +115,10 @@ private:
     TicketFetcher *m_fetcher;
 
     KotModel m_currentKotModel;
-    KotModel m_servedKotModel;
+    std::optional<QList<FinishedTicket>> m_servedTickets;
     KotModel m_pendingKotModel;
-    KotModel m_cancelKotModel;
-    KotModel m_cancelItemsModel;
+    std::optional<qsizetype> m_cancelKotCount;
+    std::optional<qsizetype> m_cancelItemsCount;
     TicketList m_pendingKotList;
     QTimer *m_pendingKotTimer = nullptr;
 
