@@ -10,9 +10,17 @@
 #include "network/service_access.h"
 #include "settings/login_preferences.h"
 #include "settings/shop_context.h"
+#include "utils/free_memory.h"
 #include "utils/release_elsewhere.h"
 
+#include <QThreadPool>
+
 namespace {
+
+// A board list this long leaves megabytes of free memory spread among what stays when
+// it goes, which the heaps keep unless asked; a shorter one is not worth the walk.
+constexpr qsizetype kLongList = 500;
+constexpr int kGiveBackAfterMs = 2000;
 
 // Puts `value` in `member`; what `member` held is freed away from the screen's thread.
 template <typename T>
@@ -42,7 +50,12 @@ HomeController::HomeController(ServiceAccess &services, const ShopContext &shop,
     , m_services(services)
     , m_shop(shop)
     , m_fetcher(new TicketFetcher(services, this))
+    , m_giveBackTimer(new QTimer(this))
 {
+    m_giveBackTimer->setSingleShot(true);
+    m_giveBackTimer->setInterval(kGiveBackAfterMs);
+    connect(m_giveBackTimer, &QTimer::timeout, this,
+            [] { QThreadPool::globalInstance()->start([] { FreeMemory::giveBack(); }); });
 }
 
 HomeController::~HomeController() = default;
@@ -51,6 +64,10 @@ void HomeController::getData(const QString &statusId)
 {
     m_boardStatusId = statusId;
     const quint64 request = ++m_boardRequestsSent;
+    // A day's served board is thousands of records: a cook's look at it should not
+    // keep the program that much larger for the rest of the day.
+    if (m_currentKotModel.ticketCount() >= kLongList)
+        m_giveBackTimer->start();
     replace(m_currentKotModel, KotModel());
     emit currentKotModelChanged();
 

@@ -121,6 +121,9 @@ private:
     std::optional<qsizetype> m_cancelItemsCount;
     TicketList m_pendingKotList;
     QTimer *m_pendingKotTimer = nullptr;
+    // Started when a long board list is let go of: by the time it fires, the board has
+    // let go of its records too, and their pages go back to the system.
+    QTimer *m_giveBackTimer;
 
     // The status whose board is on show: answers for any other status are dropped.
     QString m_boardStatusId;
