@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,12 +108,13 @@ QString oldFigure(const QString &row)
 
 // A page of the program (a board, the home screen) in a 1920×1080 window of its own,
 // fed by the program's own parts, made afresh for each rig against the bench's back
-// office.
+// office, with a data folder of its own as the program has (where each list fetched
+// is kept).
 class Rig
 {
 public:
     explicit Rig(BenchData &data)
-        : m_root(std::make_unique<AppRoot>(testSetup(data.demo().addresses(), BenchData::shop)))
+        : m_root(std::make_unique<AppRoot>(setupWithDataFolder(data)))
     {
         m_window = std::make_unique<QWidget>();
         m_layout = new QVBoxLayout(m_window.get());
@@ -174,6 +176,12 @@ public:
     }
 
 private:
+    AppRoot::Setup setupWithDataFolder(BenchData &data)
+    {
+        AppRoot::Setup setup = testSetup(data.demo().addresses(), BenchData::shop);
+        setup.dataFolder = m_dataFolder.path();
+        return setup;
+    }
     static bool settledOnce(const QSignalSpy &settled, HomeController::Operation operation)
     {
         for (const QList<QVariant> &arguments : settled) {
@@ -183,6 +191,7 @@ private:
         return false;
     }
 
+    QTemporaryDir m_dataFolder;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<QWidget> m_window;
     QVBoxLayout *m_layout = nullptr;

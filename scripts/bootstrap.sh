@@ -16,12 +16,19 @@ APT_PACKAGES=(
   xdotool faketime
   # xwininfo and xprop: the full-screen test reads window places from the X server.
   x11-utils
+  # The Wayland runs of the window tests: a headless compositor and Qt's Wayland platform.
+  weston qt6-wayland
   dbus gnome-keyring libsecret-tools
   # The new-order chime: Qt's sound effects, and for its tests a private sound server
   # with a null sink, its recorder, and sox (which also makes the chime's sound file).
   qt6-multimedia-dev pulseaudio pulseaudio-utils sox
+  # The tests of a back office behind a private certificate make their authority and
+  # certificates with openssl.
+  openssl
   # The Debian package and its checks (scripts/package-test.sh), and the icon renderer.
   dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
+  # The health endpoint's program test: asked with curl, its metrics checked by promtool.
+  curl prometheus
 )
 
 missing=()

@@ -5,15 +5,22 @@
 #include "model/kot_model.h"
 #include "stats/finished_ticket.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <optional>
 
+class ClockTimer;
+class KeptLists;
 class ServiceAccess;
 class ShopContext;
 class TicketFetcher;
+struct CountAnswer;
+struct KeptList;
+struct TicketAnswer;
 
 // The lists of the home screen's tabs other than the live board (see LiveFeed): the
 // board on show for a finished status, the counts of the other tabs, and the pending
@@ -42,6 +49,15 @@ class TicketFetcher;
 // All operations return at once and finish later on this thread; none of them fails
 // towards its caller. operationSettled reports each end, for callers that need to
 // know (tests, progress indicators); views of the lists don't need it.
+//
+// Every list fetched is kept as the back office sent it (KeptLists). A status whose
+// count fetch fails before its model was ever fetched in this run, and a board whose
+// fetch fails (getData empties it first), take the status's kept list instead, read
+// as a fetched one is (so the counts keep no records of it either); keptFetchedAtMs
+// and boardKeptFetchedAtMs say when such a list was fetched, and keptListsChanged
+// when that changes. While any kept list is in use, those statuses are fetched again
+// after 1, 2, 4 … 30 s, and at once when any request reaches the back office, until
+// fresh lists have taken their places.
 class HomeController : public QObject
 {
     Q_OBJECT
@@ -54,9 +70,10 @@ public:
     Q_ENUM(Operation)
     using Outcome = Settled::Outcome;
 
-    // Fetches through `services` for `shop`'s id at each request; both must outlive
-    // the controller.
-    HomeController(ServiceAccess &services, const ShopContext &shop, QObject *parent = nullptr);
+    // Fetches through `services` for `shop`'s id at each request, and keeps the lists
+    // in `kept` (none: nothing kept); each must outlive the controller.
+    HomeController(ServiceAccess &services, const ShopContext &shop, KeptLists *kept = nullptr,
+                   QObject *parent = nullptr);
     ~HomeController() override;
 
     const KotModel &currentKotModel() const { return m_currentKotModel; }
@@ -92,6 +109,12 @@ public:
     // Starts the pending list's one-second timer unless it runs; nothing ever stops it.
     void startPendingTimer();
 
+    // While the status's model (its count; for "1" also the pending board) holds a
+    // kept list: when that was fetched (wall clock, ms since the epoch).
+    std::optional<qint64> keptFetchedAtMs(const QString &statusId) const;
+    // The same for currentKotModel.
+    std::optional<qint64> boardKeptFetchedAtMs() const { return m_boardKeptAtMs; }
+
     // True when the two comma-separated id lists share an id (exact text, no trimming).
     static bool checkOrderCategoryIds(const QString &terminalIds, const QString &ids);
 
@@ -103,15 +126,38 @@ Q_SIGNALS:
     void cancelItemsCountChanged();
     void pendingKotListChanged();
     void pendingKotTimerTicked();
+    // A kept list was taken into a model, or a fresh one took its place.
+    void keptListsChanged();
     // `statusId` is the fetched status.
     void operationSettled(HomeController::Operation operation, const QString &statusId, Settled::Outcome outcome);
 
 private:
-    void fetchPending(const QString &categories);
     void settle(Operation operation, const QString &statusId, Outcome outcome);
+    // Fetches the board's status into currentKotModel, keeping what is on show
+    // until the answer comes.
+    void fetchBoard(const QString &statusId);
+    // Puts `answer` in pendingKotModel and pendingKotList (filtered to `categories`).
+    void takePending(const TicketAnswer &answer, const QString &categories);
+    // Puts `answer` in the member of `statusId` ("3", "4", "5").
+    void takeCount(const QString &statusId, const CountAnswer &answer);
+    // Puts `answer` on the board, in ticket order.
+    void takeBoard(const QString &statusId, const TicketAnswer &answer);
+    // The status's count fetch failed: its kept list, if it never had a fresh one.
+    void recallStatus(const QString &statusId, const QString &categories);
+    // Reads the status's kept `list` and takes it, unless a fetch filled the member first.
+    void takeKeptStatus(const QString &statusId, const KeptList &list, const QString &categories);
+    // The board's fetch `request` failed: its kept list while it is still the newest.
+    void recallBoard(const QString &statusId, quint64 request);
+    // The back office answered: the statuses on kept lists are fetched anew.
+    void refetchKept();
+    void setStatusKept(const QString &statusId, std::optional<qint64> fetchedAtMs);
+    void setBoardKept(std::optional<qint64> fetchedAtMs);
+    // The next try of the kept statuses, while any is in use; none once none is.
+    void scheduleKeptRetry();
 
     ServiceAccess &m_services;
     const ShopContext &m_shop;
+    KeptLists *m_kept;
     TicketFetcher *m_fetcher;
 
     KotModel m_currentKotModel;
@@ -130,4 +176,17 @@ private:
     // Board fetches are numbered; an answer older than the newest applied one is dropped.
     quint64 m_boardRequestsSent = 0;
     quint64 m_boardRequestApplied = 0;
+
+    // Statuses whose model a fetch filled in this run: a kept list never replaces it.
+    QSet<QString> m_fetchedStatuses;
+    // Statuses whose model holds a kept list, with when it was fetched.
+    QHash<QString, qint64> m_keptAtMs;
+    std::optional<qint64> m_boardKeptAtMs;
+    // Fetches of kept statuses sent after the back office answered again.
+    QSet<QString> m_refetching;
+    ClockTimer *m_keptRetry = nullptr;
+    int m_keptRetries = 0;
+    // Statuses whose kept list is being read.
+    QSet<QString> m_recalling;
+    bool m_boardRefetching = false;
 };

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/live_feed.h"
 
+#include "controller/kept_lists.h"
 #include "controller/live_answer.h"
 #include "controller/outbox.h"
 #include "controller/ticket_fetcher.h"
 #include "controller/ticket_order.h"
 #include "live/live_channel.h"
 #include "model/ticket_key.h"
+#include "network/network_access.h"
 #include "network/service_access.h"
 #include "settings/login_preferences.h"
 #include "settings/shop_context.h"
@@ -14,6 +16,7 @@
 #include "utils/console.h"
 #include "utils/release_elsewhere.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace {
@@ -75,12 +78,14 @@ void LiveFeed::Demand::release()
         feed->releaseDemand();
 }
 
-LiveFeed::LiveFeed(ServiceAccess &services, const ShopContext &shop, Outbox &outbox, Clock &clock, QObject *parent)
+LiveFeed::LiveFeed(ServiceAccess &services, const ShopContext &shop, Outbox &outbox, Clock &clock, KeptLists *kept,
+                   QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_shop(shop)
     , m_outbox(outbox)
     , m_clock(clock)
+    , m_kept(kept)
     , m_fetcher(new TicketFetcher(services, this))
     , m_recentDeliveries(clock)
     , m_catchUpTimer(clock)
@@ -141,7 +146,8 @@ void LiveFeed::openChannel()
     m_channelScheduled = false;
     if (m_demands == 0 || m_channel)
         return;
-    m_channel = new LiveChannel(m_services.addresses().live, m_shop, this, m_channelOptions);
+    m_channel =
+        new LiveChannel(m_services.addresses().live, m_shop, this, m_channelOptions, m_services.network().trust());
     connect(m_channel, &LiveChannel::newOrder, this, &LiveFeed::refresh);
     // Orders made while nobody listened, or while the link was down, came with events
     // nobody heard: fetch the list when the link comes up, or, without one, when it is
@@ -176,12 +182,14 @@ void LiveFeed::refresh()
     }
 
     const QString shopId = m_shop.shopId();
+    // Kept for whom it was asked for, whoever is signed in when it comes.
+    const std::optional<KeptLists::Owner> owner = m_kept ? m_kept->owner() : std::nullopt;
     m_fetcher->fetchAs<LiveAnswer>(
         m_services.urls().liveOrders(shopId),
         [categories](const QByteArray &contentType, const QByteArray &body) {
             return LiveAnswer::read(contentType, body, categories);
         },
-        [this, request, categories, shopId](const LiveAnswer &read) {
+        [this, request, categories, shopId, owner](const LiveAnswer &read) {
             // Several "new-order" events in a row overlap; never go back to an older state.
             if (request < m_requestApplied) {
                 emit fetchSettled(Settled::Outcome::Stale);
@@ -190,33 +198,15 @@ void LiveFeed::refresh()
             m_requestApplied = request;
             m_failures = 0;
             m_retry.stop();
+            if (m_kept)
+                m_kept->keep(KeptLists::liveBoard, owner, read);
             const TicketList *answer = read.model.tickets();
             m_recentDeliveries.settle(request, answer ? *answer : TicketList());
-            const QHash<QString, TicketWords> words = overlayWords(shopId);
-            // The same answer under the same words makes the same list: the board
-            // keeps what it shows (a safety refresh of a quiet kitchen changes nothing).
-            const Fingerprint fingerprint{read.bodyHash, shopId, categories, words};
-            if (m_last == fingerprint) {
-                m_linkStatus.fetchSucceeded();
-                emit fetchSettled(Settled::Outcome::Applied);
-                return;
+            show(read, shopId, categories);
+            if (m_keptAtMs) {
+                m_keptAtMs.reset();
+                emit keptListChanged();
             }
-            m_last = fingerprint;
-            if (words.isEmpty()) {
-                // Nothing of the cook's lies over the list: it goes on show as read.
-                TicketOrder::report(read.unnumbered);
-                take(read.settled, read.looks);
-            } else {
-                // The words lie over the tickets as sent; their stages settle after.
-                TicketList live = read.shown;
-                TicketRules::applyWaiting(live, words);
-                settleStages(live);
-                TicketOrder::sortAndReport(live);
-                const QList<QString> touched = words.keys();
-                ListLooks looks = read.looks.refreshed(live, QSet<QString>(touched.cbegin(), touched.cend()));
-                take(std::move(live), std::move(looks));
-            }
-            startTicking();
             m_linkStatus.fetchSucceeded();
             emit fetchSettled(Settled::Outcome::Applied);
         },
@@ -225,6 +215,74 @@ void LiveFeed::refresh()
             fetchFailed(request);
             emit fetchSettled(Settled::Outcome::Failed);
         });
+}
+
+void LiveFeed::show(const LiveAnswer &read, const QString &shopId, const QString &categories)
+{
+    const QHash<QString, TicketWords> words = overlayWords(shopId);
+    // The same answer under the same words makes the same list: the board keeps what
+    // it shows (a safety refresh of a quiet kitchen changes nothing).
+    const Fingerprint fingerprint{read.bodyHash, shopId, categories, words};
+    if (m_last == fingerprint)
+        return;
+    m_last = fingerprint;
+    if (words.isEmpty()) {
+        // Nothing of the cook's lies over the list: it goes on show as read.
+        TicketOrder::report(read.unnumbered);
+        take(read.settled, read.looks);
+    } else {
+        // The words lie over the tickets as sent; their stages settle after.
+        TicketList live = read.shown;
+        TicketRules::applyWaiting(live, words);
+        settleStages(live);
+        TicketOrder::sortAndReport(live);
+        const QList<QString> touched = words.keys();
+        ListLooks looks = read.looks.refreshed(live, QSet<QString>(touched.cbegin(), touched.cend()));
+        take(std::move(live), std::move(looks));
+    }
+    startTicking();
+}
+
+void LiveFeed::recallKept()
+{
+    if (!m_kept || m_keptRecalled || m_requestApplied > 0)
+        return;
+    m_keptRecalled = true;
+    QString categories;
+    try {
+        categories = terminalCategories();
+    } catch (const PreferenceError &) {
+        // Said already, by the fetch that failed for it.
+        return;
+    }
+    const QString shopId = m_shop.shopId();
+    m_kept->recall(KeptLists::liveBoard, [self = QPointer<LiveFeed>(this), categories,
+                                          shopId](const std::optional<KeptList> &list) {
+        // A fresh list came meanwhile: it wins.
+        if (!self || !list || self->m_requestApplied > 0)
+            return;
+        const qint64 fetchedAtMs = list->fetchedAtMs;
+        self->m_fetcher->readAs<LiveAnswer>(
+            list->contentType, list->body,
+            [categories](const QByteArray &contentType, const QByteArray &body) {
+                return LiveAnswer::read(contentType, body, categories);
+            },
+            [self, categories, shopId, fetchedAtMs](const LiveAnswer &read) {
+                if (self->m_requestApplied > 0 || self->m_shop.shopId() != shopId)
+                    return;
+                self->show(read, shopId, categories);
+                self->m_keptAtMs = fetchedAtMs;
+                Console::line(QStringLiteral("Offline: showing the live board as it was at %1 (%2 tickets)")
+                                  .arg(QDateTime::fromMSecsSinceEpoch(fetchedAtMs)
+                                           .toLocalTime()
+                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                                  .arg(self->m_tickets.size()));
+                emit self->keptListChanged();
+            },
+            [](const QString &reason) {
+                Console::line(QStringLiteral("The kept list of the live board is ignored: ") + reason);
+            });
+    });
 }
 
 void LiveFeed::take(TicketList tickets, ListLooks looks)
@@ -258,6 +316,7 @@ void LiveFeed::fetchFailed(quint64 request)
     m_linkStatus.fetchFailed();
     ++m_failures;
     scheduleRetry();
+    recallKept();
 }
 
 void LiveFeed::scheduleRetry()

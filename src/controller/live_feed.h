@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <optional>
 
+class KeptLists;
+struct LiveAnswer;
 class Outbox;
 class ServiceAccess;
 class ShopContext;
@@ -46,6 +48,13 @@ class TicketFetcher;
 // gestures change the list through replaceTicket, remove and putBack, which say so
 // too. The one-second tick advances the count of every running ticket in place and
 // says timersAdvanced, which is no change of the list.
+//
+// Every list fetched is kept as the back office sent it (KeptLists). When fetches
+// fail before any list came in this run (a start while the back office can't be
+// reached), the kept list goes on show, taken in like a fetched one (the cook's
+// waiting changes over it), until a fetch brings a fresh one; keptListFetchedAtMs
+// says when the list on show was fetched while it is a kept one. Once a fresh list
+// has come, a failed fetch leaves it on show, as always.
 class LiveFeed : public QObject
 {
     Q_OBJECT
@@ -73,15 +82,19 @@ public:
 
     // Fetches through `services` for `shop`'s id at each fetch, and lays `outbox`'s
     // waiting changes over every list; each must outlive the feed. `clock`: what the
-    // pacing, the retries, the refresh and the recent deliveries run on.
+    // pacing, the retries, the refresh and the recent deliveries run on. `kept`: where
+    // the lists are kept, none to keep none; it must outlive the feed too.
     LiveFeed(ServiceAccess &services, const ShopContext &shop, Outbox &outbox, Clock &clock = Clock::system(),
-             QObject *parent = nullptr);
+             KeptLists *kept = nullptr, QObject *parent = nullptr);
     ~LiveFeed() override;
 
     // Ticket order; empty before the first list.
     const TicketList &tickets() const { return m_tickets; }
     // Whether the list is live: the link and the last fetch.
     LiveLinkStatus *linkStatus() { return &m_linkStatus; }
+    // While the list on show is a kept one: when it was fetched (wall clock, ms since
+    // the epoch). None once a fetch brought a fresh list, and before any list.
+    std::optional<qint64> keptListFetchedAtMs() const { return m_keptAtMs; }
     // The link while it is open (or opening); null otherwise.
     LiveChannel *channel() const { return m_channel; }
 
@@ -127,6 +140,8 @@ Q_SIGNALS:
     void timersAdvanced();
     // Each fetch's end.
     void fetchSettled(Settled::Outcome outcome);
+    // A kept list went on show, or a fresh list took its place (keptListFetchedAtMs).
+    void keptListChanged();
 
 private:
     // What a list was made of: the same again makes the same list.
@@ -151,6 +166,11 @@ private:
     QHash<QString, TicketWords> overlayWords(const QString &shopId) const;
     // Lays the words over the list on show again (the outbox has read its file).
     void reapplyOverlay();
+    // Takes in a list read for `shopId` and `categories`: the waiting words laid over
+    // it, put on show unless it is the same as the list taken in last.
+    void show(const LiveAnswer &read, const QString &shopId, const QString &categories);
+    // No list came in this run and a fetch failed: the kept one, if any, goes on show.
+    void recallKept();
     // Puts `tickets`, which look like `looks`, in place of the list and says what changed.
     void take(TicketList tickets, ListLooks looks);
     // The list on show changed in place, the tickets of `touched` among others: says so.
@@ -161,6 +181,7 @@ private:
     const ShopContext &m_shop;
     Outbox &m_outbox;
     Clock &m_clock;
+    KeptLists *m_kept;
     TicketFetcher *m_fetcher;
     TicketList m_tickets;
     // How the tickets on show look, to tell what the next list changes.
@@ -185,6 +206,9 @@ private:
     Fingerprint m_last;
     int m_failures = 0;
     int m_refreshSeconds = 30;
+    // The kept list is asked for once, at the first failure before any fresh list.
+    bool m_keptRecalled = false;
+    std::optional<qint64> m_keptAtMs;
     ClockTimer m_retry;
     ClockTimer m_refresh;
 };

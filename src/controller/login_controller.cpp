@@ -133,7 +133,7 @@ void LoginController::login(const ScreenSteps &screen, const QString &email, con
                 Console::line(QStringLiteral("login error : ") + result.error);
                 // Without this the user would not know whether to wait or to try again.
                 if (!result.answered() && screen.showFailure)
-                    screen.showFailure(noAnswerText);
+                    screen.showFailure(result.certificateRefused ? certificateNotTrustedText : noAnswerText);
                 if (finished)
                     finished();
                 return;
@@ -227,7 +227,7 @@ void LoginController::getTerminalList(TerminalListDone done)
         try {
             if (!status.isValid() || reader->failure() == AnswerReader::Failure::TooSlow) {
                 Console::line(QStringLiteral("Error: ") + reader->failureText());
-                done({std::nullopt, noAnswerText, false});
+                done({std::nullopt, reader->certificateRefused() ? certificateNotTrustedText : noAnswerText, false});
                 return;
             }
             if (status.toInt() != 200) {

@@ -24,6 +24,11 @@ class LoginController : public QObject
 public:
     // The toast text when the back office could not be reached or did not answer in time.
     static inline const QString noAnswerText = QStringLiteral("The back office did not answer. Please try again.");
+    // The toast text when the back office's certificate did not verify: trying again
+    // won't help, someone has to see to the certificate or the setting caFile.
+    static inline const QString certificateNotTrustedText =
+        QStringLiteral("The back office's security certificate is not trusted, so this screen can't sign in. "
+                       "Please tell whoever looks after it.");
 
     // What the login step asks of the screen that started it.
     struct ScreenSteps
@@ -42,7 +47,8 @@ public:
         std::optional<QJsonValue> data;
         // Why it failed, in words for the screen; empty when it did not.
         QString failure;
-        // False when the back office could not be reached or did not answer in time.
+        // False when the back office could not be reached, did not answer in time or
+        // its certificate was not trusted.
         bool answered = true;
     };
     using TerminalListDone = std::function<void(const TerminalListAnswer &answer)>;

@@ -17,6 +17,8 @@ TicketAnswer readAnswer(const QByteArray &contentType, const QByteArray &body,
 {
     TicketAnswer answer;
     answer.bodyHash = qHash(body);
+    answer.contentType = contentType;
+    answer.body = body;
     if (AnswerDecoder::declaresJson(contentType) && !body.isEmpty() && body.isValidUtf8()) {
         std::optional<KotModel> model = each ? KotModelReader::read(body, each) : KotModelReader::read(body);
         if (model) {

@@ -18,6 +18,9 @@ struct TicketAnswer
     QString error;
     // A hash of the answer's bytes: the same answer twice has the same hash.
     size_t bodyHash = 0;
+    // The answer as received (shared, not copied), for keeping it as it came.
+    QByteArray contentType;
+    QByteArray body;
 
     static TicketAnswer read(const QByteArray &contentType, const QByteArray &body);
     // Reads as read() does, but hands every ticket to `each` as soon as it is read, in

@@ -56,27 +56,37 @@ public:
                 failed(result.error);
                 return;
             }
-            // A long answer takes milliseconds to read: the screen goes on meanwhile,
-            // and only the finished records come back to this thread.
-            auto *reading = new QFutureWatcher<Answer>(this);
-            connect(reading, &QFutureWatcherBase::finished, this, [this, reading, done, failed] {
-                // Taken out of the watcher, so that what only the answer holds (the
-                // tickets no list kept: a board shows one per order) is freed away from
-                // this thread: on the reading thread, which made it and whose memory the
-                // next answer reuses.
-                Answer answer = reading->future().takeResult();
-                reading->deleteLater();
-                // What runs next may take this fetcher with it.
-                const QPointer<TicketFetcher> self(this);
-                if (answer.ok)
-                    done(answer);
-                else
-                    failed(answer.error);
-                if (self)
-                    releaseElsewhere(std::move(answer), m_readers);
-            });
-            reading->setFuture(QtConcurrent::run(&m_readers, read, result.contentType, result.rawBody));
+            readAs<Answer>(result.contentType, result.rawBody, read, done, failed);
         });
+    }
+
+    // Reads an answer that is at hand (one kept from before) as fetchAs reads one
+    // that arrives: on the reading thread, `done` or `failed` back on this one.
+    template <typename Answer>
+    void readAs(const QByteArray &contentType, const QByteArray &body,
+                std::function<Answer(const QByteArray &, const QByteArray &)> read,
+                std::function<void(const Answer &answer)> done, Failed failed)
+    {
+        // A long answer takes milliseconds to read: the screen goes on meanwhile,
+        // and only the finished records come back to this thread.
+        auto *reading = new QFutureWatcher<Answer>(this);
+        connect(reading, &QFutureWatcherBase::finished, this, [this, reading, done, failed] {
+            // Taken out of the watcher, so that what only the answer holds (the
+            // tickets no list kept: a board shows one per order) is freed away from
+            // this thread: on the reading thread, which made it and whose memory the
+            // next answer reuses.
+            Answer answer = reading->future().takeResult();
+            reading->deleteLater();
+            // What runs next may take this fetcher with it.
+            const QPointer<TicketFetcher> self(this);
+            if (answer.ok)
+                done(answer);
+            else
+                failed(answer.error);
+            if (self)
+                releaseElsewhere(std::move(answer), m_readers);
+        });
+        reading->setFuture(QtConcurrent::run(&m_readers, read, contentType, body));
     }
 
 private:

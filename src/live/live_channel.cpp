@@ -10,11 +10,12 @@ constexpr int kFirstLinkWaitMs = 3000;
 } // namespace
 
 LiveChannel::LiveChannel(const QString &liveAddress, const ShopContext &shop, QObject *owner,
-                         const SocketIoOptions &options)
+                         const SocketIoOptions &options, const ServiceTrust &trust)
     : QObject(owner)
     , m_liveAddress(liveAddress)
     , m_shop(shop)
     , m_options(options)
+    , m_trust(trust)
 {
     m_firstLinkWait.setSingleShot(true);
     m_firstLinkWait.setInterval(kFirstLinkWaitMs);
@@ -24,7 +25,7 @@ LiveChannel::LiveChannel(const QString &liveAddress, const ShopContext &shop, QO
 void LiveChannel::open()
 {
     delete m_client;
-    m_client = new SocketIoClient(socketIoUrl(m_liveAddress, m_shop.shopId()), m_options, this);
+    m_client = new SocketIoClient(socketIoUrl(m_liveAddress, m_shop.shopId()), m_options, m_trust, this);
     connect(m_client, &SocketIoClient::eventReceived, this, &LiveChannel::onEvent);
     connect(m_client, &SocketIoClient::stateChanged, this, &LiveChannel::onStateChanged);
     connect(m_client, &SocketIoClient::connected, this, [this] {
@@ -43,6 +44,11 @@ SocketIoClient::State LiveChannel::state() const
 int LiveChannel::reconnectDelay() const
 {
     return m_client ? m_client->reconnectDelay() : 0;
+}
+
+QString LiveChannel::certificateRefusal() const
+{
+    return m_client ? m_client->certificateRefusal() : QString();
 }
 
 void LiveChannel::onEvent(const QString &name)

@@ -24,9 +24,10 @@ class LiveChannel : public QObject
     Q_OBJECT
 
 public:
-    // `liveAddress`: the live-update server's base address; `shop` must outlive the channel.
+    // `liveAddress`: the live-update server's base address; `shop` must outlive the
+    // channel. `trust`: what an https:// server's certificate is checked against.
     LiveChannel(const QString &liveAddress, const ShopContext &shop, QObject *owner,
-                const SocketIoOptions &options = {});
+                const SocketIoOptions &options = {}, const ServiceTrust &trust = {});
 
     // Connects to the live address for the shop's id, read now; the link then keeps
     // itself up. A second call replaces the first link.
@@ -35,6 +36,8 @@ public:
     SocketIoClient::State state() const;
     // The wait before the next attempt, while reconnecting; 0 otherwise.
     int reconnectDelay() const;
+    // Why the last attempt failed, when for the server's certificate; empty otherwise.
+    QString certificateRefusal() const;
 
 Q_SIGNALS:
     void newOrder();
@@ -49,6 +52,7 @@ private:
     QString m_liveAddress;
     const ShopContext &m_shop;
     SocketIoOptions m_options;
+    ServiceTrust m_trust;
     SocketIoClient *m_client = nullptr;
     // Runs from open() until the first link, or until it is known not to come soon.
     QTimer m_firstLinkWait;

@@ -15,6 +15,7 @@ constexpr int kTickMarginMs = 5;
 LiveLinkStatus::LiveLinkStatus(Clock clock, QObject *parent)
     : QObject(parent)
     , m_clock(std::move(clock))
+    , m_stateSince(m_clock())
 {
     m_tick.setSingleShot(true);
     connect(&m_tick, &QTimer::timeout, this, &LiveLinkStatus::refresh);
@@ -42,7 +43,7 @@ QString LiveLinkStatus::updatedCaption() const
 void LiveLinkStatus::watch(LiveChannel *channel)
 {
     const bool up = channel->state() == SocketIoClient::State::Connected;
-    m_channels.insert(channel, Channel{up, !up, m_clock()});
+    m_channels.insert(channel, Channel{channel, up, !up, m_clock()});
     m_everWatched = true;
     connect(channel, &LiveChannel::stateChanged, this,
             [this, channel](SocketIoClient::State state) { onChannelState(channel, state); });
@@ -145,15 +146,28 @@ void LiveLinkStatus::update(bool updateTimeChanged)
 
     const bool stateChanged = next != m_state;
     const bool secondsChanged = seconds != m_shownSeconds;
+    if (stateChanged)
+        m_stateSince = now;
     m_state = next;
     m_shownSeconds = seconds;
     scheduleTick(now);
-    if (stateChanged) {
-        Console::line(QStringLiteral("live link: %1")
-                          .arg(QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(m_state)))));
-    }
+    if (stateChanged)
+        Console::line(stateLine());
     if (stateChanged || secondsChanged || updateTimeChanged)
         Q_EMIT changed();
+}
+
+QString LiveLinkStatus::stateLine() const
+{
+    const QString line =
+        QStringLiteral("live link: %1").arg(QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(m_state))));
+    if (m_state != State::Reconnecting && m_state != State::Offline)
+        return line;
+    for (const Channel &channel : m_channels) {
+        if (const QString refusal = channel.link->certificateRefusal(); !refusal.isEmpty())
+            return line + QStringLiteral(" (") + refusal + QLatin1Char(')');
+    }
+    return line;
 }
 
 void LiveLinkStatus::scheduleTick(const QDateTime &now)

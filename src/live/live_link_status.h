@@ -27,9 +27,11 @@ class LiveChannel;
 //                 fetches only when tapped; "Updated" still tells how old the live
 //                 list is.
 //
-// Each change of state writes one console line. While reconnecting it re-reads the
-// clock at each whole second of trouble, so the seconds shown are never more than a
-// second behind.
+// Each change of state writes one console line; into Reconnecting or Offline, the line
+// also says why when a link's last attempt was refused for the server's certificate
+// (once for the change, however many attempts fail alike). While reconnecting it
+// re-reads the clock at each whole second of trouble, so the seconds shown are never
+// more than a second behind.
 class LiveLinkStatus : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     qint64 troubleSeconds() const { return m_shownSeconds; }
     // When the live list was last fetched; invalid before the first success.
     QDateTime lastUpdate() const { return m_lastUpdate; }
+    // When the state last changed; before the first change, when the status was made.
+    QDateTime stateSince() const { return m_stateSince; }
 
     // "Live", "Orders not loading", "Reconnecting · 12 s", "Offline" …
     QString caption() const;
@@ -72,6 +76,7 @@ Q_SIGNALS:
 private:
     struct Channel
     {
+        const LiveChannel *link = nullptr;
         bool up = false;
         // From the watch until the first link comes up or is known to be late.
         bool opening = true;
@@ -83,6 +88,7 @@ private:
     void forget(QObject *channel);
     void update(bool updateTimeChanged = false);
     State derivedState() const;
+    QString stateLine() const;
     QDateTime troubleStart(const QDateTime &now) const;
     void scheduleTick(const QDateTime &now);
 
@@ -94,6 +100,7 @@ private:
     // When Reconnecting began; invalid outside Reconnecting and Offline.
     QDateTime m_troubleSince;
     State m_state = State::Connecting;
+    QDateTime m_stateSince;
     qint64 m_shownSeconds = 0;
     QTimer m_tick;
 };

@@ -7,6 +7,7 @@
 #include <QWebSocket>
 
 #include <limits>
+#include <utility>
 
 namespace {
 // Engine.IO packet types, the first character of every text frame.
@@ -48,11 +49,13 @@ QString describeChar(QChar c)
 }
 } // namespace
 
-SocketIoClient::SocketIoClient(const QUrl &url, const SocketIoOptions &options, QObject *parent)
+SocketIoClient::SocketIoClient(const QUrl &url, const SocketIoOptions &options, const ServiceTrust &trust,
+                               QObject *parent)
     : QObject(parent)
     , m_url(url)
     , m_options(options)
     , m_backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor)
+    , m_trust(trust)
 {
     m_connectTimer.setSingleShot(true);
     m_pingTimer.setSingleShot(true);
@@ -90,6 +93,7 @@ void SocketIoClient::startAttempt()
 {
     releaseSocket(false);
     m_handshake.reset();
+    m_attemptRefusal.clear();
     setState(State::Connecting);
     m_connectTimer.start(m_options.timeout);
 
@@ -97,6 +101,10 @@ void SocketIoClient::startAttempt()
     const quint64 bufferLimit = kBufferedMessageFactor * quint64(m_options.maxIncomingFrameBytes);
     m_socket->setMaxAllowedIncomingFrameSize(bufferLimit);
     m_socket->setMaxAllowedIncomingMessageSize(bufferLimit);
+    m_trust.applyTo(*m_socket);
+    // Only heard, never let by: the handshake fails after this and the attempt with it.
+    connect(m_socket, &QWebSocket::sslErrors, this,
+            [this](const QList<QSslError> &errors) { m_attemptRefusal = ServiceTrust::refusal(m_url.host(), errors); });
     connect(m_socket, &QWebSocket::textMessageReceived, this, &SocketIoClient::onTextMessage);
     // Binary frames only ever carry attachments of binary packets, whose contents
     // nothing here reads; they are let go without a word.
@@ -206,6 +214,7 @@ void SocketIoClient::onConnectAccepted()
         return;
     m_connectTimer.stop();
     m_backoff.reset();
+    m_certificateRefusal.clear();
     setState(State::Connected);
     Q_EMIT connected();
 }
@@ -218,6 +227,8 @@ void SocketIoClient::linkLost()
     m_handshake.reset();
     if (m_state == State::Disconnected)
         return;
+    // Known before the state changes, so that whoever hears the change can say why.
+    m_certificateRefusal = std::exchange(m_attemptRefusal, QString());
     m_reconnectDelay = m_backoff.nextDelay();
     m_reconnectTimer.start(m_reconnectDelay);
     setState(State::Reconnecting);

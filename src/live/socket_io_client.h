@@ -4,6 +4,7 @@
 #include "live/engine_io_handshake.h"
 #include "live/reconnect_backoff.h"
 #include "live/socket_io_options.h"
+#include "network/service_trust.h"
 
 #include <QJsonArray>
 #include <QObject>
@@ -18,7 +19,8 @@ struct SocketIoPacket;
 // no polling, no upgrade). It answers the server's pings, notices a silent server,
 // reconnects on its own with growing waits until close(), and reports the events
 // that the server emits. Frames it cannot read are dropped with a console line and
-// never end a healthy link.
+// never end a healthy link. A wss:// server's certificate is checked against the trust
+// it is given; one that does not verify fails the attempt like any other failure.
 class SocketIoClient : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,9 @@ public:
     };
     Q_ENUM(State)
 
-    SocketIoClient(const QUrl &url, const SocketIoOptions &options, QObject *parent = nullptr);
+    // `trust`: what a wss:// server's certificate is checked against.
+    SocketIoClient(const QUrl &url, const SocketIoOptions &options, const ServiceTrust &trust = {},
+                   QObject *parent = nullptr);
     ~SocketIoClient() override;
 
     // Starts connecting; from then on a lost or failed link is retried without end.
@@ -44,6 +48,9 @@ public:
     State state() const { return m_state; }
     // The wait before the pending attempt, while Reconnecting; 0 otherwise.
     int reconnectDelay() const { return m_state == State::Reconnecting ? m_reconnectDelay : 0; }
+    // Why the last attempt failed when the server's certificate was not trusted (see
+    // ServiceTrust::refusal); empty when it failed otherwise, and once connected.
+    QString certificateRefusal() const { return m_certificateRefusal; }
 
 Q_SIGNALS:
     void stateChanged(SocketIoClient::State state);
@@ -68,6 +75,7 @@ private:
     QUrl m_url;
     SocketIoOptions m_options;
     ReconnectBackoff m_backoff;
+    ServiceTrust m_trust;
     QWebSocket *m_socket = nullptr;
     std::optional<EngineIoHandshake> m_handshake; // of the current link
     QTimer m_connectTimer;
@@ -75,4 +83,7 @@ private:
     QTimer m_reconnectTimer;
     State m_state = State::Disconnected;
     int m_reconnectDelay = 0;
+    // Heard during the current attempt, then kept as the last attempt's reason.
+    QString m_attemptRefusal;
+    QString m_certificateRefusal;
 };

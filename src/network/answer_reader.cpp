@@ -2,8 +2,10 @@
 #include "network/answer_reader.h"
 
 #include "network/outgoing_request.h"
+#include "network/service_trust.h"
 
 #include <QNetworkReply>
+#include <QUrl>
 
 namespace {
 
@@ -30,6 +32,9 @@ AnswerReader::AnswerReader(QNetworkReply *reply, const RequestLimits &limits, bo
     connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerReader::checkDeclaredLength);
     connect(reply, &QNetworkReply::readyRead, this, &AnswerReader::readAvailable);
     connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
+    // Only heard, never let by: the handshake fails after this and the reply with it.
+    connect(reply, &QNetworkReply::sslErrors, this,
+            [this](const QList<QSslError> &errors) { m_certificateErrors = errors; });
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, [this] { giveUp(Failure::TooSlow); });
@@ -42,6 +47,11 @@ QByteArray AnswerReader::takeBody()
     return std::exchange(m_body, {});
 }
 
+bool AnswerReader::certificateRefused() const
+{
+    return !m_certificateErrors.isEmpty() && m_reply->error() == QNetworkReply::SslHandshakeFailedError;
+}
+
 QString AnswerReader::failureText() const
 {
     switch (m_failure) {
@@ -51,6 +61,8 @@ QString AnswerReader::failureText() const
         return QStringLiteral("timed out: no whole answer within %1").arg(durationText(m_limits.deadline));
     case Failure::None: break;
     }
+    if (certificateRefused())
+        return ServiceTrust::refusal(m_reply->url().host(), m_certificateErrors);
     return OutgoingRequest::failureText(m_reply, m_limits.transferTimeout);
 }
 

@@ -4,7 +4,9 @@
 #include "network/request_limits.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslError>
 #include <QString>
 #include <QTimer>
 
@@ -26,10 +28,13 @@ public:
     AnswerReader(QNetworkReply *reply, const RequestLimits &limits, bool keepBody);
 
     Failure failure() const { return m_failure; }
+    // The server's certificate did not verify, so the request was never sent.
+    bool certificateRefused() const;
     // The body as received, once the reply has finished.
     QByteArray takeBody();
-    // Why the reply failed, for a reply whose error is set: the limit it broke, or
-    // the network layer's reason (a time-out in words).
+    // Why the reply failed, for a reply whose error is set: the limit it broke, the
+    // refused certificate's host and reasons, or the network layer's reason (a time-out
+    // in words).
     QString failureText() const;
 
     // "64 MiB", "1000 bytes": the cap as error texts name it.
@@ -46,5 +51,6 @@ private:
     QByteArray m_body;
     qint64 m_received = 0;
     Failure m_failure = Failure::None;
+    QList<QSslError> m_certificateErrors;
     QTimer m_deadline;
 };

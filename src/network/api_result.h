@@ -17,6 +17,8 @@ struct ApiResult
     QJsonValue body;
     // Why the request failed; empty on success. Never holds a password.
     QString error;
+    // The server's certificate did not verify (see ServiceTrust): nothing was sent.
+    bool certificateRefused = false;
     // For requests whose answer is handed over undecoded: the body as received and
     // its declared type.
     QByteArray rawBody;

@@ -123,6 +123,7 @@ ApiResult ApiService::finish(QNetworkReply *reply, AnswerReader &reader, AnswerU
     // Past the deadline the answer counts as never come, even when its status had.
     if (!status.isValid() || reader.failure() == AnswerReader::Failure::TooSlow) {
         result.error = reader.failureText();
+        result.certificateRefused = reader.certificateRefused();
         return result;
     }
     result.status = status.toInt();

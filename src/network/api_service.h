@@ -26,7 +26,10 @@ class QNetworkReply;
 // made with (see RequestLimits): one that moves no data for the transfer time-out, or
 // is not over by its deadline, fails like one that could not connect, with status 0
 // and an error that says so; an answer larger than the cap fails with its status and
-// an error that names the cap, and is given up as soon as it passes the cap.
+// an error that names the cap, and is given up as soon as it passes the cap. A server
+// whose certificate does not verify (see ServiceTrust) gets nothing sent to it: the
+// request fails with status 0, certificateRefused set and an error naming the host and
+// why, like any other failure, and is not tried again here.
 //
 // URLs are sent exactly as given (see BackOfficeUrls): the text is taken with
 // QUrl::fromEncoded in strict mode and not normalised on the way out.

@@ -7,7 +7,13 @@
 #include <algorithm>
 
 NetworkAccess::NetworkAccess(QObject *parent)
+    : NetworkAccess(ServiceTrust(), parent)
+{
+}
+
+NetworkAccess::NetworkAccess(const ServiceTrust &trust, QObject *parent)
     : QObject(parent)
+    , m_manager(trust)
 {
     m_readers.setMaxThreadCount(1);
     m_manager.setCookieJar(new DiscardingCookieJar(&m_manager));

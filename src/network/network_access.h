@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QNetworkAccessManager>
+#include "network/service_trust.h"
+#include "network/trusting_access_manager.h"
+
 #include <QObject>
 #include <QThreadPool>
 
@@ -13,16 +15,22 @@ class QNetworkReply;
 //
 // A request still carries nothing of an earlier one: the cookie jar keeps nothing,
 // and OutgoingRequest::make turns off the answer cache, the reuse of credentials and
-// the following of redirects for each request. Like every QObject it is used only on
-// the thread that made it: a worker thread that sends makes its own there.
+// the following of redirects for each request. Every certificate is checked against
+// the trust it was made with (see ServiceTrust), the live link's too. Like every
+// QObject it is used only on the thread that made it: a worker thread that sends makes
+// its own there.
 class NetworkAccess : public QObject
 {
     Q_OBJECT
 
 public:
+    // The system's certificate authorities only.
     explicit NetworkAccess(QObject *parent = nullptr);
+    explicit NetworkAccess(const ServiceTrust &trust, QObject *parent = nullptr);
 
     QNetworkAccessManager &manager() { return m_manager; }
+    // What the services' certificates are checked against.
+    const ServiceTrust &trust() const { return m_manager.trust(); }
     // The one thread that reads the answers of this thread's requests, one at a time:
     // a long answer takes milliseconds to read, which the screen should not wait for,
     // and answers are taken in in the order they came. One thread for all, so that its
@@ -42,7 +50,7 @@ private:
     bool anyRequestOut() const;
     void forgetWhenIdle();
 
-    QNetworkAccessManager m_manager;
+    TrustingAccessManager m_manager;
     QThreadPool m_readers;
     bool m_forgetWhenIdle = false;
 };

@@ -21,7 +21,9 @@ void appendUInt32(QByteArray &out, quint32 value)
     out.append(bytes, 4);
 }
 
-quint32 checksum(QByteArrayView bytes)
+} // namespace
+
+quint32 FrameCodec::checksum(QByteArrayView bytes)
 {
     // zlib's crc32 is the IEEE 802.3 CRC-32 (reflected 0xEDB88320, initial and final
     // inversion). It takes an unsigned int length, so feed it in pieces.
@@ -34,8 +36,6 @@ quint32 checksum(QByteArrayView bytes)
     }
     return quint32(crc);
 }
-
-} // namespace
 
 void FrameCodec::writeKey(QByteArray &out, const StoreKey &key)
 {

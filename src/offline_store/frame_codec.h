@@ -68,6 +68,9 @@ public:
     static FrameValue readValue(ByteReader &reader, int depth, quint8 recordType);
     static void writeValue(QByteArray &out, const FrameValue &value);
 
+    // The IEEE 802.3 CRC-32 (zlib's) of `bytes`, of any length.
+    static quint32 checksum(QByteArrayView bytes);
+
 private:
     static QByteArray seal(QByteArray body);
     static void writeKey(QByteArray &out, const StoreKey &key);

@@ -6,10 +6,24 @@
 #include "settings/kitchen_settings.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+namespace {
+
+// On Wayland the compositor places and sizes the windows: a window can neither move
+// itself nor learn where it is, every screen's available area is the whole screen
+// (the desktop's panels are the compositor's secret), and the size it gives a
+// maximised or full-screen window is binding.
+bool compositorSizesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
@@ -22,7 +36,13 @@ MainWindow::MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidge
     // Shown by window lists and task bars that don't look the entry up themselves.
     setWindowIcon(QIcon(QStringLiteral(":/assets/kdsLogo.svg")));
     // The smallest kitchen panels are 1024x600; below that the screens are not laid out.
-    setMinimumSize(minimumWindowSize);
+    // On Wayland a surface larger than the size the compositor gave a maximised or
+    // full-screen window ends the connection, and so the program: on a 1024x600 panel
+    // the window's own title bar already leaves less than that. There the window holds
+    // no minimum, neither its own nor its pages', and takes what it is given.
+    if (!compositorSizesWindows())
+        setMinimumSize(minimumWindowSize);
+    // The size it comes back to when it is neither maximised nor full screen.
     resize(minimumWindowSize);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
@@ -31,6 +51,8 @@ MainWindow::MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidge
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageStack);
+    if (compositorSizesWindows())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
     fullScreenKey->setObjectName(QStringLiteral("fullScreenShortcut"));
@@ -65,7 +87,8 @@ void MainWindow::showFullScreenOnScreen()
     // straight on an X server has none, and the window would keep its small size in
     // a corner. So the window covers the screen itself first: with a window manager
     // the request then only takes the frame away, without one it is all there is.
-    if (!isFullScreen()) {
+    // A Wayland compositor always does it, on the screen of its choice.
+    if (!isFullScreen() && !compositorSizesWindows()) {
         const QRect whole = screen()->geometry();
         setMinimumSize(minimumWindowSize.boundedTo(whole.size()));
         setGeometry(whole);
@@ -75,6 +98,11 @@ void MainWindow::showFullScreenOnScreen()
 
 void MainWindow::showMaximizedOnScreen()
 {
+    // The compositor knows the free area, the window's screen doesn't.
+    if (compositorSizesWindows()) {
+        showMaximized();
+        return;
+    }
     // Without a window manager nobody would maximise the window, and a small screen
     // would cut it off: it takes the available area itself.
     const QRect available = screen()->availableGeometry();

@@ -27,7 +27,8 @@ public:
 
     // Shows the window full screen (covering the whole screen, with or without a
     // window manager), or maximised within the screen's available area (never
-    // larger than that, whatever the desktop does).
+    // larger than that, whatever the desktop does). On Wayland it asks the
+    // compositor for either and takes the size given.
     void open(bool fullScreen);
     void toggleFullScreen();
 

@@ -17,7 +17,7 @@ PageFactory::Parts PageFactory::partsOf(AppRoot &root)
         root.shop(),
         root.rememberedLogins(),
         HomeScreen::Parts{root.live(), root.boards(), root.actions(), root.undo(), root.outbox(), root.kitchen(),
-                          root.chime(), root.dataFolder()},
+                          root.chime(), root.keptLists(), root.dataFolder()},
     };
 }
 

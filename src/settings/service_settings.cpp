@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/service_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -37,6 +39,13 @@ const AddressSetting kAddresses[] = {
 
 const Names kRequestTimeout{QStringLiteral("request time-out"), QStringLiteral("requestTimeoutSeconds"),
                             QStringLiteral("KDS_REQUEST_TIMEOUT_SECONDS"), QStringLiteral("request-timeout-seconds")};
+const Names kHealthPort{QStringLiteral("health port"), QStringLiteral("healthPort"), QStringLiteral("KDS_HEALTH_PORT"),
+                        QStringLiteral("health-port")};
+const Names kHealthAddress{QStringLiteral("health address"), QStringLiteral("healthAddress"),
+                           QStringLiteral("KDS_HEALTH_ADDRESS"), QStringLiteral("health-address")};
+
+const Names kCaFile{QStringLiteral("certificate authority file"), QStringLiteral("caFile"),
+                    QStringLiteral("KDS_CA_FILE"), QStringLiteral("ca-file")};
 
 // The value given by the source of highest precedence, trimmed, and where it came
 // from; nothing when no source gives one.
@@ -122,19 +131,28 @@ bool isValidServiceAddress(const QString &text)
            && !hasUserInfo(text);
 }
 
-// Plain decimal digits only: "15", not "+15", "15.0" or "1e1".
-std::optional<int> wholeSeconds(const QString &text)
+// Plain decimal digits only, from 1 to `max`: "15", not "+15", "15.0" or "1e1".
+std::optional<int> wholeNumber(const QString &text, int max)
 {
-    if (text.isEmpty() || text.size() > 4)
+    if (text.isEmpty() || text.size() > QString::number(max).size())
         return std::nullopt;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     }
-    const int seconds = text.toInt();
-    if (seconds < 1 || seconds > RequestTimeout::maxSeconds)
+    const int number = text.toInt();
+    if (number < 1 || number > max)
         return std::nullopt;
-    return seconds;
+    return number;
+}
+
+// A numeric IPv4 or IPv6 address: a host name would need a lookup before listening,
+// and could name more than one interface.
+bool isIpAddress(const QString &text)
+{
+    QHostAddress address;
+    return !text.isEmpty() && address.setAddress(text)
+           && address.protocol() != QAbstractSocket::UnknownNetworkLayerProtocol;
 }
 
 QString withoutTrailingSlash(QString text)
@@ -148,6 +166,30 @@ QString invalidLine(const Names &names, const Given &given, const QString &expec
 {
     return QStringLiteral("Invalid %1 \"%2\" from %3: expected %4")
         .arg(names.label, given.value, given.source, expected);
+}
+
+// The certificates of a PEM file, or why there are none. Read at start-up, so that a
+// file that can't serve stops the program at once instead of failing every request
+// to a server with a private certificate later.
+struct Authorities
+{
+    QList<QSslCertificate> certificates;
+    QString problem;
+};
+
+Authorities authoritiesIn(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {{}, QStringLiteral("there is no such file")};
+    if (QFileInfo(path).isDir())
+        return {{}, QStringLiteral("it is a folder, not a file")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("it can't be read (%1)").arg(file.errorString())};
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty())
+        return {{}, QStringLiteral("it holds no certificate in PEM form (-----BEGIN CERTIFICATE-----)")};
+    return {certificates, QString()};
 }
 
 } // namespace
@@ -177,7 +219,7 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
     }
 
     if (const std::optional<Given> given = sources.find(kRequestTimeout)) {
-        const std::optional<int> seconds = wholeSeconds(given->value);
+        const std::optional<int> seconds = wholeNumber(given->value, RequestTimeout::maxSeconds);
         if (!seconds) {
             result.error =
                 invalidLine(kRequestTimeout, *given,
@@ -185,6 +227,36 @@ ServiceSettings::Result ServiceSettings::resolve(const QString &servicesFilePath
             return result;
         }
         result.requestTimeoutSeconds = *seconds;
+    }
+
+    if (const std::optional<Given> given = sources.find(kHealthPort)) {
+        const std::optional<int> port = wholeNumber(given->value, HealthEndpoint::maxPort);
+        if (!port) {
+            result.error = invalidLine(kHealthPort, *given,
+                                       QStringLiteral("a whole number from 1 to %1").arg(HealthEndpoint::maxPort));
+            return result;
+        }
+        result.health.port = *port;
+    }
+    // Checked also without a port, so that a mistyped address is not found only on
+    // the day the port is set.
+    if (const std::optional<Given> given = sources.find(kHealthAddress)) {
+        if (!isIpAddress(given->value)) {
+            result.error =
+                invalidLine(kHealthAddress, *given, QStringLiteral("an IP address, for example 127.0.0.1 or 0.0.0.0"));
+            return result;
+        }
+        result.health.address = given->value;
+    }
+    // An empty value names no file: the system's authorities alone, as without it.
+    if (const std::optional<Given> given = sources.find(kCaFile); given && !given->value.isEmpty()) {
+        Authorities authorities = authoritiesIn(given->value);
+        if (!authorities.problem.isEmpty()) {
+            result.error = QStringLiteral("Invalid %1 \"%2\" from %3: %4")
+                               .arg(kCaFile.label, given->value, given->source, authorities.problem);
+            return result;
+        }
+        result.extraAuthorities = std::move(authorities.certificates);
     }
     return result;
 }

@@ -50,8 +50,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         QStringLiteral("Ravelmoor KDS: the kitchen display for one shop's order tickets.\n\n"
                        "Settings come from, in increasing precedence: the defaults,\n"
                        "$XDG_CONFIG_HOME/Ravelmoor/services.ini (keys backoffice, notify, live,\n"
-                       "requestTimeoutSeconds), the variables KDS_BACKOFFICE_URL, KDS_NOTIFY_URL,\n"
-                       "KDS_LIVE_URL, KDS_REQUEST_TIMEOUT_SECONDS, and the options below.\n"
+                       "requestTimeoutSeconds, healthPort, healthAddress, caFile), the variables\n"
+                       "KDS_BACKOFFICE_URL, KDS_NOTIFY_URL, KDS_LIVE_URL, KDS_REQUEST_TIMEOUT_SECONDS,\n"
+                       "KDS_HEALTH_PORT, KDS_HEALTH_ADDRESS, KDS_CA_FILE, and the options below.\n"
                        "The window toolkit's standard options (-platform NAME, -style NAME …) work too."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
@@ -70,11 +71,28 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                        "seconds without an answer (1 to 3600, default 15), or when it is not over within four "
                        "times that long (60 s by default)."),
         QStringLiteral("seconds"));
+    const QCommandLineOption healthPort(
+        QStringLiteral("health-port"),
+        QStringLiteral("Answer GET /health (JSON) and GET /metrics (Prometheus text) on this port (1 to 65535) "
+                       "for the restaurant's monitoring. Off unless set."),
+        QStringLiteral("port"));
+    const QCommandLineOption healthAddress(
+        QStringLiteral("health-address"),
+        QStringLiteral("The IP address the health answers listen on (default 127.0.0.1; 0.0.0.0 for every "
+                       "interface)."),
+        QStringLiteral("address"));
+    const QCommandLineOption caFile(
+        QStringLiteral("ca-file"),
+        QStringLiteral("A PEM file of one or more certificate authorities to trust, besides the system's, for the "
+                       "back office, the notification service and the live server (a private certificate). "
+                       "Certificates are always checked."),
+        QStringLiteral("file"));
     const QCommandLineOption fullScreen(
         QStringLiteral("fullscreen"),
         QStringLiteral("Open full screen, as on a kitchen display (F11 switches to a window and back). The kitchen "
                        "setting fullScreen in $XDG_CONFIG_HOME/Ravelmoor/kitchen.ini does the same."));
-    parser.addOptions({help, version, backOffice, notify, live, requestTimeout, fullScreen});
+    parser.addOptions(
+        {help, version, backOffice, notify, live, requestTimeout, healthPort, healthAddress, caFile, fullScreen});
 
     CommandLine result;
     QStringList ours;
@@ -113,7 +131,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         result.m_message = QStringLiteral("ravelmoor-kds %1").arg(QStringLiteral(KDS_VERSION));
         return result;
     }
-    for (const QCommandLineOption &option : {backOffice, notify, live, requestTimeout}) {
+    for (const QCommandLineOption &option :
+         {backOffice, notify, live, requestTimeout, healthPort, healthAddress, caFile}) {
         if (parser.isSet(option))
             result.m_serviceOptions.insert(option.names().first(), parser.value(option));
     }

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Without a display the window toolkit aborts with a long message. This tells the
-// user in one line what is missing and how to run the program under Xvfb instead.
+// user in one line what is missing: on X, how to run the program under Xvfb instead.
 namespace DisplayCheck {
 
 // Empty when a window can be opened, else the line to print.

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
+#include "controller/kept_lists.h"
+#include "fake_clock.h"
+#include "offline_store/kept_list_store.h"
 #include "recording_http_server.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void failedFetchesKeepState_data();
     void failedFetchesKeepState();
     void tickAdvancesRunningTicketsOnly();
+    void keptCountsReadAsFreshOnes_data();
+    void keptCountsReadAsFreshOnes();
 
 private:
     using Answer = RecordingHttpServer::Answer;
@@ -93,6 +98,16 @@ QStringList namedIds(const std::optional<QList<FinishedTicket>> &served)
     for (const FinishedTicket &ticket : *served)
         ids.append(ticket.kotId() + QLatin1Char('/') + ticket.posUserName());
     return ids;
+}
+
+// What the tab of `statusId` ("3", "4", "5") holds: the served tickets, or the count.
+QStringList countMember(const HomeController &controller, const QString &statusId)
+{
+    if (statusId == QLatin1String("3"))
+        return namedIds(controller.servedTickets());
+    const std::optional<qsizetype> count =
+        statusId == QLatin1String("4") ? controller.cancelItemsCount() : controller.cancelKotCount();
+    return {count ? QString::number(*count) : QStringLiteral("<none>")};
 }
 
 QStringList namedIds(const KotModel &model)
@@ -517,6 +532,67 @@ void TestHomeController::tickAdvancesRunningTicketsOnly()
     controller.startPendingTimer();
     QCOMPARE(controller.pendingKotTimer(), timer);
     QVERIFY(timer->isActive());
+}
+
+void TestHomeController::keptCountsReadAsFreshOnes_data()
+{
+    QTest::addColumn<QString>("statusId");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray served = R"({"data":{"order_list":[{"kot_id":"K-1","order_id":"A","pos_user_name":"Ann"},)"
+                              R"({"kot_id":"K-2","order_id":"B","kot_status":"Cancelled","pos_user_name":"Bo"},)";
+    QTest::newRow("served") << "3" << QByteArray(served + R"({"kot_id":"K-3","order_id":"C"}]}})")
+                            << QStringList{"K-1/Ann", "K-2/Bo", "K-3/"};
+    // The quick reader hands two tickets over before it leaves the rest to the general one.
+    QTest::newRow("served, read the long way")
+        << "3" << QByteArray(served + R"({"kot_id":"K-3","order_id":"C","pos_user_name":"\ud83c\udf73 Chef"}]}})")
+        << QStringList{"K-1/Ann", "K-2/Bo", QStringLiteral("K-3/\U0001F373 Chef")};
+    QTest::newRow("cancelled items, without fully cancelled tickets")
+        << "4"
+        << envelope({ticket("K-6", "E", "8", "CANCELLED"), ticket("K-7", "F", "8", "Ready"),
+                     ticket("K-9", "G", "8", "Pending"), ticket("K-8", "H", "8", "cancelled")})
+        << QStringList{"2"};
+    QTest::newRow("cancelled items, no list") << "4" << QByteArray(R"({"data":{}})") << QStringList{"0"};
+    QTest::newRow("cancelled tickets") << "5" << envelope({ticket("K-5", "D", "8", "Cancelled"), ticket("K-4", "C")})
+                                       << QStringList{"2"};
+}
+
+// A start without the back office: the tab's kept list is read as the fresh answer
+// was, so that the count and the statistics show what they showed before.
+void TestHomeController::keptCountsReadAsFreshOnes()
+{
+    QFETCH(QString, statusId);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
+
+    LoginPreferences::writeText(LoginPreferences::terminalNameKey, "Grill");
+    const QByteArray target = statusId == QLatin1String("5") ? kCancelled : statusTarget(qPrintable(statusId));
+    FakeClock clock;
+    KeptLists kept(std::make_unique<KeptListStore>(m_home->path()), m_shop, clock);
+
+    Answer fresh;
+    fresh.body = body;
+    answer(target, fresh);
+    {
+        HomeController first(*m_services, m_shop, &kept);
+        QSignalSpy done(&first, &HomeController::operationSettled);
+        first.getTabBarLength(statusId);
+        QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+        QCOMPARE(countMember(first, statusId), expected);
+        QVERIFY(!first.keptFetchedAtMs(statusId));
+    }
+    kept.store()->waitForIdle();
+
+    Answer down;
+    down.status = 503;
+    answer(target, down);
+    HomeController next(*m_services, m_shop, &kept);
+    QSignalSpy keptChanged(&next, &HomeController::keptListsChanged);
+    next.getTabBarLength(statusId);
+    QVERIFY(keptChanged.wait(5000));
+    QCOMPARE(next.keptFetchedAtMs(statusId), std::optional<qint64>(clock.wall));
+    QCOMPARE(countMember(next, statusId), expected);
 }
 
 QTEST_GUILESS_MAIN(TestHomeController)

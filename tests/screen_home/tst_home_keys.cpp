@@ -19,6 +19,7 @@
 #include "test_pages.h"
 #include "test_root.h"
 #include "ticket_json.h"
+#include "window_activation.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,8 +157,7 @@ void TestHomeKeys::openHome(int tickets, const QSize &size)
     m_window->resize(size);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(activateForKeys(m_window.get()));
     QTRY_VERIFY(!live().tickets().isEmpty());
     QTRY_VERIFY(!board()->isBuilding());
 }

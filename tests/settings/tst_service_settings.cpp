@@ -2,14 +2,17 @@
 #include "settings/service_settings.h"
 #include "startup/app_root.h"
 #include "temp_home.h"
+#include "test_certificates.h"
 
 #include <QTest>
+#include <memory>
 
 class TestServiceSettings : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void precedence_data();
     void precedence();
     void malformedAddress_data();
@@ -18,6 +21,15 @@ private Q_SLOTS:
     void addressWithUserOrPassword();
     void requestTimeout_data();
     void requestTimeout();
+    void healthEndpoint_data();
+    void healthEndpoint();
+    void certificateAuthorityFile_data();
+    void certificateAuthorityFile();
+
+private:
+    // Made once: an authority, a server certificate it issued, both in one file, and
+    // files that are no use.
+    std::unique_ptr<TestCertificates> m_certificates;
 };
 
 using Options = QMap<QString, QString>;
@@ -45,6 +57,24 @@ ServiceSettings::Result resolveWith(const QByteArray &file, const QStringList &e
     return ServiceSettings::resolve(path, environmentOf(environment), options);
 }
 } // namespace
+
+void TestServiceSettings::initTestCase()
+{
+    m_certificates = std::make_unique<TestCertificates>();
+    const TestCertificates::Issued server = m_certificates->issue({QStringLiteral("backoffice.example")});
+    QVERIFY2(m_certificates->error().isEmpty(), qPrintable(m_certificates->error()));
+    QFile authority(m_certificates->authorityFile());
+    QVERIFY(authority.open(QIODevice::ReadOnly));
+    const QByteArray authorityPem = authority.readAll();
+    QVERIFY(
+        writeTextFile(m_certificates->path(QStringLiteral("bundle.pem")), authorityPem + server.certificate.toPem()));
+    QVERIFY(writeTextFile(m_certificates->path(QStringLiteral("key.pem")), server.key.toPem()));
+    QVERIFY(writeTextFile(m_certificates->path(QStringLiteral("empty.pem")), QByteArray()));
+    QVERIFY(writeTextFile(m_certificates->path(QStringLiteral("der.crt")), m_certificates->authority().toDer()));
+    QVERIFY(QDir().mkpath(m_certificates->path(QStringLiteral("folder.pem"))));
+    // A file nobody can read, root included (the tests run as root).
+    QVERIFY(linkUnreadableFile(m_certificates->path(QStringLiteral("unreadable.pem"))));
+}
 
 void TestServiceSettings::precedence_data()
 {
@@ -238,6 +268,156 @@ void TestServiceSettings::requestTimeout()
         QVERIFY(!result.ok());
         QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
         QVERIFY(!result.error.contains(QLatin1Char('\n')));
+    }
+}
+
+void TestServiceSettings::healthEndpoint_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<int>("port");             // when valid; 0: off
+    QTest::addColumn<QString>("address");      // when valid
+    QTest::addColumn<QString>("expectedLine"); // empty when valid
+
+    const Options none;
+    const QString loopback = QStringLiteral("127.0.0.1");
+    QTest::newRow("off by default") << QByteArray() << QStringList() << none << 0 << loopback << "";
+    QTest::newRow("port from the file, on loopback")
+        << QByteArray("healthPort=9100\n") << QStringList() << none << 9100 << loopback << "";
+    QTest::newRow("environment over file") << QByteArray("healthPort=9100\nhealthAddress=0.0.0.0\n")
+                                           << QStringList{"KDS_HEALTH_PORT=9200"} << none << 9200 << "0.0.0.0"
+                                           << "";
+    QTest::newRow("option over environment")
+        << QByteArray() << QStringList{"KDS_HEALTH_PORT=9200", "KDS_HEALTH_ADDRESS=0.0.0.0"}
+        << Options{{"health-port", "1"}, {"health-address", "192.168.4.20"}} << 1 << "192.168.4.20"
+        << "";
+    QTest::newRow("the largest port, IPv6 loopback")
+        << QByteArray() << QStringList() << Options{{"health-port", "65535"}, {"health-address", "::1"}} << 65535
+        << "::1"
+        << "";
+    // Checked with the port off too, so that a typo shows before the day it is used.
+    QTest::newRow("address alone") << QByteArray("healthAddress=10.1.2.3\n") << QStringList() << none << 0 << "10.1.2.3"
+                                   << "";
+
+    const QString port = QStringLiteral(": expected a whole number from 1 to 65535");
+    QTest::newRow("port 0") << QByteArray() << QStringList() << Options{{"health-port", "0"}} << 0 << loopback
+                            << "Invalid health port \"0\" from option --health-port" + port;
+    QTest::newRow("port past 65535") << QByteArray() << QStringList{"KDS_HEALTH_PORT=65536"} << none << 0 << loopback
+                                     << "Invalid health port \"65536\" from environment variable KDS_HEALTH_PORT"
+                                            + port;
+    QTest::newRow("port in the file") << QByteArray("healthPort=91OO\n") << QStringList() << none << 0 << loopback
+                                      << "Invalid health port \"91OO\" from key \"healthPort\" of ";
+    for (const char *text : {"", "-1", "+9100", "9100.0", "123456"}) {
+        QTest::addRow("port \"%s\"", text)
+            << QByteArray() << QStringList() << Options{{"health-port", text}} << 0 << loopback
+            << QStringLiteral("Invalid health port \"%1\" from option --health-port").arg(text) + port;
+    }
+    const QString address = QStringLiteral(": expected an IP address, for example 127.0.0.1 or 0.0.0.0");
+    for (const char *text : {"kitchen-pc.local", "localhost", "300.1.2.3", "127.0.0.1:9100", "", "http://127.0.0.1"}) {
+        QTest::addRow("address \"%s\"", text)
+            << QByteArray() << QStringList{QStringLiteral("KDS_HEALTH_ADDRESS=%1").arg(text)}
+            << Options{{"health-port", "9100"}} << 0 << loopback
+            << QStringLiteral("Invalid health address \"%1\" from environment variable KDS_HEALTH_ADDRESS").arg(text)
+                   + address;
+    }
+}
+
+void TestServiceSettings::healthEndpoint()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(int, port);
+    QFETCH(QString, address);
+    QFETCH(QString, expectedLine);
+
+    const ServiceSettings::Result result = resolveWith(file, environment, options);
+    if (expectedLine.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.health.port, port);
+        QCOMPARE(result.health.address, address);
+        QCOMPARE(result.health.enabled(), port != 0);
+        // What start-up makes the root with.
+        const AppRoot::Setup setup = AppRoot::setupFrom(result, StartupSequence::Outcome(), nullptr);
+        QCOMPARE(setup.health.port, port);
+        QCOMPARE(setup.health.address, address);
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.startsWith(expectedLine), qPrintable(result.error));
+        QVERIFY(!result.error.contains(QLatin1Char('\n')));
+    }
+}
+
+void TestServiceSettings::certificateAuthorityFile_data()
+{
+    // In every text, "{dir}" stands for the folder of the test's certificate files.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<int>("certificates");     // when valid
+    QTest::addColumn<QString>("expectedLine"); // empty when valid; %1: the services file
+
+    const Options none;
+    QTest::newRow("not set") << QByteArray() << QStringList() << none << 0 << "";
+    QTest::newRow("file") << QByteArray("caFile={dir}/ca.pem\n") << QStringList() << none << 1 << "";
+    QTest::newRow("two in one file") << QByteArray() << QStringList{"KDS_CA_FILE={dir}/bundle.pem"} << none << 2 << "";
+    // The file's value is never looked at: a later source wins before any file is read.
+    QTest::newRow("environment over file")
+        << QByteArray("caFile={dir}/missing.pem\n") << QStringList{"KDS_CA_FILE= {dir}/ca.pem "} << none << 1 << "";
+    QTest::newRow("option over environment") << QByteArray() << QStringList{"KDS_CA_FILE={dir}/missing.pem"}
+                                             << Options{{"ca-file", "{dir}/bundle.pem"}} << 2 << "";
+    QTest::newRow("empty option names none")
+        << QByteArray("caFile={dir}/ca.pem\n") << QStringList() << Options{{"ca-file", ""}} << 0 << "";
+
+    const QString invalid = QStringLiteral("Invalid certificate authority file \"{dir}/%1\" from %2: %3");
+    QTest::newRow("missing, in option") << QByteArray() << QStringList() << Options{{"ca-file", "{dir}/missing.pem"}}
+                                        << 0 << invalid.arg("missing.pem", "option --ca-file", "there is no such file");
+    QTest::newRow("unreadable, in option")
+        << QByteArray() << QStringList() << Options{{"ca-file", "{dir}/unreadable.pem"}} << 0
+        << invalid.arg("unreadable.pem", "option --ca-file", "it can't be read (Permission denied)");
+    QTest::newRow("a folder, in file") << QByteArray("caFile={dir}/folder.pem\n") << QStringList() << none << 0
+                                       << invalid.arg("folder.pem", "key \"caFile\" of %1",
+                                                      "it is a folder, not a file");
+    const QString noCertificate = QStringLiteral("it holds no certificate in PEM form (-----BEGIN CERTIFICATE-----)");
+    for (const char *name : {"key.pem", "empty.pem", "der.crt"}) {
+        QTest::addRow("%s, in environment", name)
+            << QByteArray() << QStringList{QStringLiteral("KDS_CA_FILE={dir}/%1").arg(name)} << none << 0
+            << invalid.arg(name, "environment variable KDS_CA_FILE", noCertificate);
+    }
+}
+
+void TestServiceSettings::certificateAuthorityFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, environment);
+    QFETCH(Options, options);
+    QFETCH(int, certificates);
+    QFETCH(QString, expectedLine);
+
+    const QString folder = m_certificates->folder();
+    file.replace("{dir}", folder.toUtf8());
+    for (QString &entry : environment)
+        entry.replace(QStringLiteral("{dir}"), folder);
+    for (QString &value : options)
+        value.replace(QStringLiteral("{dir}"), folder);
+    expectedLine.replace(QStringLiteral("{dir}"), folder);
+
+    TempHome home;
+    const QString path = home.configPath(QStringLiteral("Ravelmoor/services.ini"));
+    if (!file.isEmpty())
+        QVERIFY(writeTextFile(path, file));
+    const ServiceSettings::Result result = ServiceSettings::resolve(path, environmentOf(environment), options);
+    if (expectedLine.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.extraAuthorities.size(), certificates);
+        if (certificates > 0)
+            QCOMPARE(result.extraAuthorities.first(), m_certificates->authority());
+        // What the program's network access is then made with.
+        const AppRoot::Setup setup = AppRoot::setupFrom(result, StartupSequence::Outcome(), nullptr);
+        QCOMPARE(setup.extraAuthorities, result.extraAuthorities);
+    } else {
+        QCOMPARE(result.error, expectedLine.contains(QLatin1String("%1")) ? expectedLine.arg(path) : expectedLine);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "short_request_timeout.h"
 #include "silent_listener.h"
 #include "temp_home.h"
+#include "window_activation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -465,8 +466,7 @@ void TestSignIn::terminalPageTakesTheKeyboard()
     auto *page = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
     QVERIFY(page);
     QTRY_VERIFY(!page->showsProgress());
-    m_login->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_login->window.get()));
+    QVERIFY(activateForKeys(m_login->window.get()));
     // The page has the keyboard as soon as it shows.
     QCOMPARE(QApplication::focusWidget(), page);
     auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };

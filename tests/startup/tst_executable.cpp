@@ -50,8 +50,10 @@ void TestExecutable::helpListsTheServiceOptions()
     const Run result = run({QStringLiteral("--help")}, QProcessEnvironment::systemEnvironment());
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.startsWith(QStringLiteral("Usage: ravelmoor-kds [options]\n")), qPrintable(result.out));
-    for (const char *option : {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds",
-                               "requestTimeoutSeconds", "KDS_REQUEST_TIMEOUT_SECONDS", "--fullscreen", "--version"})
+    for (const char *option :
+         {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds", "requestTimeoutSeconds",
+          "KDS_REQUEST_TIMEOUT_SECONDS", "--health-port", "--health-address", "healthPort", "healthAddress",
+          "KDS_HEALTH_PORT", "KDS_HEALTH_ADDRESS", "--ca-file", "caFile", "KDS_CA_FILE", "--fullscreen", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());
@@ -84,6 +86,9 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << ExitCode::badSettings
         << "Invalid request time-out \"0\" from environment variable KDS_REQUEST_TIMEOUT_SECONDS: expected a whole "
            "number of seconds from 1 to 3600\n";
+    QTest::newRow("malformed health port")
+        << QStringList{"--health-port", "0"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << ExitCode::badSettings
+        << "Invalid health port \"0\" from option --health-port: expected a whole number from 1 to 65535\n";
     QTest::newRow("malformed environment")
         << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen", "KDS_LIVE_URL=ws://127.0.0.1:50001"}
         << ExitCode::badSettings
@@ -95,11 +100,24 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << ExitCode::badSettings
         << "Invalid order notification address \"http://<user and password hidden>@127.0.0.1:50000\" from option "
            "--notify-url: expected an address without a user name or password, for example http://127.0.0.1:8080\n";
+    QTest::newRow("missing certificate authority file")
+        << QStringList{"--ca-file", "/nonexistent/ca.pem"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+        << ExitCode::badSettings
+        << "Invalid certificate authority file \"/nonexistent/ca.pem\" from option --ca-file: there is no such file\n";
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
                                     << ExitCode::badSettings << "Unknown option 'colour'.\nTry --help.\n";
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay
                                 << "No display found (DISPLAY is not set). Run the KDS in a virtual display: "
                                    "xvfb-run -a -s \"-screen 0 1920x1080x24\" " KDS_EXECUTABLE "\n";
+    QTest::newRow("no Wayland display")
+        << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR="} << ExitCode::noDisplay
+        << "No Wayland display found (WAYLAND_DISPLAY is not set). Run the KDS in the Wayland session, or leave "
+           "QT_QPA_PLATFORM=wayland out on X11.\n";
+    QTest::newRow("no Wayland display, -platform wayland")
+        << QStringList{"-platform", "wayland"} << QStringList{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR="}
+        << ExitCode::noDisplay
+        << "No Wayland display found (WAYLAND_DISPLAY is not set). Run the KDS in the Wayland session, or leave "
+           "QT_QPA_PLATFORM=wayland out on X11.\n";
 }
 
 void TestExecutable::exitsBeforeAnyWindow()

@@ -72,6 +72,23 @@ public:
     bool restart()
     {
         stop();
+        return startAgain();
+    }
+
+    // Stops the server: the back office can't be reached, its ports are closed.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Starts a stopped server again on the same ports, with its start-up data.
+    bool startAgain()
+    {
         m_error.clear();
         start(m_options, {m_backOfficePort, m_notifyPort, m_livePort});
         return isRunning();
@@ -220,17 +237,6 @@ private:
         int notify;
         int live;
     };
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
 
     // Port 0: a free one.
     void start(const Options &options, const Ports &fixed = {0, 0, 0})

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,7 +18,8 @@
 // A small HTTP/1.1 server on a free loopback port that records every request as it
 // arrived on the wire (request line, headers, body) and answers from a script.
 // Each answer closes its connection. Answers can be held back and released later,
-// in any order, to make overlapping requests finish the way a test needs.
+// in any order, to make overlapping requests finish the way a test needs. Made with a
+// TLS configuration it speaks HTTPS, showing that configuration's certificate.
 class RecordingHttpServer
 {
 public:
@@ -52,13 +55,31 @@ public:
     using Script = std::function<Answer(const Request &request)>;
 
     RecordingHttpServer()
+        : m_server(std::make_unique<QTcpServer>())
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { acceptPending(); });
+        m_server->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { acceptPending(); });
     }
 
-    bool isListening() const { return m_server.isListening(); }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    explicit RecordingHttpServer(const QSslConfiguration &tls)
+    {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(tls);
+        // A connection is pending once its handshake is over; one the client gave up
+        // on never is.
+        QObject::connect(server.get(), &QSslServer::startedEncryptionHandshake, server.get(),
+                         [this] { ++m_handshakesStarted; });
+        QObject::connect(server.get(), &QTcpServer::pendingConnectionAvailable, server.get(),
+                         [this] { acceptPending(); });
+        m_server = std::move(server);
+        m_server->listen(QHostAddress::LocalHost, 0);
+        m_scheme = QStringLiteral("https");
+    }
+
+    bool isListening() const { return m_server->isListening(); }
+    QString baseUrl() const { return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_server->serverPort()); }
+    // Over TLS: how many connections began a handshake, whether or not it was finished.
+    int handshakesStarted() const { return m_handshakesStarted; }
 
     void setScript(Script script) { m_script = std::move(script); }
     // Answers every request to `path` (without query) with `answer`; others get 200 {}.
@@ -94,7 +115,7 @@ public:
 private:
     void acceptPending()
     {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { readFrom(socket); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
                 m_buffers.remove(socket);
@@ -173,6 +194,8 @@ private:
     QHash<QByteArray, Answer> m_byPath;
     Script m_script;
     QList<Request> m_requests;
+    QString m_scheme = QStringLiteral("http");
+    int m_handshakesStarted = 0;
     // Last, so that it goes first: its sockets may still signal while it is destroyed.
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
 };

@@ -3,6 +3,7 @@
 #include "screen/main_window.h"
 #include "settings/kitchen_settings.h"
 #include "temp_home.h"
+#include "window_activation.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -56,11 +57,13 @@ void TestMainWindow::opensMaximisedWithinTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(m_window->isMaximized());
     QVERIFY(!m_window->isFullScreen());
+    // With its frame, where the window draws its own (on Wayland).
     const QRect available = m_window->screen()->availableGeometry();
-    QVERIFY2(m_window->width() <= available.width() && m_window->height() <= available.height(),
+    const QSize window = m_window->frameGeometry().size();
+    QVERIFY2(window.width() <= available.width() && window.height() <= available.height(),
              qPrintable(QStringLiteral("%1x%2 on %3x%4")
-                            .arg(m_window->width())
-                            .arg(m_window->height())
+                            .arg(window.width())
+                            .arg(window.height())
                             .arg(available.width())
                             .arg(available.height())));
     QVERIFY(!m_window->pointerHider()->isEnabled());
@@ -70,8 +73,7 @@ void TestMainWindow::f11SwitchesFullScreen()
 {
     m_window->open(true);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(activateForKeys(m_window.get()));
     m_field->setFocus();
     QVERIFY(m_window->isFullScreen());
     QVERIFY(m_window->pointerHider()->isEnabled());
@@ -113,8 +115,9 @@ void TestMainWindow::pointerHidesWhenTheMouseRests()
     QTRY_VERIFY(hider.isPointerHidden());
     QCOMPARE(pointerShape(), std::optional(Qt::BlankCursor));
 
-    // A movement shows it at once; resting hides it again.
-    QTest::mouseMove(m_field, QPoint(5, 5));
+    // A movement shows it at once; resting hides it again. The movement comes as the
+    // window system's own (moving the pointer itself is not for a Wayland client).
+    QTest::mouseMove(m_window->windowHandle(), m_field->mapTo(m_window.get(), QPoint(5, 5)));
     QVERIFY(!hider.isPointerHidden());
     QCOMPARE(pointerShape(), std::nullopt);
     QTRY_VERIFY(hider.isPointerHidden());

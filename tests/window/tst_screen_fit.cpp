@@ -39,6 +39,9 @@
 // The screens kitchens use, each an offscreen screen of its own: from a 1024x600
 // panel to 4K, and dense screens. One run of this program is one scale factor
 // (QT_SCALE_FACTOR, read before the application starts); CTest runs it at 1 and 2.
+// On Wayland (tests/window/with_weston.sh) a run is the compositor's one screen, at
+// its whole-number scale, and the compositor sizes the window: CTest runs it on the
+// smallest panel, a full HD one and 4K at scale 2.
 struct KitchenScreen
 {
     const char *name;
@@ -59,6 +62,24 @@ const KitchenScreen kScreens[] = {
     {"1920x1080 at device pixel ratio 2", {1920, 1080}, 2},
     {"1280x720 at 144 dpi (scale 1.5)", {1280, 720}, 1, 144},
 };
+
+bool onWayland()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("wayland");
+}
+
+// The compositor's screen, as tests/window/with_weston.sh made it: its size in pixels
+// and its scale, which Wayland gives its clients as a device pixel ratio.
+KitchenScreen compositorScreen()
+{
+    const QStringList size = qEnvironmentVariable("KDS_WAYLAND_SCREEN").split(QLatin1Char('x'));
+    bool ok = false;
+    const int scale = qEnvironmentVariable("KDS_WAYLAND_SCALE").toInt(&ok);
+    KitchenScreen screen{"", QSize(size.value(0).toInt(), size.value(1).toInt())};
+    screen.devicePixelRatio = ok && scale > 0 ? scale : 1;
+    screen.logical /= screen.devicePixelRatio;
+    return screen;
+}
 
 qreal scaleFactor()
 {
@@ -252,6 +273,15 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
     QTest::addColumn<QString>("screenName");
     QTest::addColumn<QSize>("logical");
     QTest::addColumn<qreal>("pixelRatio");
+    if (onWayland()) {
+        const KitchenScreen screen = compositorScreen();
+        const QString row = QStringLiteral("Wayland %1 at scale %2")
+                                .arg(qEnvironmentVariable("KDS_WAYLAND_SCREEN"))
+                                .arg(screen.devicePixelRatio);
+        // The compositor names its screen; there is only the one.
+        QTest::newRow(qPrintable(row)) << QString() << screen.logical << screen.devicePixelRatio;
+        return;
+    }
     for (const KitchenScreen &screen : kScreens) {
         if (!runsAtThisScale(screen))
             continue;
@@ -269,9 +299,9 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QFETCH(QString, screenName);
     QFETCH(QSize, logical);
     QFETCH(qreal, pixelRatio);
-    QScreen *screen = nullptr;
+    QScreen *screen = onWayland() ? QGuiApplication::primaryScreen() : nullptr;
     for (QScreen *candidate : QGuiApplication::screens()) {
-        if (candidate->name() == screenName)
+        if (!onWayland() && candidate->name() == screenName)
             screen = candidate;
     }
     QVERIFY2(screen, qPrintable(screenName));
@@ -288,10 +318,26 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     window->setScreen(screen);
     window->open(false);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    // (A fractional scale may round the frame a pixel short.)
+    // (A fractional scale may round the frame a pixel short.) A Wayland window can't
+    // know where it is, only how large: there the size alone tells.
     const QRect available = screen->availableGeometry();
-    QTRY_VERIFY(available.contains(window->frameGeometry()) && available.width() - window->frameGeometry().width() <= 1
-                && available.height() - window->frameGeometry().height() <= 1);
+    const auto frame = [window, &available] {
+        QRect frame = window->frameGeometry();
+        if (onWayland())
+            frame.moveTopLeft(available.topLeft());
+        return frame;
+    };
+    QTRY_VERIFY2(available.contains(frame()) && available.width() - frame().width() <= 1
+                     && available.height() - frame().height() <= 1,
+                 qPrintable(QStringLiteral("window %1,%2 %3x%4 in %5,%6 %7x%8")
+                                .arg(frame().x())
+                                .arg(frame().y())
+                                .arg(frame().width())
+                                .arg(frame().height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
     QVERIFY(qFuzzyCompare(window->devicePixelRatioF(), pixelRatio));
 
     // Sign-in: everything fits, the picture has the screen's pixels, Login works.
@@ -393,7 +439,8 @@ int main(int argc, char *argv[])
     const QString configuration = folder.filePath(QStringLiteral("screens.json"));
     if (!writeTextFile(configuration, screenConfiguration()))
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.toLocal8Bit());
+    if (!onWayland())
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.toLocal8Bit());
     QApplication app(argc, argv);
     TestScreenFit test;
     QTEST_SET_MAIN_SOURCE_PATH

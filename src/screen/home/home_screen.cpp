@@ -4,6 +4,7 @@
 #include "constants/app_colors.h"
 #include "controller/finish_undo.h"
 #include "controller/home_controller.h"
+#include "controller/kept_lists.h"
 #include "controller/live_feed.h"
 #include "controller/outbox.h"
 #include "custom_widgets/app_utils.h"
@@ -15,6 +16,7 @@
 #include "screen/boards/served_page.h"
 #include "screen/home/home_keys.h"
 #include "screen/home/home_tab.h"
+#include "screen/home/kept_list_band.h"
 #include "screen/home/kitchen_settings_sheet.h"
 #include "screen/home/live_link_chip.h"
 #include "screen/home/logout_dialog.h"
@@ -163,6 +165,8 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(appbar());
     m_layout->addWidget(shadowLine());
+    m_keptListBand = new KeptListBand;
+    m_layout->addWidget(m_keptListBand);
     m_layout->addWidget(tabRow());
     m_layout->addWidget(horizontalDivider(qInf(), {.color = AppColors::dividerColor}));
     redraw();
@@ -172,9 +176,13 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     m_minuteClock = new MinuteClock(this);
     connect(m_minuteClock, &MinuteClock::minuteStarted, this, &HomeScreen::refreshDate);
 
-    // Signed in with a shop: what waits in the outbox (from before a restart, too) goes.
+    // Signed in with a shop: what waits in the outbox (from before a restart, too) goes,
+    // and the boards' lists are kept.
     Outbox *outbox = &m_parts.outbox;
     outbox->setSending(true);
+    m_parts.kept.setKeeping(true);
+    connect(&m_parts.live, &LiveFeed::keptListChanged, this, &HomeScreen::refreshKeptListBand);
+    connect(m_controller, &HomeController::keptListsChanged, this, &HomeScreen::refreshKeptListBand);
     connect(outbox, &Outbox::refused, this, &HomeScreen::reportRefusal);
     // The kitchen's own paces for the safety refresh and for calling a change stuck.
     KitchenSettings *kitchen = &m_parts.kitchen;
@@ -489,6 +497,22 @@ void HomeScreen::redraw()
         m_tabs.at(index)->setSelected(m_tabList.at(index).isSelected);
     refreshDate();
     getBody();
+    refreshKeptListBand();
+}
+
+void HomeScreen::refreshKeptListBand()
+{
+    // Only about the list on show: the other boards' lists have their own turn when
+    // their tabs are tapped, and the link chip says whether the back office answers.
+    const int statusId = statusIdOfTab(m_selectedTab);
+    switch (boardKindOf(statusId)) {
+    case BoardKind::Live: m_keptListBand->showFetchedAt(m_parts.live.keptListFetchedAtMs()); break;
+    case BoardKind::Pending:
+        m_keptListBand->showFetchedAt(m_controller->keptFetchedAtMs(QString::number(statusId)));
+        break;
+    case BoardKind::Finished:
+    case BoardKind::None: m_keptListBand->showFetchedAt(m_controller->boardKeptFetchedAtMs()); break;
+    }
 }
 
 void HomeScreen::refreshDate()
@@ -539,8 +563,10 @@ void HomeScreen::reportRefusal(const OutboxRecord &record, int status)
 
 void HomeScreen::logout()
 {
-    // Waiting changes stay in the outbox and go after the next sign-in.
+    // Waiting changes stay in the outbox and go after the next sign-in; the boards'
+    // lists are the shop's, not the next account's.
     m_parts.outbox.setSending(false);
+    m_parts.kept.setKeeping(false);
     // The sign-in screen takes over; the pages it drops, this one included, are
     // deleted later, so the steps below still run.
     emit loggedOut();

@@ -12,6 +12,8 @@ class Chime;
 class FinishUndo;
 class HomeController;
 class HomeTab;
+class KeptListBand;
+class KeptLists;
 class KitchenActions;
 class KitchenSettings;
 class LiveFeed;
@@ -48,6 +50,8 @@ public:
         Outbox &outbox;
         KitchenSettings &kitchen;
         Chime &chime;
+        // The boards' last lists: kept while the screen is up, removed by a logout.
+        KeptLists &kept;
         // Where the statistics page writes its exports.
         QString dataFolder;
     };
@@ -62,6 +66,8 @@ public:
     // The board on show.
     QWidget *board() const { return m_board; }
     QLabel *dateLabel() const { return m_dateLabel; }
+    // The red band under the header while the board on show is a kept list.
+    KeptListBand *keptListBand() const { return m_keptListBand; }
     QAbstractButton *logoutButton() const { return m_logoutButton; }
 
     // The count text for a status id; none for an unknown id or a list not loaded.
@@ -116,6 +122,8 @@ private:
 
     void redraw();
     void refreshDate();
+    // Shows or hides the band for the board on show.
+    void refreshKeptListBand();
     void sizeTabs();
     void logout();
     void reportRefusal(const OutboxRecord &record, int status);
@@ -132,6 +140,7 @@ private:
     QWidget *m_appbar = nullptr;
     QLabel *m_dateLabel = nullptr;
     QAbstractButton *m_logoutButton = nullptr;
+    KeptListBand *m_keptListBand = nullptr;
     MinuteClock *m_minuteClock = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_board = nullptr;

@@ -212,15 +212,15 @@ void SelectTerminalPage::refreshTerminals()
         if (answer.data && answer.data->isArray())
             self->showTerminals(answer.data->toArray());
         else if (!answer.answered)
-            self->showNoAnswer();
+            self->showNoAnswer(answer.failure);
         else
             self->m_area->setCurrentIndex(kProgressPage);
     });
 }
 
-void SelectTerminalPage::showNoAnswer()
+void SelectTerminalPage::showNoAnswer(const QString &failure)
 {
-    CustomToast::showFailedCustomToast(this, LoginController::noAnswerText);
+    CustomToast::showFailedCustomToast(this, failure);
     // A turning spinner would promise an answer that is not coming: the last list
     // stays, and without one the user can ask again.
     if (m_area->currentIndex() == kProgressPage)

@@ -53,7 +53,8 @@ private:
     // Fetches the terminal list again: on opening, after each choice and on resize.
     void refreshTerminals();
     void showTerminals(const QJsonArray &terminals);
-    void showNoAnswer();
+    // The red toast with `failure`, in words for the cook; the list stays as it was.
+    void showNoAnswer(const QString &failure);
     void markSelection();
     void select(int row);
     // Moves the choice `by` entries, from the chosen one (or from outside the list).

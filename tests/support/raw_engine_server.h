@@ -3,12 +3,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 // A bare WebSocket server that plays the server side of the handshake as told, so
 // that tests can send frames and silences that a real Socket.IO server never would.
+// Made with a TLS configuration it speaks wss://, showing that configuration's
+// certificate.
 class RawEngineServer : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,15 @@ public:
         connect(&m_server, &QWebSocketServer::newConnection, this, &RawEngineServer::accept);
     }
 
+    explicit RawEngineServer(const QSslConfiguration &tls)
+        : m_server(QStringLiteral("raw"), QWebSocketServer::SecureMode)
+        , m_scheme(QStringLiteral("https"))
+    {
+        m_server.setSslConfiguration(tls);
+        listen();
+        connect(&m_server, &QWebSocketServer::newConnection, this, &RawEngineServer::accept);
+    }
+
     // Listens on a free port the first time, then on that same port again.
     bool listen()
     {
@@ -38,7 +50,8 @@ public:
     }
     void stopListening() { m_server.close(); }
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    // The live address a client is given: https:// for a server over TLS.
+    QString address() const { return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_port); }
     int connectionCount() const { return int(m_links.size()); }
     // The newest link, the one that tests talk over.
     QWebSocket *link() const { return m_links.isEmpty() ? nullptr : m_links.last(); }
@@ -69,6 +82,7 @@ private:
     }
 
     QWebSocketServer m_server;
+    QString m_scheme = QStringLiteral("http");
     quint16 m_port = 0;
     QList<QWebSocket *> m_links;
     QStringList m_received;
