@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -855,6 +856,123 @@ void Scenarios::bigMemory(BenchTable &table)
                growth <= 1});
 }
 
+namespace {
+
+// The heap the allocator has handed out and not had back, in kilobytes: what the
+// program holds, without the free memory the allocator keeps for later.
+qint64 heapInUseKb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd) / 1024;
+}
+
+// The home screen's counts fetched as it fetches them (at its start and at every tap
+// on a tab), `times` over, each to its end.
+bool fetchCounts(Rig &rig, HomeScreen *home, int times)
+{
+    for (int run = 0; run < times; ++run) {
+        QSignalSpy settled(rig.controller(), &HomeController::operationSettled);
+        home->setTabBarLength();
+        if (!runUntil([&settled] { return settled.size() >= 4; }, 60000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Scenarios::finishedMemory(BenchTable &table)
+{
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    constexpr int kFewer = 1000;
+    constexpr int kMore = 5000;
+    // A service's open tickets on the live board, and its finished ones over a day.
+    const auto loadFinished = [&data](int count) {
+        return data.demo()
+                   .loadTickets(BenchData::shop, count, QStringLiteral("served"), false, 12 * 60)
+                   .value(QStringLiteral("created"))
+                   .toInt()
+               == count;
+    };
+    if (!data.fillTo(100) || !loadFinished(kFewer))
+        return fail("the tickets were not made");
+    Rig rig(data);
+    auto *home = new HomeScreen(homeParts(rig.root()));
+    rig.show(home);
+    const auto servedCount = [&rig] {
+        const auto &served = rig.controller()->servedTickets();
+        return served ? served->size() : -1;
+    };
+    if (!runUntil([&] { return liveBoardSettled(rig.live(), home->board()); }, 10000)
+        || !rig.waitForCards(rig.live()->tickets().size()))
+        return fail("the live board did not fill");
+    // The counts fetched a few times over, as taps on the tabs do all day, so that
+    // what is measured is what the program holds between fetches, not a first fetch.
+    constexpr int kFetches = 3;
+    if (!fetchCounts(rig, home, kFetches) || servedCount() != kFewer)
+        return fail("the served count did not arrive");
+    waitQuiet();
+    const qint64 fewerRss = ProcStats::residentKb();
+    const qint64 fewerHeap = heapInUseKb();
+
+    if (!loadFinished(kMore - kFewer) || !fetchCounts(rig, home, kFetches) || servedCount() != kMore)
+        return fail("the larger served list did not arrive");
+    waitQuiet();
+    const qint64 moreRss = ProcStats::residentKb();
+    const qint64 moreHeap = heapInUseKb();
+    const double perTicket = double(moreRss - fewerRss) / (kMore - kFewer);
+    const double heapPerTicket = double(moreHeap - fewerHeap) / (kMore - kFewer);
+    const qsizetype liveCards = rig.live()->tickets().size();
+    table.add({QStringLiteral("9c · memory per finished ticket: VmRSS with %1 and with %2 on the served list, the "
+                              "home screen with a live board of %3 on show; difference / %4 (heap in use)")
+                   .arg(kFewer)
+                   .arg(kMore)
+                   .arg(liveCards)
+                   .arg(kMore - kFewer),
+               QStringLiteral("≤ 5 KB"),
+               QStringLiteral("%1 KB (%2 → %3; %4 KB)")
+                   .arg(perTicket, 0, 'f', 2)
+                   .arg(megabytes(fewerRss), megabytes(moreRss))
+                   .arg(heapPerTicket, 0, 'f', 2),
+               {},
+               {},
+               perTicket <= 5});
+
+    // A cook's look at the served board and back: what the board held goes with it, and
+    // a few seconds later the pages it took.
+    home->selectTab(1);
+    const auto served = [home] { return qobject_cast<ServedPage *>(home->board()); };
+    if (!runUntil(
+            [&] {
+                return served() && rig.controller()->currentKotModel().ticketCount() == kMore
+                       && BoardHooks::cardCount(served()->board()) == kMore && BoardHooks::settled(served()->board());
+            },
+            180000))
+        return fail("the served board did not fill");
+    home->selectTab(0);
+    if (!runUntil([&] { return liveBoardSettled(rig.live(), home->board()); }, 10000)
+        || !rig.waitForCards(rig.live()->tickets().size()))
+        return fail("the live board did not come back");
+    runFor(3000);
+    waitQuiet();
+    const qint64 backRss = ProcStats::residentKb();
+    const qint64 backHeap = heapInUseKb();
+    table.add({QStringLiteral("9d · the same, 3 s after the served board of %1 was shown and left for the live "
+                              "board: VmRSS (heap in use) against 9c's")
+                   .arg(kMore),
+               {},
+               QStringLiteral("%1 (%2%3 MB; heap %4%5 MB)")
+                   .arg(megabytes(backRss), backRss >= moreRss ? QStringLiteral("+") : QString())
+                   .arg(double(backRss - moreRss) / 1024, 0, 'f', 1)
+                   .arg(backHeap >= moreHeap ? QStringLiteral("+") : QString())
+                   .arg(double(backHeap - moreHeap) / 1024, 0, 'f', 1),
+               {},
+               {},
+               std::nullopt});
+}
+
 void Scenarios::switchBoards(BenchTable &table)
 {
     BenchData data;
@@ -930,7 +1048,7 @@ void Scenarios::statsPage(BenchTable &table)
     const auto bothIn = [&settled, &liveSettled] { return settled.size() + liveSettled.size() >= 2; };
     controller->getTabBarLength(QStringLiteral("3"));
     root.live().refresh();
-    if (!runUntil(bothIn, 60000) || controller->servedKotModel().ticketCount() != finished)
+    if (!runUntil(bothIn, 60000) || !controller->servedTickets() || controller->servedTickets()->size() != finished)
         return fail("the served list did not arrive");
 
     // The program's window; a stand-in for the home screen below the page.

@@ -14,6 +14,7 @@ void coldStart(BenchTable &table);
 void memory(BenchTable &table);
 void scrolling(BenchTable &table);
 void bigMemory(BenchTable &table);
+void finishedMemory(BenchTable &table);
 void switchBoards(BenchTable &table);
 void statsPage(BenchTable &table);
 void outbox(BenchTable &table);

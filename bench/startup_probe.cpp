@@ -21,6 +21,7 @@
 #include "startup/display_check.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
+#include "utils/free_memory.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -92,6 +93,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    FreeMemory::keepThresholdsFixed();
     const QString mode = qEnvironmentVariable("KDS_BENCH_PROBE", QStringLiteral("login"));
     Console::installHandler();
 

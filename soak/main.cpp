@@ -15,6 +15,7 @@
 #include "startup/command_line.h"
 #include "startup/startup_sequence.h"
 #include "utils/console.h"
+#include "utils/free_memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,6 +74,8 @@ QString portUrl(int port)
 
 int main(int argc, char **argv)
 {
+    // As the program does: the soak's memory is the program's.
+    FreeMemory::keepThresholdsFixed();
     Console::installHandler();
     g_programHandler = qInstallMessageHandler(countingHandler);
 

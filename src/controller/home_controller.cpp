@@ -2,6 +2,7 @@
 #include "controller/home_controller.h"
 
 #include "board/category_filter.h"
+#include "controller/count_answer.h"
 #include "controller/kept_lists.h"
 #include "controller/ticket_answer.h"
 #include "controller/ticket_fetcher.h"
@@ -13,12 +14,19 @@
 #include "settings/shop_context.h"
 #include "utils/clock_timer.h"
 #include "utils/console.h"
+#include "utils/free_memory.h"
 #include "utils/release_elsewhere.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QThreadPool>
 
 namespace {
+
+// A board list this long leaves megabytes of free memory spread among what stays when
+// it goes, which the heaps keep unless asked; a shorter one is not worth the walk.
+constexpr qsizetype kLongList = 500;
+constexpr int kGiveBackAfterMs = 2000;
 
 // Puts `value` in `member`; what `member` held is freed away from the screen's thread.
 template <typename T>
@@ -46,6 +54,20 @@ QString keptTimeText(qint64 wallMs)
     return QDateTime::fromMSecsSinceEpoch(wallMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// What a count answer keeps of a status other than the pending one.
+CountAnswer::Keep countKeep(const QString &statusId)
+{
+    using Keep = CountAnswer::Keep;
+    return statusId == QLatin1String("3")   ? Keep::Finished
+           : statusId == QLatin1String("4") ? Keep::CountWithoutCancelled
+                                            : Keep::Count;
+}
+
+CountAnswer readCount(const QString &statusId, const QByteArray &contentType, const QByteArray &body)
+{
+    return CountAnswer::read(contentType, body, countKeep(statusId));
+}
+
 } // namespace
 
 HomeController::HomeController(ServiceAccess &services, const ShopContext &shop, KeptLists *kept, QObject *parent)
@@ -54,7 +76,12 @@ HomeController::HomeController(ServiceAccess &services, const ShopContext &shop,
     , m_shop(shop)
     , m_kept(kept)
     , m_fetcher(new TicketFetcher(services, this))
+    , m_giveBackTimer(new QTimer(this))
 {
+    m_giveBackTimer->setSingleShot(true);
+    m_giveBackTimer->setInterval(kGiveBackAfterMs);
+    connect(m_giveBackTimer, &QTimer::timeout, this,
+            [] { QThreadPool::globalInstance()->start([] { FreeMemory::giveBack(); }); });
     if (m_kept) {
         m_keptRetry = new ClockTimer(m_kept->clock(), this);
         connect(m_keptRetry, &ClockTimer::timeout, this, [this] {
@@ -74,6 +101,10 @@ HomeController::~HomeController() = default;
 void HomeController::getData(const QString &statusId)
 {
     m_boardStatusId = statusId;
+    // A day's served board is thousands of records: a cook's look at it should not
+    // keep the program that much larger for the rest of the day.
+    if (m_currentKotModel.ticketCount() >= kLongList)
+        m_giveBackTimer->start();
     replace(m_currentKotModel, KotModel());
     setBoardKept(std::nullopt);
     emit currentKotModelChanged();
@@ -134,52 +165,78 @@ void HomeController::getTabBarLength(const QString &statusId)
         return;
     }
 
+    const QString url = m_services.urls().ordersForStatus(m_shop.shopId(), statusId);
     const std::optional<KeptLists::Owner> owner = m_kept ? m_kept->owner() : std::nullopt;
-    m_fetcher->fetch(
-        m_services.urls().ordersForStatus(m_shop.shopId(), statusId),
-        [this, statusId, categories, owner](const TicketAnswer &read) {
-            m_refetching.remove(statusId);
-            if (m_kept)
-                m_kept->keep(KeptLists::boardOfStatus(statusId), owner, read);
-            m_fetchedStatuses.insert(statusId);
-            takeStatus(statusId, read, categories);
-            setStatusKept(statusId, std::nullopt);
-            settle(Operation::CountFetch, statusId, Outcome::Applied);
+    // Before either kind of fresh answer is taken: kept as it came, and never to be
+    // replaced by a kept one.
+    const auto fresh = [this, statusId, owner](const TicketAnswer &answer) {
+        m_refetching.remove(statusId);
+        if (m_kept)
+            m_kept->keep(KeptLists::boardOfStatus(statusId), owner, answer);
+        m_fetchedStatuses.insert(statusId);
+    };
+    const auto applied = [this, statusId] {
+        setStatusKept(statusId, std::nullopt);
+        settle(Operation::CountFetch, statusId, Outcome::Applied);
+    };
+    const auto failed = [this, statusId, categories](const QString &) {
+        m_refetching.remove(statusId);
+        recallStatus(statusId, categories);
+        settle(Operation::CountFetch, statusId, Outcome::Failed);
+    };
+
+    if (statusId == QLatin1String("1")) {
+        m_fetcher->fetch(
+            url,
+            [this, categories, fresh, applied](const TicketAnswer &read) {
+                fresh(read);
+                takePending(read, categories);
+                applied();
+            },
+            failed);
+        return;
+    }
+    m_fetcher->fetchAs<CountAnswer>(
+        url,
+        [statusId](const QByteArray &contentType, const QByteArray &body) {
+            return readCount(statusId, contentType, body);
         },
-        [this, statusId, categories](const QString &) {
-            m_refetching.remove(statusId);
-            recallStatus(statusId, categories);
-            settle(Operation::CountFetch, statusId, Outcome::Failed);
-        });
+        [this, statusId, fresh, applied](const CountAnswer &answer) {
+            fresh(answer);
+            takeCount(statusId, answer);
+            applied();
+        },
+        failed);
 }
 
-void HomeController::takeStatus(const QString &statusId, const TicketAnswer &read, const QString &categories)
+void HomeController::takePending(const TicketAnswer &read, const QString &categories)
 {
-    const KotModel &answer = read.model;
+    replace(m_pendingKotModel, read.model);
+    TicketList pending;
+    if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
+        pending = TicketFilter::forBoard(*tickets, categories);
+    replace(m_pendingKotList, pending);
+    TicketOrder::sortAndReport(m_pendingKotList);
+    emit pendingKotModelChanged();
+    emit pendingKotListChanged();
+    startPendingTimer();
+}
+
+void HomeController::takeCount(const QString &statusId, const CountAnswer &answer)
+{
     if (statusId == QLatin1String("3")) {
-        replace(m_servedKotModel, answer);
-        emit servedKotModelChanged();
-    } else if (statusId == QLatin1String("1")) {
-        replace(m_pendingKotModel, answer);
-        TicketList pending;
-        if (const TicketList *tickets = m_pendingKotModel.tickets(); tickets && !tickets->isEmpty())
-            pending = TicketFilter::forBoard(*tickets, categories);
-        replace(m_pendingKotList, pending);
-        TicketOrder::sortAndReport(m_pendingKotList);
-        emit pendingKotModelChanged();
-        emit pendingKotListChanged();
-        startPendingTimer();
+        std::optional<QList<FinishedTicket>> served;
+        if (answer.count)
+            served = answer.finished;
+        replace(m_servedTickets, std::move(served));
+        emit servedTicketsChanged();
     } else if (statusId == QLatin1String("5")) {
-        replace(m_cancelKotModel, answer);
-        emit cancelKotModelChanged();
+        m_cancelKotCount = answer.count;
+        emit cancelKotCountChanged();
     } else if (statusId == QLatin1String("4")) {
-        replace(m_cancelItemsModel, answer);
-        // An absent list becomes an empty one, so the count reads 0.
-        if (m_cancelItemsModel.data) {
-            m_cancelItemsModel.data->orderList =
-                TicketFilter::withoutCancelled(m_cancelItemsModel.data->orderList.value_or(TicketList()));
-        }
-        emit cancelItemsModelChanged();
+        // An absent list in the answer's data counts 0.
+        m_cancelItemsCount = answer.model.data ? std::optional(answer.count.value_or(0)) : std::nullopt;
+        emit cancelItemsCountChanged();
     }
 }
 
@@ -190,31 +247,57 @@ void HomeController::recallStatus(const QString &statusId, const QString &catego
         || m_recalling.contains(statusId))
         return;
     m_recalling.insert(statusId);
-    m_kept->recall(
-        board, [self = QPointer<HomeController>(this), statusId, categories](const std::optional<KeptList> &list) {
-            if (!self)
+    m_kept->recall(board,
+                   [self = QPointer<HomeController>(this), statusId, categories](const std::optional<KeptList> &list) {
+                       if (!self)
+                           return;
+                       self->m_recalling.remove(statusId);
+                       // A fetch filled the model meanwhile: it wins.
+                       if (!list || self->m_fetchedStatuses.contains(statusId))
+                           return;
+                       self->takeKeptStatus(statusId, *list, categories);
+                   });
+}
+
+void HomeController::takeKeptStatus(const QString &statusId, const KeptList &list, const QString &categories)
+{
+    const qint64 fetchedAtMs = list.fetchedAtMs;
+    // The reading threads answer through the fetcher, which goes with this controller.
+    const auto taken = [this, statusId, fetchedAtMs](qsizetype tickets) {
+        setStatusKept(statusId, fetchedAtMs);
+        Console::line(QStringLiteral("Offline: showing the tickets of status %1 as they were at %2 (%3 tickets)")
+                          .arg(statusId, keptTimeText(fetchedAtMs))
+                          .arg(tickets));
+    };
+    const auto ignored = [statusId](const QString &reason) {
+        Console::line(QStringLiteral("The kept list of status %1 is ignored: %2").arg(statusId, reason));
+    };
+
+    if (statusId == QLatin1String("1")) {
+        m_fetcher->readAs<TicketAnswer>(
+            list.contentType, list.body, &TicketAnswer::read,
+            [this, statusId, categories, taken](const TicketAnswer &read) {
+                if (m_fetchedStatuses.contains(statusId))
+                    return;
+                takePending(read, categories);
+                taken(read.model.ticketCount());
+            },
+            ignored);
+        return;
+    }
+    // Read as a fresh answer is: the counts keep no records of a kept list either.
+    m_fetcher->readAs<CountAnswer>(
+        list.contentType, list.body,
+        [statusId](const QByteArray &contentType, const QByteArray &body) {
+            return readCount(statusId, contentType, body);
+        },
+        [this, statusId, taken](const CountAnswer &answer) {
+            if (m_fetchedStatuses.contains(statusId))
                 return;
-            self->m_recalling.remove(statusId);
-            // A fetch filled the model meanwhile: it wins.
-            if (!list || self->m_fetchedStatuses.contains(statusId))
-                return;
-            const qint64 fetchedAtMs = list->fetchedAtMs;
-            self->m_fetcher->readAs<TicketAnswer>(
-                list->contentType, list->body, &TicketAnswer::read,
-                [self, statusId, categories, fetchedAtMs](const TicketAnswer &read) {
-                    if (self->m_fetchedStatuses.contains(statusId))
-                        return;
-                    self->takeStatus(statusId, read, categories);
-                    self->setStatusKept(statusId, fetchedAtMs);
-                    Console::line(
-                        QStringLiteral("Offline: showing the tickets of status %1 as they were at %2 (%3 tickets)")
-                            .arg(statusId, keptTimeText(fetchedAtMs))
-                            .arg(read.model.ticketCount()));
-                },
-                [statusId](const QString &reason) {
-                    Console::line(QStringLiteral("The kept list of status %1 is ignored: %2").arg(statusId, reason));
-                });
-        });
+            takeCount(statusId, answer);
+            taken(answer.count.value_or(0));
+        },
+        ignored);
 }
 
 void HomeController::recallBoard(const QString &statusId, quint64 request)

@@ -3,8 +3,10 @@
 
 #include "controller/fetch_outcome.h"
 #include "model/kot_model.h"
+#include "stats/finished_ticket.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -16,6 +18,8 @@ class KeptLists;
 class ServiceAccess;
 class ShopContext;
 class TicketFetcher;
+struct CountAnswer;
+struct KeptList;
 struct TicketAnswer;
 
 // The lists of the home screen's tabs other than the live board (see LiveFeed): the
@@ -26,10 +30,10 @@ struct TicketAnswer;
 // Observable state. Each member has its own change signal, so a view can watch one
 // member alone; read the member again when its signal fires:
 //   currentKotModel   the answer for the served/cancelled board on show   currentKotModelChanged
-//   servedKotModel    status 3 ("Served KOT" count)                       servedKotModelChanged
+//   servedTickets     status 3 ("Served KOT" count, the statistics)       servedTicketsChanged
 //   pendingKotModel   status 1, the source of pendingKotList              pendingKotModelChanged
-//   cancelKotModel    status 5 ("Cancel KOT" count)                       cancelKotModelChanged
-//   cancelItemsModel  status 4 without fully cancelled tickets            cancelItemsModelChanged
+//   cancelKotCount    status 5 ("Cancel KOT" count)                       cancelKotCountChanged
+//   cancelItemsCount  status 4 without fully cancelled tickets            cancelItemsCountChanged
 //   pendingKotList    the pending board's tickets                         pendingKotListChanged
 // "Changed" means the member was replaced (or emptied) by a fetch. The one-second
 // timer advances `elapsedSeconds` of the running pending tickets in place and
@@ -38,6 +42,9 @@ struct TicketAnswer;
 //
 // Ticket records are shared (std::shared_ptr): the tickets of pendingKotList are the
 // very records of pendingKotModel. Every fetch replaces its list with fresh records.
+// The counts of the finished and cancelled tabs keep no records: a board that is not
+// on show needs only its count, and the statistics what FinishedTicket keeps, while a
+// day's list grows to thousands of tickets.
 //
 // All operations return at once and finish later on this thread; none of them fails
 // towards its caller. operationSettled reports each end, for callers that need to
@@ -45,11 +52,12 @@ struct TicketAnswer;
 //
 // Every list fetched is kept as the back office sent it (KeptLists). A status whose
 // count fetch fails before its model was ever fetched in this run, and a board whose
-// fetch fails (getData empties it first), take the status's kept list instead, as a
-// fetched one is taken; keptFetchedAtMs and boardKeptFetchedAtMs say when such a
-// list was fetched, and keptListsChanged when that changes. While any kept list is
-// in use, those statuses are fetched again after 1, 2, 4 … 30 s, and at once when
-// any request reaches the back office, until fresh lists have taken their places.
+// fetch fails (getData empties it first), take the status's kept list instead, read
+// as a fetched one is (so the counts keep no records of it either); keptFetchedAtMs
+// and boardKeptFetchedAtMs say when such a list was fetched, and keptListsChanged
+// when that changes. While any kept list is in use, those statuses are fetched again
+// after 1, 2, 4 … 30 s, and at once when any request reaches the back office, until
+// fresh lists have taken their places.
 class HomeController : public QObject
 {
     Q_OBJECT
@@ -69,10 +77,13 @@ public:
     ~HomeController() override;
 
     const KotModel &currentKotModel() const { return m_currentKotModel; }
-    const KotModel &servedKotModel() const { return m_servedKotModel; }
+    // Every ticket of the last status-3 answer, in answer order; none until an answer
+    // with a list came.
+    const std::optional<QList<FinishedTicket>> &servedTickets() const { return m_servedTickets; }
     const KotModel &pendingKotModel() const { return m_pendingKotModel; }
-    const KotModel &cancelKotModel() const { return m_cancelKotModel; }
-    const KotModel &cancelItemsModel() const { return m_cancelItemsModel; }
+    // None until an answer with a list came.
+    std::optional<qsizetype> cancelKotCount() const { return m_cancelKotCount; }
+    std::optional<qsizetype> cancelItemsCount() const { return m_cancelItemsCount; }
     const TicketList &pendingKotList() const { return m_pendingKotList; }
     // The one-second timer of the pending list; nullptr until started.
     const QTimer *pendingKotTimer() const { return m_pendingKotTimer; }
@@ -90,9 +101,10 @@ public:
     // ticket number after the numbered ones, in answer order, and writes one console
     // line per such ticket and fetch; the fetch goes on as usual.
     void getData(const QString &statusId);
-    // Fetches one status into its model: "3" servedKotModel, "1" pendingKotModel and
-    // pendingKotList (then startPendingTimer), "5" cancelKotModel, "4"
-    // cancelItemsModel. Any other id is fetched and dropped.
+    // Fetches one status into its member: "3" servedTickets, "1" pendingKotModel and
+    // pendingKotList (then startPendingTimer), "5" cancelKotCount, "4"
+    // cancelItemsCount (an answer whose "data" has no list counts 0). Any other id is
+    // fetched and dropped.
     void getTabBarLength(const QString &statusId);
     // Starts the pending list's one-second timer unless it runs; nothing ever stops it.
     void startPendingTimer();
@@ -108,10 +120,10 @@ public:
 
 Q_SIGNALS:
     void currentKotModelChanged();
-    void servedKotModelChanged();
+    void servedTicketsChanged();
     void pendingKotModelChanged();
-    void cancelKotModelChanged();
-    void cancelItemsModelChanged();
+    void cancelKotCountChanged();
+    void cancelItemsCountChanged();
     void pendingKotListChanged();
     void pendingKotTimerTicked();
     // A kept list was taken into a model, or a fresh one took its place.
@@ -124,12 +136,16 @@ private:
     // Fetches the board's status into currentKotModel, keeping what is on show
     // until the answer comes.
     void fetchBoard(const QString &statusId);
-    // Puts `answer` in the model of `statusId` (filtered to `categories`).
-    void takeStatus(const QString &statusId, const TicketAnswer &answer, const QString &categories);
+    // Puts `answer` in pendingKotModel and pendingKotList (filtered to `categories`).
+    void takePending(const TicketAnswer &answer, const QString &categories);
+    // Puts `answer` in the member of `statusId` ("3", "4", "5").
+    void takeCount(const QString &statusId, const CountAnswer &answer);
     // Puts `answer` on the board, in ticket order.
     void takeBoard(const QString &statusId, const TicketAnswer &answer);
     // The status's count fetch failed: its kept list, if it never had a fresh one.
     void recallStatus(const QString &statusId, const QString &categories);
+    // Reads the status's kept `list` and takes it, unless a fetch filled the member first.
+    void takeKeptStatus(const QString &statusId, const KeptList &list, const QString &categories);
     // The board's fetch `request` failed: its kept list while it is still the newest.
     void recallBoard(const QString &statusId, quint64 request);
     // The back office answered: the statuses on kept lists are fetched anew.
@@ -145,12 +161,15 @@ private:
     TicketFetcher *m_fetcher;
 
     KotModel m_currentKotModel;
-    KotModel m_servedKotModel;
+    std::optional<QList<FinishedTicket>> m_servedTickets;
     KotModel m_pendingKotModel;
-    KotModel m_cancelKotModel;
-    KotModel m_cancelItemsModel;
+    std::optional<qsizetype> m_cancelKotCount;
+    std::optional<qsizetype> m_cancelItemsCount;
     TicketList m_pendingKotList;
     QTimer *m_pendingKotTimer = nullptr;
+    // Started when a long board list is let go of: by the time it fires, the board has
+    // let go of its records too, and their pages go back to the system.
+    QTimer *m_giveBackTimer;
 
     // The status whose board is on show: answers for any other status are dropped.
     QString m_boardStatusId;

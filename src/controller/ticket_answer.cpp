@@ -7,19 +7,27 @@
 
 #include <QJsonObject>
 
-TicketAnswer TicketAnswer::read(const QByteArray &contentType, const QByteArray &body)
+namespace {
+
+// Both roads: the quick reader where it is sure, else the JSON document and the
+// records' own reading, which reads or refuses with its own words. With `each`, the
+// tickets are handed over instead of kept.
+TicketAnswer readAnswer(const QByteArray &contentType, const QByteArray &body,
+                        const std::function<void(OrderList &&ticket)> &each, const std::function<void()> &restart)
 {
     TicketAnswer answer;
     answer.bodyHash = qHash(body);
     answer.contentType = contentType;
     answer.body = body;
-    // The quick road reads the usual answer; anything it is not sure of goes the long way.
     if (AnswerDecoder::declaresJson(contentType) && !body.isEmpty() && body.isValidUtf8()) {
-        if (std::optional<KotModel> model = KotModelReader::read(body)) {
+        std::optional<KotModel> model = each ? KotModelReader::read(body, each) : KotModelReader::read(body);
+        if (model) {
             answer.ok = true;
             answer.model = std::move(*model);
             return answer;
         }
+        if (restart)
+            restart();
     }
     QJsonValue value;
     if (!AnswerDecoder::decode(contentType, body, value, answer.error))
@@ -34,6 +42,29 @@ TicketAnswer TicketAnswer::read(const QByteArray &contentType, const QByteArray 
         answer.error = error.text();
         return answer;
     }
+    if (TicketList *tickets = answer.model.tickets(); tickets && each) {
+        // The general road reads the whole list at once; what is handed over goes
+        // ticket by ticket all the same.
+        for (std::shared_ptr<OrderList> &ticket : *tickets) {
+            each(std::move(*ticket));
+            ticket.reset();
+        }
+        tickets->clear();
+    }
     answer.ok = true;
     return answer;
+}
+
+} // namespace
+
+TicketAnswer TicketAnswer::read(const QByteArray &contentType, const QByteArray &body)
+{
+    return readAnswer(contentType, body, {}, {});
+}
+
+TicketAnswer TicketAnswer::readEach(const QByteArray &contentType, const QByteArray &body,
+                                    const std::function<void(OrderList &&ticket)> &each,
+                                    const std::function<void()> &restart)
+{
+    return readAnswer(contentType, body, each, restart);
 }

@@ -404,7 +404,10 @@ bool readTicket(Reader &reader, OrderList &ticket)
     });
 }
 
-bool readData(Reader &reader, std::optional<Data> &data)
+using TicketSink = std::function<void(OrderList &&ticket)>;
+
+// Without `each`, the tickets go into the list.
+bool readData(Reader &reader, std::optional<Data> &data, const TicketSink &each)
 {
     if (reader.takeWord("null")) {
         data.reset();
@@ -420,6 +423,13 @@ bool readData(Reader &reader, std::optional<Data> &data)
         }
         data->orderList.emplace();
         return reader.array([&] {
+            if (each) {
+                OrderList ticket;
+                if (!readTicket(reader, ticket))
+                    return false;
+                each(std::move(ticket));
+                return true;
+            }
             auto ticket = std::make_shared<OrderList>();
             if (!readTicket(reader, *ticket))
                 return false;
@@ -429,9 +439,7 @@ bool readData(Reader &reader, std::optional<Data> &data)
     });
 }
 
-} // namespace
-
-std::optional<KotModel> read(const QByteArray &body)
+std::optional<KotModel> readModel(const QByteArray &body, const TicketSink &each)
 {
     Reader reader(body);
     KotModel model;
@@ -439,7 +447,7 @@ std::optional<KotModel> read(const QByteArray &body)
         if (key.is("success"))
             return reader.boolean(model.success);
         if (key.is("data"))
-            return readData(reader, model.data);
+            return readData(reader, model.data, each);
         if (key.is("message"))
             return reader.text(model.message);
         if (key.is("responseCode"))
@@ -449,6 +457,18 @@ std::optional<KotModel> read(const QByteArray &body)
     if (!read || reader.failed() || !reader.atEnd())
         return std::nullopt;
     return model;
+}
+
+} // namespace
+
+std::optional<KotModel> read(const QByteArray &body)
+{
+    return readModel(body, {});
+}
+
+std::optional<KotModel> read(const QByteArray &body, const std::function<void(OrderList &&ticket)> &each)
+{
+    return readModel(body, each);
 }
 
 } // namespace KotModelReader

@@ -4,6 +4,7 @@
 #include "model/kot_model.h"
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
 
 // Reads a ticket-list answer's JSON bytes straight into records, without building a
@@ -19,5 +20,10 @@ namespace KotModelReader {
 
 // `body` must be valid UTF-8.
 std::optional<KotModel> read(const QByteArray &body);
+
+// Reads as read() does, but hands every ticket to `each` as soon as it is read, in list
+// order, and keeps none: the model's list is left empty (absent when the answer has
+// none). When it gives up, what `each` was handed is not the answer's.
+std::optional<KotModel> read(const QByteArray &body, const std::function<void(OrderList &&ticket)> &each);
 
 } // namespace KotModelReader

@@ -16,6 +16,7 @@
 #include "startup/ui_stall_hook.h"
 #endif
 #include "utils/console.h"
+#include "utils/free_memory.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 
 int main(int argc, char **argv)
 {
+    FreeMemory::keepThresholdsFixed();
     Console::installHandler();
 
     const QStringList arguments = CommandLine::argumentList(argc, argv);

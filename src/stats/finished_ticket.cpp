@@ -10,12 +10,25 @@ std::optional<QDateTime> readTime(const std::optional<QString> &text)
     return text ? DateUtility::readStartTime(*text) : std::nullopt;
 }
 
+// The text is kept only where the time can't be read from it.
+QString unread(const std::optional<QDateTime> &time, const std::optional<QString> &text)
+{
+    return time ? QString() : text.value_or(QString());
+}
+
 } // namespace
 
-FinishedTicket::FinishedTicket(std::shared_ptr<const OrderList> ticket)
-    : m_ticket(std::move(ticket))
-    , m_start(readTime(m_ticket->kotStartTime))
-    , m_end(readTime(m_ticket->kotEndTime))
+FinishedTicket::FinishedTicket(const OrderList &ticket)
+    : m_kotId(ticket.kotId.value_or(QString()))
+    , m_orderId(ticket.orderId.value_or(QString()))
+    , m_orderType(ticket.orderType.value_or(QString()))
+    , m_tableNo(ticket.tableNo.value_or(QString()))
+    , m_posUserName(ticket.posUserName.value_or(QString()))
+    , m_categoryIds(ticket.categoryIds)
+    , m_start(readTime(ticket.kotStartTime))
+    , m_end(readTime(ticket.kotEndTime))
+    , m_unreadStart(unread(m_start, ticket.kotStartTime))
+    , m_unreadEnd(unread(m_end, ticket.kotEndTime))
 {
     if (!m_end)
         return;

@@ -32,9 +32,9 @@ void removeLeftovers(const QString &folder)
         QFile::remove(folder + QLatin1Char('/') + name);
 }
 
-QString timeField(const std::optional<QDateTime> &time, const std::optional<QString> &text)
+QString timeField(const std::optional<QDateTime> &time, const QString &unread)
 {
-    return time ? time->toString(kTimeFormat) : text.value_or(QString());
+    return time ? time->toString(kTimeFormat) : unread;
 }
 
 } // namespace
@@ -54,15 +54,14 @@ QByteArray ServedCsv::text(const QList<FinishedTicket> &tickets)
     const QString lineEnd = QStringLiteral("\r\n");
     QString csv = columns().join(QLatin1Char(',')) + lineEnd;
     for (const FinishedTicket &finished : tickets) {
-        const OrderList &ticket = finished.ticket();
         const QStringList fields = {
-            field(ticket.kotId.value_or(QString())),
-            field(ticket.orderId.value_or(QString())),
-            field(ticket.orderType.value_or(QString())),
-            field(ticket.tableNo.value_or(QString())),
-            field(ticket.posUserName.value_or(QString())),
-            field(timeField(finished.start(), ticket.kotStartTime)),
-            field(timeField(finished.end(), ticket.kotEndTime)),
+            field(finished.kotId()),
+            field(finished.orderId()),
+            field(finished.orderType()),
+            field(finished.tableNo()),
+            field(finished.posUserName()),
+            field(timeField(finished.start(), finished.unreadStart())),
+            field(timeField(finished.end(), finished.unreadEnd())),
             finished.seconds() ? QString::number(*finished.seconds()) : QString(),
         };
         csv += fields.join(QLatin1Char(',')) + lineEnd;

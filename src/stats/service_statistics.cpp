@@ -21,9 +21,9 @@ const QList<std::pair<QString, QString>> &knownOrderTypes()
 
 // The plot's label for a ticket's order type; the back office writes "Dine In" as
 // readily as "dine in".
-QString orderTypeLabel(const std::optional<QString> &orderType)
+QString orderTypeLabel(const QString &orderType)
 {
-    const QString key = orderType.value_or(QString()).trimmed().toLower();
+    const QString key = orderType.trimmed().toLower();
     for (const auto &[known, label] : knownOrderTypes()) {
         if (key == known)
             return label;
@@ -33,16 +33,13 @@ QString orderTypeLabel(const std::optional<QString> &orderType)
 
 } // namespace
 
-ServiceStatistics::ServiceStatistics(const TicketList &finished)
+ServiceStatistics::ServiceStatistics(QList<FinishedTicket> finished)
+    : m_tickets(std::move(finished))
 {
-    m_tickets.reserve(finished.size());
-    for (const std::shared_ptr<OrderList> &ticket : finished) {
-        FinishedTicket read(ticket);
-        if (read.day())
-            m_tickets.append(std::move(read));
-        else
-            ++m_withoutDay;
-    }
+    const auto withoutDay =
+        std::remove_if(m_tickets.begin(), m_tickets.end(), [](const FinishedTicket &ticket) { return !ticket.day(); });
+    m_withoutDay = int(m_tickets.end() - withoutDay);
+    m_tickets.erase(withoutDay, m_tickets.end());
     std::stable_sort(m_tickets.begin(), m_tickets.end(),
                      [](const FinishedTicket &a, const FinishedTicket &b) { return a.endMsecs() < b.endMsecs(); });
     for (const FinishedTicket &ticket : std::as_const(m_tickets)) {
@@ -79,11 +76,11 @@ DayFigures ServiceStatistics::figuresFor(const QDate &day) const
         }
         if (all.isEmpty() || *seconds > figures.longestSeconds) {
             figures.longestSeconds = *seconds;
-            figures.longestKotId = ticket.ticket().kotId.value_or(QString());
+            figures.longestKotId = ticket.kotId();
         }
         all.append(*seconds);
         byHour[ticket.hour()].append(*seconds);
-        byOrderType[orderTypeLabel(ticket.ticket().orderType)].append(*seconds);
+        byOrderType[orderTypeLabel(ticket.orderType())].append(*seconds);
     }
 
     figures.overall = TimeSummary::of(all);

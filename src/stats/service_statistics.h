@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/order_list.h"
 #include "stats/day_figures.h"
 #include "stats/finished_ticket.h"
 
@@ -9,13 +8,13 @@
 #include <QList>
 #include <optional>
 
-// The figures of a list of finished tickets, by service day. Made once per list
-// (it reads every time text once); asking for a day's figures is cheap.
+// The figures of a list of finished tickets, by service day. Made once per list;
+// asking for a day's figures is cheap.
 class ServiceStatistics
 {
 public:
     ServiceStatistics() = default;
-    explicit ServiceStatistics(const TicketList &finished);
+    explicit ServiceStatistics(QList<FinishedTicket> finished);
 
     // The days on which at least one ticket finished, earliest first.
     const QList<QDate> &days() const { return m_days; }

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/home_controller.h"
+#include "controller/kept_lists.h"
+#include "fake_clock.h"
+#include "offline_store/kept_list_store.h"
 #include "recording_http_server.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
@@ -34,6 +37,8 @@ private Q_SLOTS:
     void checkOrderCategoryIds();
     void pendingListSharesTheModelsTickets();
     void countsAndCancelledTickets();
+    void servedCountReadsWhatTheBoardReads_data();
+    void servedCountReadsWhatTheBoardReads();
     void boardFetchEmptiesAtOnceAndRefreshesItsCount();
     void answerForALeftTabIsDropped();
     void unnumberedTicketsGoLast();
@@ -41,6 +46,8 @@ private Q_SLOTS:
     void failedFetchesKeepState_data();
     void failedFetchesKeepState();
     void tickAdvancesRunningTicketsOnly();
+    void keptCountsReadAsFreshOnes_data();
+    void keptCountsReadAsFreshOnes();
 
 private:
     using Answer = RecordingHttpServer::Answer;
@@ -80,6 +87,37 @@ QByteArray envelope(const QJsonArray &tickets)
 QStringList kotIds(const KotModel &model)
 {
     return model.tickets() ? kotIds(*model.tickets()) : QStringList{QStringLiteral("<no list>")};
+}
+
+// Each ticket as "kot_id/pos_user_name", in list order.
+QStringList namedIds(const std::optional<QList<FinishedTicket>> &served)
+{
+    if (!served)
+        return {QStringLiteral("<no list>")};
+    QStringList ids;
+    for (const FinishedTicket &ticket : *served)
+        ids.append(ticket.kotId() + QLatin1Char('/') + ticket.posUserName());
+    return ids;
+}
+
+// What the tab of `statusId` ("3", "4", "5") holds: the served tickets, or the count.
+QStringList countMember(const HomeController &controller, const QString &statusId)
+{
+    if (statusId == QLatin1String("3"))
+        return namedIds(controller.servedTickets());
+    const std::optional<qsizetype> count =
+        statusId == QLatin1String("4") ? controller.cancelItemsCount() : controller.cancelKotCount();
+    return {count ? QString::number(*count) : QStringLiteral("<none>")};
+}
+
+QStringList namedIds(const KotModel &model)
+{
+    if (!model.tickets())
+        return {QStringLiteral("<no list>")};
+    QStringList ids;
+    for (const auto &ticket : *model.tickets())
+        ids.append(ticket->kotId.value_or(QString()) + QLatin1Char('/') + ticket->posUserName.value_or(QString()));
+    return ids;
 }
 
 } // namespace
@@ -209,15 +247,16 @@ void TestHomeController::countsAndCancelledTickets()
 
     HomeController controller(*m_services, m_shop);
     QSignalSpy done(&controller, &HomeController::operationSettled);
-    QSignalSpy cancelItemsChanged(&controller, &HomeController::cancelItemsModelChanged);
+    QSignalSpy cancelItemsChanged(&controller, &HomeController::cancelItemsCountChanged);
     for (const char *status : {"3", "1", "5", "4"})
         controller.getTabBarLength(status);
     QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 4);
 
     // Model counts take every ticket of their answer; the pending list only those kept.
-    QCOMPARE(controller.servedKotModel().ticketCount(), 2);
-    QCOMPARE(controller.cancelKotModel().ticketCount(), 1);
-    QCOMPARE(kotIds(controller.cancelItemsModel()), QStringList({"K-7", "K-9"}));
+    QCOMPARE(controller.servedTickets()->size(), 2);
+    QCOMPARE(controller.cancelKotCount(), 1);
+    // K-6 and K-8 are cancelled whatever the case of their word.
+    QCOMPARE(controller.cancelItemsCount(), 2);
     QCOMPARE(cancelItemsChanged.size(), 1);
     QCOMPARE(kotIds(controller.pendingKotList()), QStringList({"K-3"}));
 
@@ -232,8 +271,63 @@ void TestHomeController::countsAndCancelledTickets()
     answer(statusTarget("4"), noList);
     controller.getTabBarLength("4");
     QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 6);
-    QVERIFY(controller.cancelItemsModel().tickets());
-    QCOMPARE(controller.cancelItemsModel().ticketCount(), 0);
+    QCOMPARE(controller.cancelItemsCount(), 0);
+}
+
+void TestHomeController::servedCountReadsWhatTheBoardReads_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    // What the count keeps of each ticket, in answer order.
+    QTest::addColumn<QStringList>("served");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray first = R"({"kot_id":"K-1","order_id":"A","pos_user_name":"Ann"},)"
+                             R"({"kot_id":"K-2","order_id":"B","pos_user_name":"Bo"},)";
+    QTest::newRow("three tickets") << QByteArray(R"({"data":{"order_list":[)" + first
+                                                 + R"({"kot_id":"K-3","order_id":"C"}]}})")
+                                   << QStringList{"K-1/Ann", "K-2/Bo", "K-3/"} << false;
+    // The quick reader has handed two tickets over when it leaves the answer to the
+    // general one, which reads all three: none may be counted twice.
+    QTest::newRow("the quick reader gives up at the last ticket")
+        << QByteArray(R"({"data":{"order_list":[)" + first
+                      + R"({"kot_id":"K-3","order_id":"C","pos_user_name":"\ud83c\udf73 Chef"}]}})")
+        << QStringList{"K-1/Ann", "K-2/Bo", QStringLiteral("K-3/\U0001F373 Chef")} << false;
+    // Refused after two tickets were handed over: what was counted before stays.
+    QTest::newRow("a wrong type in the last ticket") << QByteArray(
+        R"({"data":{"order_list":[)" + first + R"({"kot_id":"K-3","sectionData":[{"itemList":[{"quantity":1}]}]}]}})")
+                                                     << QStringList{"K-9/"} << true;
+    QTest::newRow("no list") << QByteArray(R"({"data":{"order_list":null}})") << QStringList{"<no list>"} << false;
+    QTest::newRow("an empty list") << QByteArray(R"({"data":{"order_list":[]}})") << QStringList{} << false;
+}
+
+void TestHomeController::servedCountReadsWhatTheBoardReads()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, served);
+    QFETCH(bool, refused);
+
+    answerTickets(statusTarget("3"), {ticket("K-9", "Z")});
+    HomeController controller(*m_services, m_shop);
+    QSignalSpy done(&controller, &HomeController::operationSettled);
+    controller.getTabBarLength("3");
+    QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+
+    // The board and its count read the same answer.
+    Answer same;
+    same.body = body;
+    answer(statusTarget("3"), same);
+    controller.getData("3");
+    QTRY_COMPARE(settled(done, Operation::BoardFetch), 1);
+    QTRY_COMPARE(settled(done, Operation::CountFetch), 2);
+    QCOMPARE(settled(done, Operation::CountFetch, Outcome::Failed), refused ? 1 : 0);
+    QCOMPARE(settled(done, Operation::BoardFetch, Outcome::Failed), refused ? 1 : 0);
+    QCOMPARE(namedIds(controller.servedTickets()), served);
+    if (!refused) {
+        // The board puts its tickets in ticket order; the count keeps answer order.
+        QStringList board = namedIds(controller.currentKotModel());
+        board.sort();
+        QCOMPARE(board, served);
+    }
 }
 
 void TestHomeController::boardFetchEmptiesAtOnceAndRefreshesItsCount()
@@ -247,7 +341,7 @@ void TestHomeController::boardFetchEmptiesAtOnceAndRefreshesItsCount()
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Applied), 1);
     QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
     QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-2", "K-1"}));
-    QCOMPARE(controller.cancelKotModel().ticketCount(), 2);
+    QCOMPARE(controller.cancelKotCount(), 2);
     QCOMPARE(m_backOffice->requests().size(), 2);
     for (const auto &request : m_backOffice->requests())
         QCOMPARE(request.target, kCancelled);
@@ -287,7 +381,8 @@ void TestHomeController::answerForALeftTabIsDropped()
     QTRY_COMPARE(settled(done, Operation::BoardFetch, Outcome::Stale), 1);
     QCOMPARE(kotIds(controller.currentKotModel()), QStringList({"K-2"}));
     // The count of the left tab is still taken in.
-    QTRY_COMPARE(controller.servedKotModel().ticketCount(), 1);
+    QTRY_VERIFY(controller.servedTickets());
+    QCOMPARE(controller.servedTickets()->size(), 1);
 }
 
 void TestHomeController::unnumberedTicketsGoLast()
@@ -409,7 +504,7 @@ void TestHomeController::failedFetchesKeepState()
 
     QCOMPARE(controller.pendingKotList(), pending);
     QCOMPARE(pendingChanged.size(), 0);
-    QCOMPARE(controller.servedKotModel().ticketCount(), 1);
+    QCOMPARE(controller.servedTickets()->size(), 1);
     // The board emptied itself before asking and stays empty.
     QVERIFY(!controller.currentKotModel().data);
 }
@@ -437,6 +532,67 @@ void TestHomeController::tickAdvancesRunningTicketsOnly()
     controller.startPendingTimer();
     QCOMPARE(controller.pendingKotTimer(), timer);
     QVERIFY(timer->isActive());
+}
+
+void TestHomeController::keptCountsReadAsFreshOnes_data()
+{
+    QTest::addColumn<QString>("statusId");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray served = R"({"data":{"order_list":[{"kot_id":"K-1","order_id":"A","pos_user_name":"Ann"},)"
+                              R"({"kot_id":"K-2","order_id":"B","kot_status":"Cancelled","pos_user_name":"Bo"},)";
+    QTest::newRow("served") << "3" << QByteArray(served + R"({"kot_id":"K-3","order_id":"C"}]}})")
+                            << QStringList{"K-1/Ann", "K-2/Bo", "K-3/"};
+    // The quick reader hands two tickets over before it leaves the rest to the general one.
+    QTest::newRow("served, read the long way")
+        << "3" << QByteArray(served + R"({"kot_id":"K-3","order_id":"C","pos_user_name":"\ud83c\udf73 Chef"}]}})")
+        << QStringList{"K-1/Ann", "K-2/Bo", QStringLiteral("K-3/\U0001F373 Chef")};
+    QTest::newRow("cancelled items, without fully cancelled tickets")
+        << "4"
+        << envelope({ticket("K-6", "E", "8", "CANCELLED"), ticket("K-7", "F", "8", "Ready"),
+                     ticket("K-9", "G", "8", "Pending"), ticket("K-8", "H", "8", "cancelled")})
+        << QStringList{"2"};
+    QTest::newRow("cancelled items, no list") << "4" << QByteArray(R"({"data":{}})") << QStringList{"0"};
+    QTest::newRow("cancelled tickets") << "5" << envelope({ticket("K-5", "D", "8", "Cancelled"), ticket("K-4", "C")})
+                                       << QStringList{"2"};
+}
+
+// A start without the back office: the tab's kept list is read as the fresh answer
+// was, so that the count and the statistics show what they showed before.
+void TestHomeController::keptCountsReadAsFreshOnes()
+{
+    QFETCH(QString, statusId);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
+
+    LoginPreferences::writeText(LoginPreferences::terminalNameKey, "Grill");
+    const QByteArray target = statusId == QLatin1String("5") ? kCancelled : statusTarget(qPrintable(statusId));
+    FakeClock clock;
+    KeptLists kept(std::make_unique<KeptListStore>(m_home->path()), m_shop, clock);
+
+    Answer fresh;
+    fresh.body = body;
+    answer(target, fresh);
+    {
+        HomeController first(*m_services, m_shop, &kept);
+        QSignalSpy done(&first, &HomeController::operationSettled);
+        first.getTabBarLength(statusId);
+        QTRY_COMPARE(settled(done, Operation::CountFetch, Outcome::Applied), 1);
+        QCOMPARE(countMember(first, statusId), expected);
+        QVERIFY(!first.keptFetchedAtMs(statusId));
+    }
+    kept.store()->waitForIdle();
+
+    Answer down;
+    down.status = 503;
+    answer(target, down);
+    HomeController next(*m_services, m_shop, &kept);
+    QSignalSpy keptChanged(&next, &HomeController::keptListsChanged);
+    next.getTabBarLength(statusId);
+    QVERIFY(keptChanged.wait(5000));
+    QCOMPARE(next.keptFetchedAtMs(statusId), std::optional<qint64>(clock.wall));
+    QCOMPARE(countMember(next, statusId), expected);
 }
 
 QTEST_GUILESS_MAIN(TestHomeController)

@@ -136,15 +136,15 @@ void TestHomeControllerDemo::startUpFetches()
                                 "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=3",
                                 "/api/MenuMaster/GetPoskotOrderByStatus?shop_id=42&status_id=4"}));
 
-    QVERIFY(m_controller->servedKotModel().ticketCount() > 0);
-    QCOMPARE(m_controller->servedKotModel().ticketCount(), m_demo->tickets(kShop, "served").size());
-    QCOMPARE(m_controller->cancelKotModel().ticketCount(), m_demo->tickets(kShop, "cancelled").size());
+    QVERIFY(m_controller->servedTickets() && !m_controller->servedTickets()->isEmpty());
+    QCOMPARE(m_controller->servedTickets()->size(), m_demo->tickets(kShop, "served").size());
+    QCOMPARE(m_controller->cancelKotCount(), m_demo->tickets(kShop, "cancelled").size());
     QCOMPARE(m_controller->pendingKotModel().ticketCount(), m_demo->tickets(kShop, "pending").size());
     qsizetype withCancelledItems = 0;
     for (const QJsonValue &ticket : m_demo->tickets(kShop, "cancelled-items"))
         withCancelledItems +=
             ticket[QStringLiteral("kot_status")].toString().compare("Cancelled", Qt::CaseInsensitive) != 0;
-    QCOMPARE(m_controller->cancelItemsModel().ticketCount(), withCancelledItems);
+    QCOMPARE(m_controller->cancelItemsCount(), withCancelledItems);
 
     // The live list: one ticket per open order, highest ticket number first.
     const QJsonArray open = m_demo->tickets(kShop, "open");

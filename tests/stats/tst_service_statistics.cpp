@@ -41,16 +41,16 @@ struct Finished
     std::optional<QString> orderType = QStringLiteral("Dine In");
 };
 
-TicketList ticketsOf(const QList<Finished> &list)
+QList<FinishedTicket> ticketsOf(const QList<Finished> &list)
 {
-    TicketList tickets;
+    QList<FinishedTicket> tickets;
     for (const Finished &finished : list) {
-        auto ticket = std::make_shared<OrderList>();
-        ticket->kotId = finished.kotId;
-        ticket->kotStartTime = finished.start;
-        ticket->kotEndTime = finished.end;
-        ticket->orderType = finished.orderType;
-        tickets.append(ticket);
+        OrderList ticket;
+        ticket.kotId = finished.kotId;
+        ticket.kotStartTime = finished.start;
+        ticket.kotEndTime = finished.end;
+        ticket.orderType = finished.orderType;
+        tickets.append(FinishedTicket(ticket));
     }
     return tickets;
 }
@@ -268,18 +268,18 @@ void TestServiceStatistics::csvOfADay()
 {
     auto ticket = [](const char *kotId, const char *orderId, std::optional<QString> type, std::optional<QString> table,
                      const QString &name, std::optional<QString> start, std::optional<QString> end) {
-        auto made = std::make_shared<OrderList>();
-        made->kotId = QString::fromUtf8(kotId);
-        made->orderId = QString::fromUtf8(orderId);
-        made->orderType = type;
-        made->tableNo = table;
-        made->posUserName = name;
-        made->kotStartTime = start;
-        made->kotEndTime = end;
-        return made;
+        OrderList made;
+        made.kotId = QString::fromUtf8(kotId);
+        made.orderId = QString::fromUtf8(orderId);
+        made.orderType = type;
+        made.tableNo = table;
+        made.posUserName = name;
+        made.kotStartTime = start;
+        made.kotEndTime = end;
+        return FinishedTicket(made);
     };
     // Given out of finish order, with a ticket of another day that stays out.
-    const TicketList tickets{
+    const QList<FinishedTicket> tickets{
         ticket("KOT-203", "1043", QStringLiteral("Home Delivery"), QStringLiteral("-"),
                QStringLiteral("=HYPERLINK(\"http://x\")"), dec14("12:40:00"), dec14("13:00:00")),
         ticket("KOT-201", "1041", QStringLiteral("Dine In"), QStringLiteral("12"), QStringLiteral("Smith, \"Jo\""),

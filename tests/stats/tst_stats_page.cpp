@@ -202,9 +202,9 @@ bool TestStatsPage::refetchServed(const QJsonArray &tickets)
     return QTest::qWaitFor(
         [&] {
             QStringList held;
-            if (const TicketList *list = controller->servedKotModel().tickets()) {
-                for (const auto &ticket : *list)
-                    held.append(ticket->kotId.value_or(QString()));
+            if (const auto &served = controller->servedTickets()) {
+                for (const FinishedTicket &ticket : *served)
+                    held.append(ticket.kotId());
             }
             held.sort();
             return held == expected;

@@ -59,18 +59,18 @@ ChangeSignal countChangedSignal(int statusId)
 {
     switch (statusId) {
     case 1: return &HomeController::pendingKotListChanged;
-    case 3: return &HomeController::servedKotModelChanged;
-    case 4: return &HomeController::cancelItemsModelChanged;
-    case 5: return &HomeController::cancelKotModelChanged;
+    case 3: return &HomeController::servedTicketsChanged;
+    case 4: return &HomeController::cancelItemsCountChanged;
+    case 5: return &HomeController::cancelKotCountChanged;
     default: return nullptr;
     }
 }
 
-std::optional<QString> countOf(const KotModel &model)
+std::optional<QString> countText(std::optional<qsizetype> count)
 {
-    if (!model.tickets())
+    if (!count)
         return std::nullopt;
-    return QString::number(model.ticketCount());
+    return QString::number(*count);
 }
 
 // A clock face with two hands.
@@ -217,9 +217,12 @@ std::optional<QString> HomeScreen::getTabBarLength(int statusId) const
     switch (statusId) {
     case 0: return QString::number(m_parts.live.tickets().size());
     case 1: return QString::number(m_controller->pendingKotList().size());
-    case 3: return countOf(m_controller->servedKotModel());
-    case 4: return countOf(m_controller->cancelItemsModel());
-    case 5: return countOf(m_controller->cancelKotModel());
+    case 3: {
+        const auto &served = m_controller->servedTickets();
+        return countText(served ? std::optional(served->size()) : std::nullopt);
+    }
+    case 4: return countText(m_controller->cancelItemsCount());
+    case 5: return countText(m_controller->cancelKotCount());
     default: return std::nullopt;
     }
 }

@@ -110,7 +110,7 @@ StatsPage::StatsPage(LiveFeed &live, HomeController &controller, const KitchenSe
     // The dashed line follows the kitchen's setting at once.
     connect(&m_kitchen, &KitchenSettings::lateAfterMinutesChanged, this,
             [this] { m_hourlyTime->setFigures(m_figures, m_kitchen.lateAfterSeconds()); });
-    connect(m_controller, &HomeController::servedKotModelChanged, this, &StatsPage::refreshFinished);
+    connect(m_controller, &HomeController::servedTicketsChanged, this, &StatsPage::refreshFinished);
     connect(&m_live, &LiveFeed::listChanged, this, [this] { refreshOpenTickets(); });
     // What is on hand shows at once; fresh lists follow as they come in.
     m_controller->getTabBarLength(QStringLiteral("3"));
@@ -274,15 +274,15 @@ QWidget *StatsPage::plotGrid()
 
 void StatsPage::refreshFinished()
 {
-    TicketList finished;
-    if (const TicketList *served = m_controller ? m_controller->servedKotModel().tickets() : nullptr) {
-        for (const std::shared_ptr<OrderList> &ticket : *served) {
-            if (m_filter.matchesIds(ticket->categoryIds))
+    QList<FinishedTicket> finished;
+    if (m_controller && m_controller->servedTickets()) {
+        for (const FinishedTicket &ticket : *m_controller->servedTickets()) {
+            if (m_filter.matchesIds(ticket.categoryIds()))
                 finished.append(ticket);
         }
     }
     const bool latestOnShow = !m_day || m_day == m_statistics.latestDay();
-    m_statistics = ServiceStatistics(finished);
+    m_statistics = ServiceStatistics(std::move(finished));
     showDay(latestOnShow || !m_statistics.days().contains(*m_day) ? m_statistics.latestDay() : m_day);
 }
 
