@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -61,8 +63,8 @@ public:
     // Filters of the request log: service, method, path (exact), contains, since.
     using Filter = QList<std::pair<QString, QString>>;
 
-    DemoBackOffice() { start(Options()); }
-    explicit DemoBackOffice(const Options &options) { start(options); }
+    DemoBackOffice() { startOnSparePorts(Options()); }
+    explicit DemoBackOffice(const Options &options) { startOnSparePorts(options); }
 
     ~DemoBackOffice() { stop(); }
 
@@ -237,6 +239,37 @@ private:
         int notify;
         int live;
     };
+
+    // Ports the system hands out for connections going out (32768–60999 by default)
+    // can be taken by another test's connection between a stop and a start again on
+    // the same port. Ports below that range are picked at random instead, and picked
+    // again when another server holds one.
+    void startOnSparePorts(const Options &options)
+    {
+        int firstEphemeral = 32768;
+        QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+        if (range.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
+            if (const int low = bounds.value(0).toInt(); low > 0)
+                firstEphemeral = low;
+        }
+        constexpr int lowest = 10000;
+        if (firstEphemeral - lowest < 1000) {
+            start(options);
+            return;
+        }
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            auto pick = [&] { return lowest + int(QRandomGenerator::global()->bounded(firstEphemeral - lowest)); };
+            const Ports ports{pick(), pick(), pick()};
+            if (ports.backOffice == ports.notify || ports.notify == ports.live || ports.backOffice == ports.live)
+                continue;
+            m_error.clear();
+            start(options, ports);
+            if (isRunning() || !m_error.contains(QLatin1String("EADDRINUSE")))
+                return;
+            stop();
+        }
+    }
 
     // Port 0: a free one.
     void start(const Options &options, const Ports &fixed = {0, 0, 0})
