@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 
 namespace {
@@ -896,6 +897,16 @@ void Scenarios::finishedMemory(BenchTable &table)
                    .toInt()
                == count;
     };
+    // KDS_BENCH_HEAP_STOP=fewer|more ends the process at that measuring point, for a heap
+    // profiler: what it then counts as never freed is what the program holds there.
+    const QString heapStop = qEnvironmentVariable("KDS_BENCH_HEAP_STOP");
+    const auto stopForHeapProfile = [&data, &heapStop](const char *point) {
+        if (heapStop != QLatin1String(point))
+            return;
+        data.demo().stop();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
     if (!data.fillTo(100) || !loadFinished(kFewer))
         return fail("the tickets were not made");
     Rig rig(data);
@@ -916,12 +927,14 @@ void Scenarios::finishedMemory(BenchTable &table)
     waitQuiet();
     const qint64 fewerRss = ProcStats::residentKb();
     const qint64 fewerHeap = heapInUseKb();
+    stopForHeapProfile("fewer");
 
     if (!loadFinished(kMore - kFewer) || !fetchCounts(rig, home, kFetches) || servedCount() != kMore)
         return fail("the larger served list did not arrive");
     waitQuiet();
     const qint64 moreRss = ProcStats::residentKb();
     const qint64 moreHeap = heapInUseKb();
+    stopForHeapProfile("more");
     const double perTicket = double(moreRss - fewerRss) / (kMore - kFewer);
     const double heapPerTicket = double(moreHeap - fewerHeap) / (kMore - kFewer);
     const qsizetype liveCards = rig.live()->tickets().size();

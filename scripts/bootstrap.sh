@@ -29,6 +29,8 @@ APT_PACKAGES=(
   dpkg-dev file lintian desktop-file-utils appstream systemd librsvg2-bin
   # The health endpoint's program test: asked with curl, its metrics checked by promtool.
   curl prometheus
+  # scripts/heap_per_ticket.sh: where the memory held for finished tickets is.
+  heaptrack
 )
 
 missing=()

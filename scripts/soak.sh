@@ -4,9 +4,10 @@
 # board while faults are injected, and memory, descriptors and UI stalls are sampled.
 #   bash scripts/soak.sh [DURATION_MINUTES=120] [OUT=soak-out] [driver options…]
 # Driver options (build-soak/bin/kds_soak --help): --fault-every S, --restart-every S,
-# --sample-seconds S, --action-every-ms MS, --random-seed N.
-# Writes OUT/samples.csv, OUT/summary.md, OUT/driver.log and OUT/soak.md, a section
-# to paste into docs/reliability.md. Exits with the driver's status (4: descriptors grow).
+# --sample-seconds S, --action-every-ms MS, --random-seed N, --stall-report-ms MS.
+# Writes OUT/samples.csv, OUT/summary.md, OUT/stalls.md (what ran in each UI gap of 50 ms
+# or more: --stall-report-ms), OUT/driver.log and OUT/soak.md, a section to paste into
+# docs/reliability.md. Exits with the driver's status (4: descriptors grow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-120}
@@ -54,6 +55,6 @@ step=600
   fi
 } >"$out/soak.md"
 
-echo "soak: finished with status $status; section for docs/reliability.md in $out/soak.md" >&2
+echo "soak: finished with status $status; section for docs/reliability.md in $out/soak.md; what ran in each long UI gap in $out/stalls.md" >&2
 cat "$out/soak.md" >&2
 exit "$status"

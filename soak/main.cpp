@@ -3,6 +3,7 @@
 // screen in a 1920×1080 window, and a SoakRun working it for hours.
 
 #include "back_office_process.h"
+#include "soak_application.h"
 #include "soak_options.h"
 #include "soak_run.h"
 
@@ -95,7 +96,7 @@ int main(int argc, char **argv)
 
     StartupSequence::registerPlatformServices();
     StartupSequence::setApplicationIdentity();
-    QApplication application(argc, argv);
+    SoakApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     try {
@@ -160,7 +161,7 @@ int main(int argc, char **argv)
         window.resize(1920, 1080);
         window.show();
 
-        SoakRun run(options, &window, root.live(), process.get(), addresses.backOffice);
+        SoakRun run(options, &window, root.live(), process.get(), addresses.backOffice, application.deliveries());
         QObject::connect(&run, &SoakRun::finished, &application, [&exitStatus](int status) {
             exitStatus = status;
             QCoreApplication::quit();

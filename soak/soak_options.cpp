@@ -48,7 +48,11 @@ QString SoakOptions::parse(const QStringList &arguments, SoakOptions &options)
          QStringLiteral("MS")},
         {QStringLiteral("order-interval-seconds"),
          QStringLiteral("New order every S seconds in the started back office (default 1)."), QStringLiteral("S")},
-        {QStringLiteral("out"), QStringLiteral("Folder for samples.csv and summary.md (default soak-out)."),
+        {QStringLiteral("stall-report-ms"),
+         QStringLiteral("UI gaps of MS or more are written to stalls.md with the events that ran in them "
+                        "(default 50)."),
+         QStringLiteral("MS")},
+        {QStringLiteral("out"), QStringLiteral("Folder for samples.csv, summary.md and stalls.md (default soak-out)."),
          QStringLiteral("DIR")},
         {QStringLiteral("source-dir"),
          QStringLiteral("Repository root holding demo-backoffice/ (default: KDS_SOURCE_DIR, else the current folder)."),
@@ -73,6 +77,7 @@ QString SoakOptions::parse(const QStringList &arguments, SoakOptions &options)
         || !readPositive(parser, QStringLiteral("fault-every"), faultEvery, true)
         || !readPositive(parser, QStringLiteral("restart-every"), restartEvery, true)
         || !readWhole(parser, QStringLiteral("action-every-ms"), options.actionEveryMs, false)
+        || !readWhole(parser, QStringLiteral("stall-report-ms"), options.stallReportMs, false)
         || !readPositive(parser, QStringLiteral("order-interval-seconds"), options.orderIntervalSeconds, true))
         return QStringLiteral("A duration, interval or pace must be a positive number.");
     options.faultEverySeconds = int(faultEvery);

@@ -17,6 +17,8 @@ struct SoakOptions
     // The cook's pace: one step every so many milliseconds (with some jitter).
     int actionEveryMs = 2000;
     double orderIntervalSeconds = 1;
+    // Gaps of the UI thread this long or longer are written to stalls.md with what ran in them.
+    int stallReportMs = 50;
     QString outDir = QStringLiteral("soak-out");
     // The repository, for demo-backoffice/server.js.
     QString sourceDir;

@@ -164,6 +164,15 @@ QString SoakReport::markdown(const Extras &extras) const
                  .arg(extras.gaps1000);
     lines << QStringLiteral("- Worst stall per sample interval: median %1, p90 %2, max %3.")
                  .arg(ms(intervalPercentile(0.5)), ms(intervalPercentile(0.9)), ms(intervalStalls.last()));
+    lines << QStringLiteral("- Gaps of %1 ms or more: %2, each with the events that ran in it in stalls.md; in %3 of "
+                            "them the UI thread spent more than half the gap waiting for a CPU (the machine's other "
+                            "work, not the program's).%4")
+                 .arg(extras.longGapMs)
+                 .arg(extras.longGaps)
+                 .arg(extras.longGapsWaitedForCpu)
+                 .arg(extras.worstGaps.isEmpty() ? QString() : QStringLiteral(" The longest:"));
+    for (const QString &gap : extras.worstGaps)
+        lines << QStringLiteral("  - ") + gap;
     lines << QStringLiteral("- Cook: %1.").arg(extras.cookLine);
     lines << QStringLiteral("- Orders seen on the live board: %1; tickets on the board at the end: %2; tickets the "
                             "back office holds as finished (all restarts added): %3.")

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // Reads a run's samples after the fact: start/end/max, growth after the warm-up, and
 // whether descriptors keep climbing. A leak shows as a floor that rises: a busy
@@ -32,6 +33,12 @@ public:
         // Stall statistics over every tick of the run.
         double stallP50 = 0, stallP90 = 0, stallP99 = 0, stallP999 = 0, stallMax = 0;
         qint64 gaps = 0, gaps100 = 0, gaps500 = 0, gaps1000 = 0;
+        // Gaps of longGapMs or more, written to stalls.md; those in which the UI thread ran
+        // for less than half the gap; the worst, one line each.
+        int longGapMs = 0;
+        int longGaps = 0;
+        int longGapsWaitedForCpu = 0;
+        QStringList worstGaps;
         QString cookLine;
         qint64 faultsRefused = 0;
         QMap<QString, qint64> faultsByKind;

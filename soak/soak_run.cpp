@@ -5,6 +5,7 @@
 #include "control_client.h"
 #include "cook.h"
 #include "fault_schedule.h"
+#include "gap_report.h"
 #include "process_probe.h"
 #include "soak_report.h"
 #include "stall_meter.h"
@@ -32,12 +33,13 @@ void SoakRun::countConsoleLine()
 }
 
 SoakRun::SoakRun(const SoakOptions &options, MainWindow *window, LiveFeed &live, BackOfficeProcess *process,
-                 const QString &backOfficeUrl, QObject *parent)
+                 const QString &backOfficeUrl, const DeliveryLog &deliveries, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_process(process)
     , m_control(new ControlClient(this))
     , m_stalls(new StallMeter(this))
+    , m_gaps(std::make_unique<GapReport>(deliveries))
     , m_cook(new Cook(window, live,
                       options.randomSeed ? options.randomSeed : quint32(QDateTime::currentMSecsSinceEpoch()),
                       options.actionEveryMs, this))
@@ -71,6 +73,12 @@ QString SoakRun::start()
         return QStringLiteral("Cannot write %1: %2").arg(m_csv.fileName(), m_csv.errorString());
     m_csv.write((Sample::csvHeader() + QLatin1Char('\n')).toUtf8());
     m_csv.flush();
+    if (const QString error = m_gaps->open(m_options.outDir + QStringLiteral("/stalls.md"), m_options.stallReportMs);
+        !error.isEmpty())
+        return error;
+    m_stalls->setLongGapHandler(m_options.stallReportMs, [this](const StallMeter::Gap &gap) {
+        m_gaps->add(gap, double(m_clock.elapsed()) / 1000.0);
+    });
 
     m_startedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     m_clock.start();
@@ -209,6 +217,10 @@ void SoakRun::finish()
         extras.gaps100 = m_stalls->gapsAtLeast(100);
         extras.gaps500 = m_stalls->gapsAtLeast(500);
         extras.gaps1000 = m_stalls->gapsAtLeast(1000);
+        extras.longGapMs = m_options.stallReportMs;
+        extras.longGaps = m_gaps->count();
+        extras.longGapsWaitedForCpu = m_gaps->waitedForCpu();
+        extras.worstGaps = m_gaps->worst(5);
         extras.cookLine = cookLine();
         extras.faultsRefused = m_faults->refused();
         extras.faultsByKind = m_faults->byKind();

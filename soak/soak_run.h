@@ -10,10 +10,13 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class BackOfficeProcess;
 class ControlClient;
 class Cook;
+class DeliveryLog;
+class GapReport;
 class LiveFeed;
 class FaultSchedule;
 class MainWindow;
@@ -29,9 +32,10 @@ public:
     static constexpr int exitDescriptorsGrow = 4;
 
     // `process` is null when the back office was given by address (then restarts are
-    // stood in for by a live-server stop and requests that never answer).
+    // stood in for by a live-server stop and requests that never answer). `deliveries`
+    // is the UI thread's, which names what ran in a long gap; it must outlive the run.
     SoakRun(const SoakOptions &options, MainWindow *window, LiveFeed &live, BackOfficeProcess *process,
-            const QString &backOfficeUrl, QObject *parent = nullptr);
+            const QString &backOfficeUrl, const DeliveryLog &deliveries, QObject *parent = nullptr);
     ~SoakRun() override;
 
     // Returns the error text when the output files can't be written.
@@ -54,6 +58,7 @@ private:
     BackOfficeProcess *m_process;
     ControlClient *m_control;
     StallMeter *m_stalls;
+    std::unique_ptr<GapReport> m_gaps;
     Cook *m_cook;
     FaultSchedule *m_faults;
     QTimer m_sampleTimer;

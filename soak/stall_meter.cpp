@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stall_meter.h"
 
+#include "delivery_log.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 StallMeter::StallMeter(QObject *parent)
     : QObject(parent)
@@ -12,18 +17,57 @@ StallMeter::StallMeter(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &StallMeter::tick);
 }
 
+void StallMeter::setLongGapHandler(int longGapMs, std::function<void(const Gap &)> handler)
+{
+    m_longGapMs = longGapMs;
+    m_longGap = std::move(handler);
+}
+
+StallMeter::~StallMeter()
+{
+    if (m_schedstat >= 0)
+        ::close(m_schedstat);
+}
+
 void StallMeter::start()
 {
-    m_clock.start();
-    m_lastNs = m_clock.nsecsElapsed();
+    // Called on the UI thread: the file is that thread's.
+    m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    m_lastNs = DeliveryLog::nowNs();
+    m_lastCpuNs = DeliveryLog::threadCpuNs();
+    m_lastWaitNs = runQueueNs();
     m_timer.start();
+}
+
+qint64 StallMeter::runQueueNs() const
+{
+    if (m_schedstat < 0)
+        return -1;
+    // "time on the CPU, time waiting on a run queue, time slices", in nanoseconds.
+    char text[96];
+    const ssize_t size = ::pread(m_schedstat, text, sizeof text - 1, 0);
+    if (size <= 0)
+        return -1;
+    text[size] = '\0';
+    char *end = nullptr;
+    std::strtoll(text, &end, 10);
+    char *afterWait = nullptr;
+    const long long waited = std::strtoll(end, &afterWait, 10);
+    return afterWait != end ? qint64(waited) : -1;
 }
 
 void StallMeter::tick()
 {
-    const qint64 now = m_clock.nsecsElapsed();
-    const double gapMs = double(now - m_lastNs) / 1e6;
+    const qint64 now = DeliveryLog::nowNs();
+    const qint64 cpu = DeliveryLog::threadCpuNs();
+    const qint64 waited = runQueueNs();
+    const Gap gap{m_lastNs, now, cpu - m_lastCpuNs, waited >= 0 && m_lastWaitNs >= 0 ? waited - m_lastWaitNs : -1};
+    const double gapMs = gap.ms();
     m_lastNs = now;
+    m_lastCpuNs = cpu;
+    m_lastWaitNs = waited;
+    if (m_longGap && gapMs >= m_longGapMs)
+        m_longGap(gap);
     m_intervalMaxMs = std::max(m_intervalMaxMs, gapMs);
     m_overallMaxMs = std::max(m_overallMaxMs, gapMs);
     ++m_histogram[std::clamp(int(gapMs), 0, kBuckets - 1)];
@@ -33,7 +77,7 @@ void StallMeter::tick()
 double StallMeter::takeIntervalMax()
 {
     // A stall still going on counts too.
-    const double runningGap = double(m_clock.nsecsElapsed() - m_lastNs) / 1e6;
+    const double runningGap = double(DeliveryLog::nowNs() - m_lastNs) / 1e6;
     const double result = std::max(m_intervalMaxMs, runningGap);
     m_intervalMaxMs = 0;
     return result;
