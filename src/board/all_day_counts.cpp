@@ -2,6 +2,7 @@
 #include "board/all_day_counts.h"
 
 #include "board/card_layout.h"
+#include "board/detail_lines.h"
 #include "status/wire_words.h"
 
 #include <QHash>
@@ -79,7 +80,8 @@ QString AllDayCounts::variantOf(const std::optional<QString> &sizeName, const st
     return values.join(QStringLiteral(" \u00B7 "));
 }
 
-QList<AllDayCounts::Dish> AllDayCounts::of(const TicketList &tickets, const CategoryFilter &filter)
+QList<AllDayCounts::Dish> AllDayCounts::of(const TicketList &tickets, const CategoryFilter &filter,
+                                           const HighlightWords &highlights)
 {
     const CardLook look = CardLook::live();
     QHash<QString, Tally> tallies;
@@ -106,6 +108,12 @@ QList<AllDayCounts::Dish> AllDayCounts::of(const TicketList &tickets, const Cate
                 }
                 Tally &tally = *found;
                 addTo(tally.dish.quantity, remaining);
+                if (!tally.dish.highlighted && !highlights.isEmpty()) {
+                    const QList<DetailLine> lines = DetailLine::of(item);
+                    tally.dish.highlighted = std::any_of(lines.cbegin(), lines.cend(), [&](const DetailLine &line) {
+                        return highlights.marks(line.text);
+                    });
+                }
                 const QString variant = variantOf(item.sizeName, item.choiceDetails);
                 const QString label = variant.isEmpty() ? standardVariant : variant;
                 if (!tally.variants.contains(label))
@@ -143,7 +151,8 @@ QList<AllDayCounts::Dish> AllDayCounts::of(const TicketList &tickets, const Cate
 
 QString AllDayCounts::lineOf(const Dish &dish)
 {
-    QString line = dish.name + QLatin1Char(' ') + QString::number(dish.quantity);
+    QString line = (dish.highlighted ? QStringLiteral("\u26A0 ") : QString()) + dish.name + QLatin1Char(' ')
+                   + QString::number(dish.quantity);
     if (dish.variants.isEmpty())
         return line;
     QStringList parts;

@@ -3,6 +3,7 @@
 
 #include "board/category_filter.h"
 #include "model/order_list.h"
+#include "ticket/highlight_words.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,9 @@
 // variant ("Large · Prawns"). Customisations ("No onion") are notes for one plate
 // and stay on the cards. A dish with any variant lists them all under it, lines
 // without a choice as "Standard".
+//
+// A dish is marked when a line it counts has a choice or customisation that holds one
+// of the kitchen's highlight words: somewhere on the board a plate of it needs care.
 class AllDayCounts
 {
 public:
@@ -36,6 +40,7 @@ public:
         qint64 quantity = 0;
         // Empty when no line of the dish had a choice.
         QList<Variant> variants;
+        bool highlighted = false;
         bool operator==(const Dish &) const = default;
     };
 
@@ -43,9 +48,11 @@ public:
     static inline const QString unnamedDish = QStringLiteral("--");
 
     // Largest first; equal counts by name, ignoring case. Variants likewise.
-    static QList<Dish> of(const TicketList &tickets, const CategoryFilter &filter);
+    static QList<Dish> of(const TicketList &tickets, const CategoryFilter &filter,
+                          const HighlightWords &highlights = HighlightWords());
 
-    // "Smash Burger 5 — Large 3, Regular 2", or "Fries 4" without variants.
+    // "Smash Burger 5 — Large 3, Regular 2", or "Fries 4" without variants; a marked
+    // dish starts with the warning sign ("⚠ Pad Thai 2").
     static QString lineOf(const Dish &dish);
     // The variant of one item line ("" without any choice).
     static QString variantOf(const std::optional<QString> &sizeName, const std::optional<QString> &choiceDetails);

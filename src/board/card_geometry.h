@@ -34,6 +34,7 @@ enum class CardPart : quint8 {
     DetailDot,
     DetailText,
     TicketButton,
+    HighlightMark, // the warning mark in place of the dot before a line that stands out
 };
 
 // One thing painted on a card, with everything needed to paint it: where, what text,

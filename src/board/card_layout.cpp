@@ -3,6 +3,7 @@
 
 #include "board/box_math.h"
 #include "board/card_metrics.h"
+#include "board/detail_lines.h"
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
@@ -286,23 +287,10 @@ int CardLayout::detailLines(const ItemList &item,
 {
     if (!m_filter.matchesItem(item.categoryId))
         return 0;
-    int added = 0;
-    for (const QString &piece : item.choiceDetails.value_or(QString()).split(QLatin1Char(','))) {
-        const QStringList parts = piece.split(QLatin1Char(':'));
-        if (parts.size() != 2)
-            continue;
-        add(parts.at(0) + QStringLiteral(": ") + parts.at(1), false);
-        ++added;
-    }
-    for (const QString &piece : item.customizationDetails.value_or(QString()).split(QLatin1Char(','))) {
-        for (const QString &entry : piece.split(QStringLiteral("***"))) {
-            if (entry.trimmed().isEmpty())
-                continue;
-            add(entry, true);
-            ++added;
-        }
-    }
-    return added;
+    const QList<DetailLine> lines = DetailLine::of(item);
+    for (const DetailLine &line : lines)
+        add(line.text, line.customisation);
+    return int(lines.size());
 }
 
 int CardLayout::orderType(const SectionData &section, int sectionIndex, int left, int top, int width)
@@ -453,6 +441,8 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
 
 int CardLayout::itemValue(const QString &text, int sectionIndex, int itemIndex, int left, int top, int width)
 {
+    if (m_look.highlights.marks(text))
+        return highlightedValue(text, sectionIndex, itemIndex, left, top, width);
     const QFontMetrics &plain = m_metrics.plainMetrics();
     const Label dot{plain, QString(QChar(0x2022))};
     const Lines value{m_metrics.plain(), plain, text.trimmed(), kNameLines};
@@ -471,6 +461,28 @@ int CardLayout::itemValue(const QString &text, int sectionIndex, int itemIndex, 
     textRun.lines = lines;
     textRun.flags = Qt::AlignLeft;
     textRun.color = kBlack;
+    return height;
+}
+
+int CardLayout::highlightedValue(const QString &text, int sectionIndex, int itemIndex, int left, int top, int width)
+{
+    // The mark is a square as high as a line of the bold text, so it grows with the text.
+    const QFontMetrics &bold = m_metrics.boldMetrics();
+    const int mark = bold.lineSpacing();
+    const Lines value{m_metrics.bold(), bold, text.trimmed(), kNameLines};
+    QList<Box> line{Box::fixed(mark), Box::stretched(value.minimumWidth(), 1)};
+    BoxMath::share(line, left, width, kGap);
+    const QStringList lines = value.at(line[1].size);
+    const int height = qMax(mark, value.heightOf(lines));
+    add(CardPart::HighlightMark, QRect(line[0].pos, top, mark, mark), sectionIndex, itemIndex).color =
+        AppColors::warning.rgba();
+    CardRun &textRun =
+        add(CardPart::DetailText, QRect(line[1].pos, top, line[1].size, height), sectionIndex, itemIndex);
+    textRun.text = value.text;
+    textRun.lines = lines;
+    textRun.flags = Qt::AlignLeft;
+    textRun.bold = true;
+    textRun.color = AppColors::warningText.rgba();
     return height;
 }
 

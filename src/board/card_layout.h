@@ -38,6 +38,8 @@ private:
     int orderType(const SectionData &section, int sectionIndex, int left, int top, int width);
     int orderCard(const ItemList &item, int sectionIndex, int itemIndex, int left, int top, int width);
     int itemValue(const QString &text, int sectionIndex, int itemIndex, int left, int top, int width);
+    // A detail line holding one of the kitchen's highlight words.
+    int highlightedValue(const QString &text, int sectionIndex, int itemIndex, int left, int top, int width);
     int itemDivider(int sectionIndex, int itemIndex, int left, int top, int width);
     int ticketButton(int left, int top, int width);
     // The item's choice and customisation lines, each run through `add`; how many there were.

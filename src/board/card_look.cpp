@@ -91,5 +91,5 @@ quint64 CardLook::key() const
     return qHashMulti(0, int(timer), titleFill.rgba(), filledBody, sectionNameElided, int(detailDividers),
                       showsCancelledPart, int(statusBox), boxFill.rgba(), int(boxText), boxTextColor.rgba(),
                       buttonText.value_or(QString()), buttonText.has_value(), buttonFill.rgba(), buttonTextColor.rgba(),
-                      interactive, skipsCancelledTickets);
+                      interactive, skipsCancelledTickets, highlights.key());
 }

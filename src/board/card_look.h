@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ticket/highlight_words.h"
+
 #include <QColor>
 #include <QString>
 #include <optional>
@@ -49,6 +51,9 @@ struct CardLook
     bool interactive = true;
     // "Cancel Items" leaves out tickets that were cancelled as a whole.
     bool skipsCancelledTickets = false;
+    // A choice or customisation line holding one of these stands out: bold, in the
+    // warning colour, behind a warning mark. None unless a board is given the kitchen's.
+    HighlightWords highlights;
 
     static CardLook live();
     static CardLook pending();

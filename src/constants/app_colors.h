@@ -23,4 +23,8 @@ public:
     static inline const QColor cancelKotTabColor = QColor::fromRgba(0xFF818181u);
     // Between on time and late: tickets getting old.
     static inline const QColor amber = QColor::fromRgba(0xFFF59E0Bu);
+    // Words a cook must not miss (allergies): the warning mark's fill, and a darker
+    // amber for their text, which the light one is too pale to read by on white.
+    static inline const QColor warning = amber;
+    static inline const QColor warningText = QColor::fromRgba(0xFFB45309u);
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -72,6 +73,36 @@ QString warnAfterText(int minutes)
     return minutes == KitchenSettings::warnAfterOff ? kOff : QString::number(minutes);
 }
 
+// Whether an entry has anything to be found by in a line: a letter or a digit.
+bool isFindable(const QString &entry)
+{
+    const QList<uint> codePoints = entry.toUcs4();
+    return std::any_of(codePoints.cbegin(), codePoints.cend(), [](uint c) { return QChar::isLetterOrNumber(c); });
+}
+
+// Each entry once (case aside), trimmed; with `leftOut`, those that can't be found.
+QStringList cleanWords(const QStringList &entries, QStringList *leftOut = nullptr)
+{
+    QStringList kept;
+    QStringList seen;
+    for (const QString &entry : entries) {
+        const QString word = entry.simplified();
+        if (word.isEmpty())
+            continue;
+        if (!isFindable(word)) {
+            if (leftOut)
+                leftOut->append(word);
+            continue;
+        }
+        const QString folded = word.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.append(folded);
+        kept.append(word);
+    }
+    return kept;
+}
+
 } // namespace
 
 KitchenSettings::KitchenSettings(const QString &filePath, QObject *parent)
@@ -124,6 +155,56 @@ void KitchenSettings::read()
     take(liveRefreshKey, m_liveRefreshSeconds, readLiveRefresh, liveRefreshText(defaultLiveRefreshSeconds));
     take(stuckAfterKey, m_stuckAfterMinutes, whole(minMinutes, maxStuckAfterMinutes),
          QString::number(defaultStuckAfterMinutes));
+
+    // A list has no wrong value as a whole: an entry that can never be found is left
+    // out and named, the rest is kept.
+    const QVariant words = file.value(highlightWordsKey);
+    if (words.isValid()) {
+        QStringList leftOut;
+        m_highlightWords = cleanWords(textOf(words).split(QLatin1Char(',')), &leftOut);
+        for (const QString &entry : std::as_const(leftOut)) {
+            Console::line(
+                QStringLiteral("kitchen settings: [highlight] words: %1 has no letter or digit; it is left out")
+                    .arg(Console::quoted(entry)));
+        }
+    }
+    // A misspelt key would otherwise leave the defaults on without a word.
+    file.beginGroup(QStringLiteral("highlight"));
+    for (const QString &key : file.childKeys()) {
+        if (QStringLiteral("highlight/") + key != highlightWordsKey)
+            Console::line(QStringLiteral("kitchen settings: [highlight] %1 is not a setting; it is left alone")
+                              .arg(Console::quoted(key)));
+    }
+    file.endGroup();
+}
+
+QStringList KitchenSettings::defaultHighlightWords()
+{
+    return {QStringLiteral("allergy"), QStringLiteral("allergic"),  QStringLiteral("nut"),
+            QStringLiteral("peanut"),  QStringLiteral("gluten"),    QStringLiteral("dairy"),
+            QStringLiteral("lactose"), QStringLiteral("shellfish"), QStringLiteral("egg"),
+            QStringLiteral("soy"),     QStringLiteral("sesame")};
+}
+
+QStringList KitchenSettings::highlightWordsFrom(const QString &text)
+{
+    return cleanWords(text.split(QLatin1Char(',')));
+}
+
+QString KitchenSettings::highlightWordsText(const QStringList &words)
+{
+    return words.join(QStringLiteral(", "));
+}
+
+void KitchenSettings::setHighlightWords(const QStringList &words)
+{
+    const QStringList kept = cleanWords(words);
+    if (kept == m_highlightWords)
+        return;
+    m_highlightWords = kept;
+    // A list of one or more reads by hand as "words=nut, egg"; none as "words=".
+    write(highlightWordsKey, kept.isEmpty() ? QVariant(QString()) : QVariant(kept));
+    Q_EMIT highlightWordsChanged(kept);
 }
 
 void KitchenSettings::setChimeEnabled(bool enabled)
@@ -197,10 +278,10 @@ void KitchenSettings::change(T &member, T value, const QString &key, const QStri
     Q_EMIT(this->*changed)(value);
 }
 
-void KitchenSettings::write(const QString &key, const QString &text)
+void KitchenSettings::write(const QString &key, const QVariant &value)
 {
     QSettings file(m_filePath, QSettings::IniFormat);
-    file.setValue(key, text);
+    file.setValue(key, value);
     file.sync();
     // The value is in force all the same; only the next start would not know it.
     if (file.status() != QSettings::NoError)

@@ -3,8 +3,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
+class QVariant;
 
 // How this kitchen likes its screen: the new-order chime, when tickets count as
 // getting old and as late, the size of the card text, full screen on start, the
@@ -24,6 +26,12 @@ class QSettings;
 //   undoSeconds         0 … 60 (0: a finish is sent at once)  default 5
 //   liveRefreshSeconds  off | 5 … 3600 (0 reads as off)  default 30
 //   stuckAfterMinutes   1 … 1440                         default 10
+// and, in section [highlight], the words and phrases that make a card's choice or
+// customisation line stand out (see HighlightWords for how they are found):
+//   words               comma-separated; empty: nothing stands out
+//                       default allergy, allergic, nut, peanut, gluten, dairy,
+//                       lactose, shellfish, egg, soy, sesame
+// An entry without a letter or digit is left out, with one console line naming it.
 // A setter applies its value at once (its signal fires when the value changes) and
 // writes it to the file; values out of range are brought into it first.
 class KitchenSettings : public QObject
@@ -41,6 +49,7 @@ public:
     static inline const QString undoSecondsKey = QStringLiteral("undoSeconds");
     static inline const QString liveRefreshKey = QStringLiteral("liveRefreshSeconds");
     static inline const QString stuckAfterKey = QStringLiteral("stuckAfterMinutes");
+    static inline const QString highlightWordsKey = QStringLiteral("highlight/words");
 
     static constexpr int warnAfterOff = 0;
     static constexpr int minMinutes = 1;
@@ -64,6 +73,7 @@ public:
     static constexpr int defaultUndoSeconds = 5;
     static constexpr int defaultLiveRefreshSeconds = 30;
     static constexpr int defaultStuckAfterMinutes = 10;
+    static QStringList defaultHighlightWords();
 
     // Reads `filePath` now; a missing file gives the defaults.
     explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr);
@@ -87,6 +97,13 @@ public:
     int liveRefreshSeconds() const { return m_liveRefreshSeconds; }
     // After how long of failing a change counts as stuck.
     int stuckAfterMinutes() const { return m_stuckAfterMinutes; }
+    // Trimmed, each once (case aside), in the order given; empty: nothing stands out.
+    QStringList highlightWords() const { return m_highlightWords; }
+
+    // The entries of a comma-separated text, as the setting keeps them: trimmed, inner
+    // spaces single, each once, without those that have no letter or digit.
+    static QStringList highlightWordsFrom(const QString &text);
+    static QString highlightWordsText(const QStringList &words);
 
     void setChimeEnabled(bool enabled);
     void setChimeVolumePercent(int percent);
@@ -100,6 +117,8 @@ public:
     // Anything below minLiveRefreshSeconds turns the refresh off.
     void setLiveRefreshSeconds(int seconds);
     void setStuckAfterMinutes(int minutes);
+    // Kept as highlightWordsFrom() would keep them.
+    void setHighlightWords(const QStringList &words);
 
 Q_SIGNALS:
     void chimeEnabledChanged(bool enabled);
@@ -112,12 +131,13 @@ Q_SIGNALS:
     void undoSecondsChanged(int seconds);
     void liveRefreshSecondsChanged(int seconds);
     void stuckAfterMinutesChanged(int minutes);
+    void highlightWordsChanged(const QStringList &words);
 
 private:
     void read();
     template <typename T>
     void change(T &member, T value, const QString &key, const QString &text, void (KitchenSettings::*changed)(T));
-    void write(const QString &key, const QString &text);
+    void write(const QString &key, const QVariant &value);
 
     QString m_filePath;
     bool m_chimeEnabled = defaultChime;
@@ -130,4 +150,5 @@ private:
     int m_undoSeconds = defaultUndoSeconds;
     int m_liveRefreshSeconds = defaultLiveRefreshSeconds;
     int m_stuckAfterMinutes = defaultStuckAfterMinutes;
+    QStringList m_highlightWords = defaultHighlightWords();
 };

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void variantOfALine_data();
     void variantOfALine();
     void aBumpedLineLeavesTheCount();
+    void marksDishesWithAHighlightedLine_data();
+    void marksDishesWithAHighlightedLine();
 };
 
 namespace {
@@ -199,6 +201,54 @@ void TestAllDayCounts::aBumpedLineLeavesTheCount()
     QCOMPARE(linesOf(AllDayCounts::of(tickets, {})), (QStringList{"Fries 2", "Tea 1"}));
     (*tickets.first()->sectionData)[0].itemList->first().status = ItemStatus::Served;
     QCOMPARE(linesOf(AllDayCounts::of(tickets, {})), QStringList{"Tea 1"});
+}
+
+void TestAllDayCounts::marksDishesWithAHighlightedLine_data()
+{
+    QTest::addColumn<QJsonArray>("tickets");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString mark = QStringLiteral("\u26A0 ");
+    const QStringList kitchen{"allergy", "nut", "peanut", "egg", "sesame"};
+    const auto notes = [](const QString &text, const QJsonObject &more = {}) -> QJsonObject {
+        return TicketJson::Item().set(QStringLiteral("customization_details"), text).merge(more);
+    };
+
+    QTest::newRow("a customisation marks its dish")
+        << QJsonArray{ticket({line("Pad Thai", "2", notes("Peanut allergy")), line("Fries", "3")})} << kitchen
+        << QStringList{"Fries 3", mark + "Pad Thai 2"};
+    QTest::newRow("so does a choice") << QJsonArray{ticket({line("Salad", "1", choices("Dressing:Sesame,Size:Large"))})}
+                                      << kitchen << QStringList{mark + "Salad 1 \u2014 Sesame \u00B7 Large 1"};
+    QTest::newRow("one marked line marks the dish's whole count")
+        << QJsonArray{ticket({line("Pad Thai", "2", notes("no egg")), line("Pad Thai", "1")}),
+                      ticket({line("Pad Thai", "4")})}
+        << kitchen << QStringList{mark + "Pad Thai 7"};
+    QTest::newRow("whole words only") << QJsonArray{ticket({line("Pad Thai", "2", notes("extra peanuts***eggplant"))})}
+                                      << kitchen << QStringList{"Pad Thai 2"};
+    QTest::newRow("the dish's own name is not a note")
+        << QJsonArray{ticket({line("Egg Fried Rice", "2")})} << kitchen << QStringList{"Egg Fried Rice 2"};
+    QTest::newRow("a choice the card leaves out marks nothing")
+        << QJsonArray{ticket({line("Toast", "1", choices("nut,a:b:nut"))})} << kitchen << QStringList{"Toast 1"};
+    QTest::newRow("a line no longer counted marks nothing") << QJsonArray{ticket(
+        {line("Pad Thai", "1", notes("nut allergy", status("Served"))),
+         line("Pad Thai", "2", notes("nut allergy", status("Cancelled"))),
+         line("Pad Thai", "3", notes("nut allergy", {{"cancel_quantity", "3"}})), line("Pad Thai", "4")})}
+                                                            << kitchen << QStringList{"Pad Thai 4"};
+    QTest::newRow("an item of another category marks nothing") << QJsonArray{ticket(
+        {line("Pad Thai", "1", notes("nut allergy", {{"category_id", "9"}})), line("Pad Thai", "2")})}
+                                                               << kitchen << QStringList{"Pad Thai 2"};
+    QTest::newRow("an empty list marks nothing") << QJsonArray{ticket({line("Pad Thai", "2", notes("Peanut allergy"))})}
+                                                 << QStringList() << QStringList{"Pad Thai 2"};
+}
+
+void TestAllDayCounts::marksDishesWithAHighlightedLine()
+{
+    QFETCH(QJsonArray, tickets);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, expected);
+    QCOMPARE(linesOf(AllDayCounts::of(ticketsOf(tickets), CategoryFilter(QStringLiteral("1")), HighlightWords(words))),
+             expected);
 }
 
 QTEST_APPLESS_MAIN(TestAllDayCounts)

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void masonryReordersWithoutNewLayouts();
     void fingerprintFollowsTheStatuses_data();
     void fingerprintFollowsTheStatuses();
+    void highlightedLines_data();
+    void highlightedLines();
+    void aChangedWordListLaysTheCardsOutAgain();
 
 private:
     CardMetrics metrics() const;
@@ -118,7 +121,7 @@ QString partName(CardPart part)
     static const QStringList names{"strip",    "frame", "title",  "order",     "type",      "kot",    "user",
                                    "bar",      "qty",   "items",  "time",      "line",      "tab",    "section",
                                    "quantity", "mark",  "name",   "remaining", "cancelled", "select", "box",
-                                   "divider",  "dot",   "detail", "button"};
+                                   "divider",  "dot",   "detail", "button",    "warning"};
     return names.value(int(part));
 }
 
@@ -693,6 +696,101 @@ void TestCardLayout::fingerprintFollowsTheStatuses()
     const quint64 pending = CardFingerprint::of(*ticket);
     ticket->stage = TicketStage::Complete;
     QVERIFY(CardFingerprint::of(*ticket) != pending);
+}
+
+void TestCardLayout::highlightedLines_data()
+{
+    QTest::addColumn<int>("statusId");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("marked"); // the detail lines that stand out
+
+    QTest::newRow("a customisation") << 0 << QStringList{"lime"} << QStringList{"extra lime"};
+    QTest::newRow("a choice and a line of another section")
+        << 0 << QStringList{"HOT", "sugar"} << QStringList{"Spice: Hot", "less sugar"};
+    QTest::newRow("a choice's group") << 0 << QStringList{"size"} << QStringList{"Size: Large"};
+    QTest::newRow("part of a word is not a word") << 0 << QStringList{"lim", "onions"} << QStringList();
+    QTest::newRow("names and tabs are not notes")
+        << 0 << QStringList{"paneer", "tandoor", "bar", "naan"} << QStringList();
+    QTest::newRow("no words") << 0 << QStringList() << QStringList();
+    QTest::newRow("pending board, its dividers between")
+        << 1 << QStringList{"onion", "lime"} << QStringList{"no onion", "extra lime"};
+    QTest::newRow("served board") << 3 << QStringList{"onion"} << QStringList{"no onion"};
+}
+
+void TestCardLayout::highlightedLines()
+{
+    QFETCH(int, statusId);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, marked);
+    const auto ticket = ticketFrom(kFullTicket);
+    CardLook look = lookFor(statusId);
+    look.highlights = HighlightWords(words);
+    const CardGeometry card = CardLayout::compute(*ticket, look, CategoryFilter(), metrics(), 450);
+
+    // Each detail line has the warning mark or the dot before it, never both, and its
+    // text in the look that goes with it.
+    QStringList found;
+    int lines = 0;
+    for (int index = 1; index < card.runs.size(); ++index) {
+        const CardRun &text = card.runs.at(index);
+        if (text.part != CardPart::DetailText)
+            continue;
+        ++lines;
+        const CardRun &before = card.runs.at(index - 1);
+        QCOMPARE(before.item, text.item);
+        QVERIFY2(before.rect.right() < text.rect.left(), qPrintable(text.text));
+        if (before.part == CardPart::HighlightMark) {
+            found << text.text;
+            QCOMPARE(QColor::fromRgba(before.color), AppColors::warning);
+            QVERIFY(text.bold);
+            QCOMPARE(QColor::fromRgba(text.color), AppColors::warningText);
+            // The mark is as high as a line of the bold text beside it.
+            QCOMPARE(before.rect.height(), metrics().boldMetrics().lineSpacing());
+        } else {
+            QCOMPARE(before.part, CardPart::DetailDot);
+            QVERIFY(!text.bold);
+            QCOMPARE(QColor::fromRgba(text.color), AppColors::black);
+        }
+    }
+    QCOMPARE(lines, 5);
+    QCOMPARE(found, marked);
+    QCOMPARE(card.all(CardPart::HighlightMark).size(), marked.size());
+}
+
+void TestCardLayout::aChangedWordListLaysTheCardsOutAgain()
+{
+    // A board keeps a card's layout while its ticket and look stay: the words must be
+    // part of what the layout is kept by.
+    BoardModel model(metrics());
+    CardLook look = CardLook::live();
+    model.setLook(look);
+    model.setWidth(900, 2);
+    model.setTickets({ticketFrom(kFullTicket)});
+    model.placeAll();
+    const auto marks = [&model] { return model.geometryAt(0)->all(CardPart::HighlightMark).size(); };
+    QCOMPARE(marks(), 0);
+    const qint64 plain = model.layoutsComputed();
+
+    look.highlights = HighlightWords({QStringLiteral("lime")});
+    model.setLook(look);
+    model.placeAll();
+    QCOMPARE(marks(), 1);
+    QCOMPARE(model.layoutsComputed(), plain + 1);
+
+    // The same words in another case find the same lines: the layout is kept.
+    look.highlights = HighlightWords({QStringLiteral("LIME")});
+    model.setLook(look);
+    model.placeAll();
+    QCOMPARE(marks(), 1);
+    QCOMPARE(model.layoutsComputed(), plain + 1);
+
+    look.highlights = HighlightWords({QStringLiteral("lime"), QStringLiteral("onion")});
+    model.setLook(look);
+    QCOMPARE(marks(), 2);
+
+    look.highlights = HighlightWords();
+    model.setLook(look);
+    QCOMPARE(marks(), 0);
 }
 
 QTEST_MAIN(TestCardLayout)

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void ageingFollowsTheKitchenSettings();
     void textSizeFollowsTheKitchenSettings_data();
     void textSizeFollowsTheKitchenSettings();
+    void highlightWordsFollowTheKitchenSettings();
     void tickRepaintsStripsOnly();
     void refetchBuildsOnlyWhatChanged();
     void manyCardsAreBuiltInTurns();
@@ -658,6 +659,58 @@ protected:
         return false;
     }
 };
+
+// The detail lines of a card that stand out: those with the warning mark before them.
+QStringList highlightedLines(QWidget *board, int card)
+{
+    QStringList lines;
+    const QList<CardRun> runs = BoardProbe::runs(gridOf(board), card, {CardPart::HighlightMark, CardPart::DetailText});
+    for (qsizetype index = 1; index < runs.size(); ++index) {
+        if (runs.at(index).part == CardPart::DetailText && runs.at(index - 1).part == CardPart::HighlightMark)
+            lines << runs.at(index).text;
+    }
+    return lines;
+}
+
+void TestTicketBoards::highlightWordsFollowTheKitchenSettings()
+{
+    const QJsonObject notes =
+        item({{"choice_details", "Milk:Soy,Size:Large"}, {"customization_details", "Nut allergy***no nuts"}});
+    const QJsonArray tickets{ticket(1, {{"sectionData", QJsonArray{section({notes})}}})};
+    QWidget *board = boardFor(0, tickets);
+    BoardView *view = gridOf(board)->view();
+    QTRY_VERIFY(!view->isBuilding());
+    // The kitchen's list to begin with: "nuts" is not "nut".
+    QCOMPARE(highlightedLines(board, 0), (QStringList{"Milk: Soy", "Nut allergy"}));
+
+    // Painted bold in the warning colour, behind the warning mark.
+    const CardRun mark = BoardProbe::runs(gridOf(board), 0, {CardPart::HighlightMark}).first();
+    QVERIFY(hasPixelOf(painted(board, 0, mark), AppColors::warning));
+    const QList<CardRun> texts = BoardProbe::runs(gridOf(board), 0, {CardPart::DetailText});
+    QCOMPARE(texts.at(1).text, QStringLiteral("Size: Large"));
+    QVERIFY(hasPixelOf(painted(board, 0, texts.at(0)), AppColors::warningText));
+    QVERIFY(!hasPixelOf(painted(board, 0, texts.at(1)), AppColors::warningText));
+
+    // A changed list lays the card out again and repaints it at once.
+    QCoreApplication::processEvents();
+    PaintRecorder recorder(view->viewport());
+    kitchen().setHighlightWords({QStringLiteral("nuts")});
+    QCOMPARE(highlightedLines(board, 0), QStringList{"no nuts"});
+    const CardRun relaid = BoardProbe::runs(gridOf(board), 0, {CardPart::DetailText}).first();
+    QTRY_VERIFY(recorder.painted.contains(view->runRect(0, relaid)));
+    kitchen().setHighlightWords({});
+    QCOMPARE(highlightedLines(board, 0), QStringList());
+
+    // The other boards follow the same list; the ticket itself is never changed.
+    kitchen().setHighlightWords({QStringLiteral("large")});
+    QWidget *pending = boardFor(1, tickets);
+    QCOMPARE(highlightedLines(pending, 0), QStringList{"Size: Large"});
+    kitchen().setHighlightWords({QStringLiteral("milk")});
+    QCOMPARE(highlightedLines(pending, 0), QStringList{"Milk: Soy"});
+    const ItemList *shown = BoardProbe::ticketAt(gridOf(pending), 0)->itemAt(0, 0);
+    QCOMPARE(shown->choiceDetails, QStringLiteral("Milk:Soy,Size:Large"));
+    QCOMPARE(shown->customizationDetails, QStringLiteral("Nut allergy***no nuts"));
+}
 
 void TestTicketBoards::ageingFollowsTheKitchenSettings()
 {

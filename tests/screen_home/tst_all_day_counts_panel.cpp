@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
+#include "constants/app_colors.h"
 #include "controller/live_feed.h"
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void headerButtonAndSettingShowAndHideIt();
     void boardColumnsLeaveRoomForIt_data();
     void boardColumnsLeaveRoomForIt();
+    void marksFollowTheKitchensHighlightWords();
 
 private:
     bool openHome(const QSize &size = QSize(1600, 900));
@@ -69,12 +71,13 @@ namespace {
 const QString kGrill = QStringLiteral("1,2,3");
 const QString kBar = QStringLiteral("7,8,9");
 
-// The seed's open tickets as the Grill terminal sees them.
+// The seed's open tickets as the Grill terminal sees them, with the kitchen's highlight
+// words as they come: the double stack's "Gluten-free bun" marks it.
 const QStringList kGrillDishes{
     QStringLiteral("Classic Beef Burger 2 \u2014 Medium \u00B7 Fries 2"),
     QStringLiteral("Lamb Chops 2 \u2014 Hot 2"),
     QStringLiteral("Chicken Shish 1 \u2014 Hot 1"),
-    QStringLiteral("Double Stack Burger 1 \u2014 Well Done \u00B7 Side Salad 1"),
+    QStringLiteral("\u26A0 Double Stack Burger 1 \u2014 Well Done \u00B7 Side Salad 1"),
     QStringLiteral("Ribeye Steak 1 \u2014 Medium Rare \u00B7 Peppercorn 1"),
 };
 
@@ -284,6 +287,41 @@ void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt()
     settings->setAllDayCountsShown(false);
     QTRY_COMPARE(board->columnCount(), columnsWithout);
     QTRY_COMPARE(board->width(), m_window->width());
+}
+
+void TestAllDayCountsPanel::marksFollowTheKitchensHighlightWords()
+{
+    QVERIFY(openHome());
+    const auto marked = [this] {
+        QStringList dishes;
+        for (const AllDayCounts::Dish &dish : panel()->dishes()) {
+            if (dish.highlighted)
+                dishes << dish.name;
+        }
+        return dishes;
+    };
+    const auto paintsTheMark = [this] {
+        const QImage image = panel()->list()->viewport()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == AppColors::warning)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QCOMPARE(marked(), QStringList{"Double Stack Burger"});
+    QVERIFY(paintsTheMark());
+
+    // A changed list marks the dishes again at once, without waiting for a fetch.
+    const int fetches = appliedLiveFetches();
+    m_root->kitchen().setHighlightWords({QStringLiteral("medium")});
+    QCOMPARE(marked(), (QStringList{"Classic Beef Burger", "Ribeye Steak"}));
+    m_root->kitchen().setHighlightWords({});
+    QCOMPARE(marked(), QStringList());
+    QVERIFY(!paintsTheMark());
+    QCOMPARE(panel()->lines().at(3), QStringLiteral("Double Stack Burger 1 \u2014 Well Done \u00B7 Side Salad 1"));
+    QCOMPARE(appliedLiveFetches(), fetches);
 }
 
 QTEST_MAIN(TestAllDayCountsPanel)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "board_probe.h"
 #include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/page_stack.h"
@@ -22,6 +23,7 @@
 #include "test_root.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void speakerButtonMutesAndTheChoiceIsKept();
     void aLoginStartsTheChimeAfresh();
     void settingsSheetAppliesAtOnce();
+    void settingsSheetEditsTheHighlightWords();
 
 private:
     // The program's parts, the chime's player a recorder, with these request limits,
@@ -396,6 +399,66 @@ void TestHomeHeader::settingsSheetAppliesAtOnce()
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
     QCOMPARE(m_window->pageStack()->count(), 1);
+}
+
+void TestHomeHeader::settingsSheetEditsTheHighlightWords()
+{
+    TicketBoard *board = m_homeScreen->board()->findChild<TicketBoard *>();
+    QVERIFY(board);
+    // A word of a detail line the demo's live board shows, to make it stand out.
+    int card = -1;
+    QString line;
+    for (int index = 0; index < BoardProbe::cardCount(board) && line.isEmpty(); ++index) {
+        const QList<CardRun> details = BoardProbe::runs(board, index, {CardPart::DetailText});
+        if (!details.isEmpty()) {
+            card = index;
+            line = details.first().text;
+        }
+    }
+    QVERIFY2(!line.isEmpty(), "no detail line on the live board");
+    const QString word = line.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts).last();
+    const auto marked = [&] {
+        QStringList lines;
+        const QList<CardRun> runs = BoardProbe::runs(board, card, {CardPart::HighlightMark, CardPart::DetailText});
+        for (qsizetype index = 1; index < runs.size(); ++index) {
+            if (runs.at(index - 1).part == CardPart::HighlightMark)
+                lines << runs.at(index).text;
+        }
+        return lines.contains(line);
+    };
+
+    m_homeScreen->openKitchenSettings();
+    auto *sheet = m_window->findChild<KitchenSettingsSheet *>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isVisible());
+    QLineEdit *field = sheet->highlightWordsField();
+    KitchenSettings *settings = &m_root->kitchen();
+    QCOMPARE(field->text(), KitchenSettings::highlightWordsText(KitchenSettings::defaultHighlightWords()));
+    QCOMPARE(marked(), HighlightWords(settings->highlightWords()).marks(line));
+
+    // Every keystroke is in force at once: the card behind the sheet follows.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(settings->highlightWords(), QStringList());
+    QVERIFY(!marked());
+    QTest::keyClicks(field, word);
+    QCOMPARE(settings->highlightWords(), QStringList{word});
+    QVERIFY(marked());
+
+    // A comma just typed stays in the field while the list already has what is whole.
+    QTest::keyClicks(field, QStringLiteral(" ,"));
+    QCOMPARE(field->text(), word + QStringLiteral(" ,"));
+    QTest::keyClicks(field, QStringLiteral("egg,  ,"));
+    QCOMPARE(settings->highlightWords(), (QStringList{word, "egg"}));
+    // Once the cook is done, the field shows the list as kept.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), word + QStringLiteral(", egg"));
+    QCOMPARE(KitchenSettings(KitchenSettings::defaultFilePath()).highlightWords(), (QStringList{word, "egg"}));
+
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
+    QVERIFY(marked());
 }
 
 QTEST_MAIN(TestHomeHeader)

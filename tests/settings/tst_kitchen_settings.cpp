@@ -27,6 +27,9 @@ private Q_SLOTS:
     void valuesOutOfRangeAreBroughtIn();
     void logoutKeepsThem();
     void lateAfterFollowsTheSetting();
+    void handEditedHighlightWords_data();
+    void handEditedHighlightWords();
+    void highlightWordsChangeAtOnceAndLast();
 
 private:
     QString filePath() const { return m_home->configPath(QStringLiteral("Ravelmoor/kitchen.ini")); }
@@ -79,6 +82,8 @@ void TestKitchenSettings::defaultsWithoutAFile()
     QCOMPARE(settings.undoSeconds(), 5);
     QCOMPARE(settings.liveRefreshSeconds(), 30);
     QCOMPARE(settings.stuckAfterMinutes(), 10);
+    QCOMPARE(settings.highlightWords(), (QStringList{"allergy", "allergic", "nut", "peanut", "gluten", "dairy",
+                                                     "lactose", "shellfish", "egg", "soy", "sesame"}));
     // Reading writes nothing.
     QVERIFY(!QFile::exists(filePath()));
 }
@@ -256,6 +261,85 @@ void TestKitchenSettings::lateAfterFollowsTheSetting()
     QCOMPARE(settings.lateAfterSeconds(), 15 * 60);
     settings.setLateAfterMinutes(12);
     QCOMPARE(settings.lateAfterSeconds(), 12 * 60);
+}
+
+void TestKitchenSettings::handEditedHighlightWords_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList defaults = KitchenSettings::defaultHighlightWords();
+    const auto leftOut = [](const char *entry) {
+        return QStringLiteral("kitchen settings: [highlight] words: \"%1\" has no letter or digit; it is left out")
+            .arg(QLatin1String(entry));
+    };
+    QTest::newRow("no section: the defaults") << QByteArray("[General]\nchime=true\n") << defaults << QStringList();
+    QTest::newRow("comma-separated, spaces tidied") << QByteArray("[highlight]\nwords= nut,tree   nut ,egg\n")
+                                                    << QStringList{"nut", "tree nut", "egg"} << QStringList();
+    QTest::newRow("quoted by hand") << QByteArray("[highlight]\nwords=\"nut, egg\"\n") << QStringList{"nut", "egg"}
+                                    << QStringList();
+    QTest::newRow("one word") << QByteArray("[highlight]\nwords=sesame\n") << QStringList{"sesame"} << QStringList();
+    QTest::newRow("empty: nothing stands out") << QByteArray("[highlight]\nwords=\n") << QStringList() << QStringList();
+    QTest::newRow("commas only: nothing") << QByteArray("[highlight]\nwords=, ,,\n") << QStringList() << QStringList();
+    QTest::newRow("twice, case aside: once, as first written")
+        << QByteArray("[highlight]\nwords=Nut, nut, NUT, egg\n") << QStringList{"Nut", "egg"} << QStringList();
+    QTest::newRow("entries without a letter are left out and named")
+        << QByteArray("[highlight]\nwords=nut, !!, egg, ---\n") << QStringList{"nut", "egg"}
+        << QStringList{leftOut("!!"), leftOut("---")};
+    QTest::newRow("letters of other scripts")
+        << QByteArray("[highlight]\nwords=s\xc3\xa9same, \xce\xb3\xce\xac\xce\xbb\xce\xb1\n")
+        << QStringList{QStringLiteral("s\u00E9same"), QStringLiteral("\u03B3\u03AC\u03BB\u03B1")} << QStringList();
+    QTest::newRow("a misspelt key is named; the defaults stay")
+        << QByteArray("[highlight]\nword=nut\n") << defaults
+        << QStringList{"kitchen settings: [highlight] \"word\" is not a setting; it is left alone"};
+    QTest::newRow("words outside the section are not the list")
+        << QByteArray("[General]\nwords=nut\n") << defaults << QStringList();
+}
+
+void TestKitchenSettings::handEditedHighlightWords()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, lines);
+    QVERIFY(writeTextFile(filePath(), file));
+    for (const QString &line : lines)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    QCOMPARE(KitchenSettings(filePath()).highlightWords(), expected);
+}
+
+void TestKitchenSettings::highlightWordsChangeAtOnceAndLast()
+{
+    const auto fileText = [this] {
+        QFile file(filePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    KitchenSettings settings(filePath());
+    QSignalSpy announced(&settings, &KitchenSettings::highlightWordsChanged);
+
+    // Kept as a text typed in the sheet would be: tidied, once each, findable only.
+    const QStringList typed = KitchenSettings::highlightWordsFrom(QStringLiteral(" nut, Tree  nut,tree nut, !!, "));
+    QCOMPARE(typed, (QStringList{"nut", "Tree nut"}));
+    QCOMPARE(KitchenSettings::highlightWordsText(typed), QStringLiteral("nut, Tree nut"));
+    settings.setHighlightWords({QStringLiteral(" nut"), QStringLiteral("Tree  nut"), QStringLiteral("!!")});
+    QCOMPARE(settings.highlightWords(), typed);
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(announced.first().first().toStringList(), typed);
+    settings.setHighlightWords(typed);
+    QCOMPARE(announced.size(), 1);
+    // A line a kitchen can edit by hand, read back at the next start.
+    QVERIFY2(fileText().contains(QStringLiteral("[highlight]\nwords=nut, Tree nut\n")), qPrintable(fileText()));
+    QCOMPARE(KitchenSettings(filePath()).highlightWords(), typed);
+
+    settings.setHighlightWords({QStringLiteral("egg")});
+    QVERIFY2(fileText().contains(QStringLiteral("[highlight]\nwords=egg\n")), qPrintable(fileText()));
+    QCOMPARE(KitchenSettings(filePath()).highlightWords(), QStringList{"egg"});
+
+    // None stays none at the next start rather than bringing the defaults back.
+    settings.setHighlightWords({});
+    QCOMPARE(announced.size(), 3);
+    QVERIFY2(fileText().contains(QStringLiteral("[highlight]\nwords=\n")), qPrintable(fileText()));
+    QCOMPARE(KitchenSettings(filePath()).highlightWords(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestKitchenSettings)

@@ -5,6 +5,7 @@
 #include "constants/app_colors.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/text_style.h"
+#include "screen/boards/warning_mark.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -91,8 +92,12 @@ protected:
             painter.setPen(name.color);
             const QFontMetrics nameMetrics(name.font());
             int y = row.nameTop;
+            if (row.highlighted)
+                WarningMark::paint(painter, QRectF(row.left, y, nameMetrics.height(), nameMetrics.height()),
+                                   AppColors::warning);
+            const int textLeft = row.left + (row.highlighted ? markWidth(nameMetrics) : 0);
             for (const QString &line : row.lines) {
-                painter.drawText(QPoint(row.left, y + nameMetrics.ascent()), line);
+                painter.drawText(QPoint(textLeft, y + nameMetrics.ascent()), line);
                 y += nameMetrics.lineSpacing();
             }
             painter.setFont(count.font());
@@ -107,6 +112,8 @@ private:
     {
         bool divider = false;
         bool variant = false;
+        // A dish with a line that holds a highlight word: the warning mark before its name.
+        bool highlighted = false;
         int left = kSide;
         int top = 0;
         int bottom = 0;
@@ -116,8 +123,11 @@ private:
         QString count;
     };
 
+    // The mark and the gap after it.
+    static int markWidth(const QFontMetrics &nameMetrics) { return nameMetrics.height() + 6; }
+
     // One name with its count; returns the row's bottom.
-    int addRow(int top, const QString &name, qint64 quantity, bool variant)
+    int addRow(int top, const QString &name, qint64 quantity, bool variant, bool highlighted = false)
     {
         const TextStyle &nameStyle = variant ? kVariantName : kDishName;
         const TextStyle &countStyle = variant ? kVariantCount : kDishCount;
@@ -127,9 +137,10 @@ private:
         row.variant = variant;
         row.left = variant ? kSide + kVariantIndent : kSide;
         row.top = top;
+        row.highlighted = highlighted;
         row.count = QString::number(quantity);
-        const int nameWidth =
-            viewport()->width() - kSide - row.left - countMetrics.horizontalAdvance(row.count) - kCountGap;
+        const int nameWidth = viewport()->width() - kSide - row.left - countMetrics.horizontalAdvance(row.count)
+                              - kCountGap - (highlighted ? markWidth(nameMetrics) : 0);
         row.lines = TextLines::wrap(name, nameStyle.font(), qMax(1, nameWidth), kMaxNameLines);
         row.nameTop = top + qMax(0, countMetrics.ascent() - nameMetrics.ascent());
         row.bottom = qMax(row.nameTop + int(row.lines.size()) * nameMetrics.lineSpacing(), top + countMetrics.height());
@@ -151,7 +162,7 @@ private:
                 m_rows.append(divider);
                 y += 9;
             }
-            y = addRow(y, dish.name, dish.quantity, false) + 4;
+            y = addRow(y, dish.name, dish.quantity, false, dish.highlighted) + 4;
             for (const AllDayCounts::Variant &variant : dish.variants)
                 y = addRow(y, variant.label, variant.quantity, true) + 2;
             y += 6;

@@ -4,6 +4,7 @@
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/cancel_mark.h"
 #include "screen/boards/status_selector.h"
+#include "screen/boards/warning_mark.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -147,6 +148,9 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.restore();
         return;
     }
+    case CardPart::HighlightMark:
+        WarningMark::paint(painter, QRectF(run.rect).adjusted(1, 1, -1, -1), QColor::fromRgba(run.color));
+        return;
     default: paintText(painter, run); return;
     }
 }

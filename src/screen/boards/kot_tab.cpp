@@ -27,6 +27,7 @@ KotTab::KotTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitchen
     layout->addWidget(m_board, 1);
     layout->addWidget(m_counts);
     connect(&m_kitchen, &KitchenSettings::allDayCountsShownChanged, this, &KotTab::placeCounts);
+    connect(&m_kitchen, &KitchenSettings::highlightWordsChanged, this, &KotTab::refreshCounts);
     placeCounts();
     connect(&m_live, &LiveFeed::listChanged, this, &KotTab::redraw);
     // The tick only moves the clocks: repaint the strips, rebuild nothing.
@@ -67,7 +68,8 @@ void KotTab::refreshCounts()
         return;
     // The list the board was just given (an empty one while it shows the picture):
     // the same tickets, after the same categories.
-    m_counts->setDishes(!m_board->showsNoData() ? AllDayCounts::of(m_live.tickets(), m_board->filter())
+    m_counts->setDishes(!m_board->showsNoData() ? AllDayCounts::of(m_live.tickets(), m_board->filter(),
+                                                                   HighlightWords(m_kitchen.highlightWords()))
                                                 : QList<AllDayCounts::Dish>());
 }
 

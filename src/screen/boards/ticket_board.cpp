@@ -14,7 +14,7 @@
 TicketBoard::TicketBoard(const CardLook &look, const KitchenSettings &kitchen, QWidget *parent)
     : QWidget(parent)
     , m_kitchen(kitchen)
-    , m_look(look)
+    , m_look(withKitchenHighlights(look))
 {
     setObjectName(QStringLiteral("ticketBoard"));
     m_stack = new QStackedLayout(this);
@@ -28,7 +28,7 @@ TicketBoard::TicketBoard(const CardLook &look, const KitchenSettings &kitchen, Q
     m_noData->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_noData);
 
-    m_view = new BoardView(look);
+    m_view = new BoardView(m_look);
     m_stack->addWidget(m_view);
     m_controller = new BoardController(*m_view, m_view->selection(), this);
     connect(m_view, &BoardView::controlActivated, m_controller, &BoardController::activate);
@@ -47,6 +47,20 @@ TicketBoard::TicketBoard(const CardLook &look, const KitchenSettings &kitchen, Q
     connect(settings, &KitchenSettings::warnAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::lateAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::textSizePercentChanged, this, &TicketBoard::applyTextSize);
+    connect(settings, &KitchenSettings::highlightWordsChanged, this, &TicketBoard::applyHighlights);
+}
+
+CardLook TicketBoard::withKitchenHighlights(CardLook look) const
+{
+    look.highlights = HighlightWords(m_kitchen.highlightWords());
+    return look;
+}
+
+void TicketBoard::applyHighlights()
+{
+    m_look = withKitchenHighlights(m_look);
+    // A look with other words lays every card out anew.
+    m_view->setLook(m_look);
 }
 
 void TicketBoard::pressTicket(const QString &key, int card)
@@ -138,8 +152,8 @@ void TicketBoard::setSideWidth(int width)
 
 void TicketBoard::setLook(const CardLook &look)
 {
-    m_look = look;
-    m_view->setLook(look);
+    m_look = withKitchenHighlights(look);
+    m_view->setLook(m_look);
     // The look also decides which tickets are drawn at all.
     if (m_showingTickets)
         showTickets(TicketList(m_shown));

@@ -25,14 +25,16 @@ class TicketBoard : public QWidget
     Q_OBJECT
 
 public:
-    // Follows `kitchen`'s timer levels and text size, which must outlive the board.
+    // Follows `kitchen`'s timer levels, text size and highlight words; `kitchen` must
+    // outlive the board.
     TicketBoard(const CardLook &look, const KitchenSettings &kitchen, QWidget *parent = nullptr);
 
     // The column count for a window width; a width between the steps keeps `current`.
     static int columnsForWidth(int width, int current);
 
     // A new look draws the cards shown from now on; the cards of a list already gone
-    // are not drawn again for it.
+    // are not drawn again for it. Its highlight words are the kitchen's, whatever
+    // `look` holds.
     void setLook(const CardLook &look);
     const CardLook &look() const { return m_look; }
     void setFilter(const CategoryFilter &filter);
@@ -76,6 +78,9 @@ private:
     void applyStripThresholds();
     // Follows the kitchen's text size: the cards are laid out again at once.
     void applyTextSize();
+    // Follows the kitchen's highlight words: the cards are laid out again at once.
+    void applyHighlights();
+    CardLook withKitchenHighlights(CardLook look) const;
     void pressTicket(const QString &key, int card);
     void stepItem(const QString &key, int item);
 

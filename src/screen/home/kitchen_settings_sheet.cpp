@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -101,6 +102,7 @@ KitchenSettingsSheet::KitchenSettingsSheet(KitchenSettings &settings, Chime &chi
     sections->addWidget(chimeSection(), 0, 0);
     sections->addWidget(screenSection(), 1, 0);
     sections->addWidget(timersSection(), 0, 1, 2, 1);
+    sections->addWidget(highlightSection(), 2, 0, 1, 2);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(28, 18, 28, 18);
@@ -151,6 +153,36 @@ QWidget *KitchenSettingsSheet::timersSection()
 QWidget *KitchenSettingsSheet::screenSection()
 {
     return section(QStringLiteral("screenSection"), QStringLiteral("Screen"), {textSizeRow(), fullScreenRow()});
+}
+
+QWidget *KitchenSettingsSheet::highlightSection()
+{
+    KitchenSettings *settings = &m_settings;
+    m_highlightWords = new QLineEdit(KitchenSettings::highlightWordsText(settings->highlightWords()));
+    m_highlightWords->setObjectName(QStringLiteral("highlightWordsField"));
+    m_highlightWords->setAccessibleName(QStringLiteral("Highlight words"));
+    m_highlightWords->setPlaceholderText(QStringLiteral("None: no line is highlighted"));
+    m_highlightWords->setFont(normalTextStyle().font());
+    m_highlightWords->setMinimumHeight(48);
+    m_highlightWords->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 12px;"
+                       " background: white; color: black; }"
+                       "QLineEdit:focus { border: 2px solid %2; }")
+            .arg(AppColors::buttonDisableColour.name(), AppColors::primaryColor.name()));
+    // Every edit is in force at once; the text is tidied only once the cook is done
+    // with it, so that a comma just typed is not taken away.
+    connect(m_highlightWords, &QLineEdit::textEdited, settings, [settings](const QString &text) {
+        settings->setHighlightWords(KitchenSettings::highlightWordsFrom(text));
+    });
+    connect(m_highlightWords, &QLineEdit::editingFinished, this,
+            [this] { m_highlightWords->setText(KitchenSettings::highlightWordsText(m_settings.highlightWords())); });
+    QLabel *note = textLabel(QStringLiteral("Comma-separated. A choice or customisation line that holds one of "
+                                            "these words stands out in bold with a warning mark, and so does its "
+                                            "dish in the all-day counts."),
+                             normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
+    note->setObjectName(QStringLiteral("highlightNote"));
+    note->setWordWrap(true);
+    return section(QStringLiteral("highlightSection"), QStringLiteral("Highlight on cards"), {m_highlightWords, note});
 }
 
 QWidget *KitchenSettingsSheet::chimeRow()

@@ -7,11 +7,13 @@
 class Chime;
 class KitchenSettings;
 class QCheckBox;
+class QLineEdit;
 class Stepper;
 class SubmitButton;
 
 // "Kitchen settings", a sheet over the home screen: the new-order chime, when
-// ticket timers turn amber and red, the card text size and full screen on start.
+// ticket timers turn amber and red, the card text size, full screen on start and
+// the words that make a card's line stand out.
 // Every change goes to KitchenSettings at once, and so takes effect at once.
 class KitchenSettingsSheet : public QWidget
 {
@@ -28,6 +30,7 @@ public:
     Stepper *lateAfterStepper() const { return m_lateAfter; }
     Stepper *textSizeStepper() const { return m_textSize; }
     QCheckBox *fullScreenSwitch() const { return m_fullScreen; }
+    QLineEdit *highlightWordsField() const { return m_highlightWords; }
     SubmitButton *doneButton() const { return m_done; }
 
 protected:
@@ -38,6 +41,7 @@ private:
     QWidget *chimeSection();
     QWidget *timersSection();
     QWidget *screenSection();
+    QWidget *highlightSection();
     QWidget *chimeRow();
     QWidget *volumeRow();
     QWidget *warnAfterRow();
@@ -60,5 +64,6 @@ private:
     Stepper *m_lateAfter = nullptr;
     Stepper *m_textSize = nullptr;
     QCheckBox *m_fullScreen = nullptr;
+    QLineEdit *m_highlightWords = nullptr;
     SubmitButton *m_done = nullptr;
 };
