@@ -518,9 +518,10 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QTRY_VERIFY(!window->findChild<LogoutDialog *>());
     QCOMPARE(currentPage<HomeScreen>(window), home);
 
-    // The header's sheets fit as well.
+    // The header's sheets and the statistics page fit as well.
     for (const auto &open : {std::function<void()>([home] { home->openKitchenSettings(); }),
-                             std::function<void()>([home] { home->showOutboxSheet(); })}) {
+                             std::function<void()>([home] { home->showOutboxSheet(); }),
+                             std::function<void()>([home] { home->openStats(); })}) {
         const int before = window->pageStack()->count();
         open();
         QCOMPARE(window->pageStack()->count(), before + 1);
