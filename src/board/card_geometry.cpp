@@ -4,7 +4,7 @@
 const CardRun *CardGeometry::runAt(const QPoint &point, std::initializer_list<CardPart> parts) const
 {
     for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
-        if (it->rect.contains(point) && std::find(parts.begin(), parts.end(), it->part) != parts.end())
+        if (it->tapArea().contains(point) && std::find(parts.begin(), parts.end(), it->part) != parts.end())
             return &*it;
     }
     return nullptr;

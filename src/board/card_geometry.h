@@ -60,7 +60,13 @@ struct CardRun
     qint16 section = -1;
     qint16 item = -1;
 
+    // Where a tap reaches a control: its painted place, grown where that is too small
+    // for a fingertip. Empty for parts that are not tapped.
+    QRect tapRect;
+
     bool isControl() const { return part == CardPart::StatusSelector || part == CardPart::TicketButton; }
+    // The place a tap on this run is taken from.
+    QRect tapArea() const { return tapRect.isEmpty() ? rect : tapRect; }
 };
 
 // A card laid out for one column width: its height and what it paints, top to bottom.

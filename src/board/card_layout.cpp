@@ -6,6 +6,7 @@
 #include "board/detail_lines.h"
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
+#include "constants/touch_size.h"
 #include "model/order_list.h"
 #include "status/wire_words.h"
 
@@ -20,6 +21,13 @@ constexpr int kShadow = 4;
 constexpr int kInset = kShadow + 5;
 constexpr int kBottom = kShadow + 12;
 constexpr int kSectionPadding = 8;
+// Between the parts of a section block.
+constexpr int kPartGap = 4;
+// From one item row to the next: a gap, the divider, a gap.
+constexpr int kRowsApart = 2 * kPartGap + 1;
+// A row with a status selector is at least this high, so that the selector's tap area,
+// a fingertip high, reaches into the room above the row and never into the next row's.
+constexpr int kSelectorRowHeight = TouchSize::minimum - kRowsApart;
 // Between the parts of an item row, a detail line, a heading: the toolkit's usual gap.
 constexpr int kGap = 6;
 constexpr int kTitleDividerHeight = 40;
@@ -251,7 +259,7 @@ int CardLayout::kotHeading(int left, int top, int width)
 
 int CardLayout::kotInfo(const SectionData &section, int sectionIndex, int left, int top, int width)
 {
-    // The block's parts, top to bottom, 4 apart; 6 in from its top, 8 from its sides.
+    // The block's parts, top to bottom, kPartGap apart; 6 in from its top, 8 from its sides.
     const int inner = width - 2 * kSectionPadding;
     const int x = left + kSectionPadding;
     int y = top + 6;
@@ -259,7 +267,7 @@ int CardLayout::kotInfo(const SectionData &section, int sectionIndex, int left, 
     const auto next = [&](int height) {
         if (height < 0)
             return; // nothing placed
-        y += height + 4;
+        y += height + kPartGap;
         first = false;
     };
     next(orderType(section, sectionIndex, x, y, inner));
@@ -279,7 +287,7 @@ int CardLayout::kotInfo(const SectionData &section, int sectionIndex, int left, 
             next(itemDivider(sectionIndex, index, x, y, inner));
     }
     // The last part's gap is not part of the block.
-    return first ? 6 : y - 4 - top;
+    return first ? 6 : y - kPartGap - top;
 }
 
 int CardLayout::detailLines(const ItemList &item,
@@ -432,7 +440,15 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         box.color = m_look.boxFill.rgba();
         box.textColor = m_look.boxTextColor.rgba();
     }
-    const int height = qMax(textsHeight, boxSize.height());
+    int height = qMax(textsHeight, boxSize.height());
+    if (selector) {
+        height = qMax(height, kSelectorRowHeight);
+        // As painted, widened to a fingertip and reaching up into the room between
+        // this row and the one above, which is the rest of what a fingertip needs.
+        box.tapRect = QRect(QPoint(), TouchSize::around(box.rect.size()));
+        box.tapRect.moveCenter(box.rect.center());
+        box.tapRect.moveTop(top - qMin(kRowsApart, box.tapRect.height() - box.rect.height()));
+    }
     // Alone in its column, the name takes the row's whole height.
     if (!cancelledPart)
         m_geometry.runs[nameIndex].rect.setHeight(height);
@@ -496,6 +512,8 @@ int CardLayout::ticketButton(int left, int top, int width)
 {
     const QSize size(m_metrics.scaled(kButtonWidth), m_metrics.scaled(kButtonHeight));
     CardRun &button = add(CardPart::TicketButton, QRect(QPoint(left + (width - size.width()) / 2, top), size));
+    button.tapRect = QRect(QPoint(), TouchSize::around(size));
+    button.tapRect.moveCenter(button.rect.center());
     button.text = m_look.buttonText ? *m_look.buttonText : WireWords::stageWord(m_ticket.stage);
     button.flags = Qt::AlignCenter | Qt::TextWordWrap;
     button.bold = true;

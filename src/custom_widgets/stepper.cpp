@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/stepper.h"
 
+#include "constants/touch_size.h"
 #include "custom_widgets/text_style.h"
 
 #include <QHBoxLayout>
@@ -60,17 +61,19 @@ QToolButton *Stepper::stepButton(const QString &symbol, const QString &name)
     button->setText(symbol);
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setFixedSize(44, 44);
+    // A ring of 44 in the middle of a fingertip's room: the margin takes taps too.
+    button->setFixedSize(TouchSize::minimum, TouchSize::minimum);
     button->setAutoRepeat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(normalTextStyle({.fontSize = 22, .fontWeight = 500}).font());
-    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 22px; background: white;"
-                                         " color: %2; }"
-                                         "QToolButton:pressed { background: rgba(10, 168, 158, 40); }"
-                                         "QToolButton:disabled { color: %3; border-color: %3; }")
-                              .arg(AppColors::primaryColor.name(), AppColors::primaryColor.name(),
-                                   AppColors::buttonDisableColour.name()));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { margin: 2px; border: 1px solid %1; border-radius: 22px; background: white;"
+                       " color: %2; }"
+                       "QToolButton:pressed { background: rgba(10, 168, 158, 40); }"
+                       "QToolButton:disabled { color: %3; border-color: %3; }")
+            .arg(AppColors::primaryColor.name(), AppColors::primaryColor.name(),
+                 AppColors::buttonDisableColour.name()));
     return button;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/submit_button.h"
 
+#include "constants/touch_size.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +18,7 @@ SubmitButton::SubmitButton(qreal cornerRadius, const QColor &fill, std::function
     setText(label);
     setAccessibleName(label);
     setFont(m_options.textStyle.font());
-    setFixedSize(qRound(m_options.width), qRound(m_options.height));
+    setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action)
@@ -40,7 +42,19 @@ void SubmitButton::setAction(std::function<void()> action)
 
 QSize SubmitButton::sizeHint() const
 {
+    return TouchSize::around(boxSize());
+}
+
+QSize SubmitButton::boxSize() const
+{
     return {qRound(m_options.width), qRound(m_options.height)};
+}
+
+QRect SubmitButton::boxRect() const
+{
+    QRect box(QPoint(), boxSize());
+    box.moveCenter(rect().center());
+    return box;
 }
 
 void SubmitButton::mousePressEvent(QMouseEvent *event)
@@ -56,7 +70,7 @@ void SubmitButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
     painter.fillPath(outline, m_fill);
@@ -68,5 +82,5 @@ void SubmitButton::paintEvent(QPaintEvent *)
     }
     painter.setFont(m_options.textStyle.font());
     painter.setPen(m_options.textStyle.color);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    painter.drawText(boxRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
 }

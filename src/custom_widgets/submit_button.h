@@ -17,7 +17,8 @@ struct SubmitButtonOptions
 };
 
 // A filled, rounded box with a centred label. A tap anywhere runs the action; a
-// button made without an action looks the same and ignores taps.
+// button made without an action looks the same and ignores taps. A box drawn smaller
+// than a fingertip sits in the middle of a widget that size, which takes the taps.
 class SubmitButton : public QAbstractButton
 {
     Q_OBJECT
@@ -36,12 +37,16 @@ public:
     void setAction(std::function<void()> action);
 
     QSize sizeHint() const override;
+    // Where the box is drawn: the size asked for, in the middle of the widget.
+    QRect boxRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QSize boxSize() const;
+
     qreal m_cornerRadius;
     QColor m_fill;
     std::function<void()> m_action;

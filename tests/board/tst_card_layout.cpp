@@ -22,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::shared_ptr<OrderList>)
+
 // A card laid out without widgets must fall where the card of widgets fell, and the
 // board must place, find and keep cards by arithmetic alone.
 class TestCardLayout : public QObject
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void cardRuns();
     void cardMatchesTheCardOfWidgets_data();
     void cardMatchesTheCardOfWidgets();
+    void controlsHaveRoomForAFingertip_data();
+    void controlsHaveRoomForAFingertip();
     void stripTones_data();
     void stripTones();
     void ticketClockOnlyReadsTheTicket_data();
@@ -56,7 +60,7 @@ private Q_SLOTS:
     void aChangedWordListLaysTheCardsOutAgain();
 
 private:
-    CardMetrics metrics() const;
+    CardMetrics metrics(int textPercent = 100) const;
 };
 
 namespace {
@@ -155,9 +159,20 @@ void TestCardLayout::initTestCase()
     QCOMPARE(Typeface::load(), QString());
 }
 
-CardMetrics TestCardLayout::metrics() const
+CardMetrics TestCardLayout::metrics(int textPercent) const
 {
-    return CardMetrics(normalTextStyle().font(), normalTextStyle({.fontWeight = 700}).font(), &StatusSelector::sizeFor);
+    // As a board makes them at a text size: fonts and selectors grow with it.
+    const auto font = [textPercent](int weight) {
+        TextStyle style = normalTextStyle({.fontWeight = weight});
+        style.fontSize = style.fontSize * textPercent / 100;
+        return style.font();
+    };
+    return CardMetrics(
+        font(400), font(700),
+        [textPercent](const QStringList &choices, const QString &shown) {
+            return StatusSelector::sizeFor(choices, shown) * textPercent / 100;
+        },
+        quint64(textPercent), textPercent);
 }
 
 void TestCardLayout::textLines_data()
@@ -388,12 +403,14 @@ void TestCardLayout::cardMatchesTheCardOfWidgets_data()
     QTest::addColumn<QList<QRect>>("titleCells"); // order, kot, user
     QTest::addColumn<QRect>("firstSelector");
 
-    // Heights and places measured on the cards of widgets the boards used to build.
+    // Heights and places measured on the cards of widgets the boards used to build;
+    // on the live board each row with a selector is now at least 39 high (its tap
+    // area's share of the room), which makes those cards taller.
     QTest::newRow("full ticket, live, 450")
-        << QByteArray(kFullTicket) << 0 << 450 << 647
+        << QByteArray(kFullTicket) << 0 << 450 << 671
         << QList<QRect>{{15, 41, 133, 21}, {158, 41, 134, 42}, {302, 41, 133, 42}} << QRect(335, 166, 98, 27);
     QTest::newRow("long user name, live, 300")
-        << QByteArray(kLongNameTicket) << 0 << 300 << 488
+        << QByteArray(kLongNameTicket) << 0 << 300 << 500
         << QList<QRect>{{15, 41, 73, 23}, {98, 41, 72, 67}, {180, 41, 105, 67}} << QRect(175, 214, 108, 27);
     QTest::newRow("long user name, pending, 300")
         << QByteArray(kLongNameTicket) << 1 << 300 << 514
@@ -423,6 +440,49 @@ void TestCardLayout::cardMatchesTheCardOfWidgets()
              titleCells);
     const CardRun *selector = card.first(CardPart::StatusSelector);
     QCOMPARE(selector ? selector->rect : QRect(), firstSelector);
+}
+
+void TestCardLayout::controlsHaveRoomForAFingertip_data()
+{
+    QTest::addColumn<std::shared_ptr<OrderList>>("ticket");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("textPercent");
+    // One-line items lie closest together; the full ticket mixes wrapped names, detail
+    // lines, a cancelled box and two sections. Columns widen with the text, as a
+    // board's do.
+    for (int percent : {100, 150, 200}) {
+        QTest::addRow("six one-line items at %d %%", percent) << simpleTicket(1, 6) << 300 * percent / 100 << percent;
+        QTest::addRow("full ticket at %d %%", percent) << ticketFrom(kFullTicket) << 450 * percent / 100 << percent;
+        QTest::addRow("long names, narrow, at %d %%", percent)
+            << ticketFrom(kLongNameTicket) << 240 * percent / 100 << percent;
+    }
+}
+
+void TestCardLayout::controlsHaveRoomForAFingertip()
+{
+    QFETCH(std::shared_ptr<OrderList>, ticket);
+    QFETCH(int, width);
+    QFETCH(int, textPercent);
+    const CardGeometry card = CardLayout::compute(TicketRules::settleStage(*ticket), CardLook::live(), CategoryFilter(),
+                                                  metrics(textPercent), width);
+    QList<const CardRun *> controls;
+    for (const CardRun &run : card.runs) {
+        if (run.isControl())
+            controls << &run;
+    }
+    QVERIFY(card.all(CardPart::StatusSelector).size() >= 2);
+    const QRect area(0, 0, width, card.height);
+    for (const CardRun *control : controls) {
+        const QRect tap = control->tapArea();
+        const QString what = partName(control->part) + QLatin1Char(' ') + QString::number(control->item);
+        QVERIFY2(tap.width() >= 48 && tap.height() >= 48, qPrintable(what));
+        QVERIFY2(tap.contains(control->rect), qPrintable(what));
+        QVERIFY2(area.contains(tap), qPrintable(what));
+        // A tap anywhere in it reaches this control and no other.
+        for (const QPoint &point : {tap.topLeft(), tap.topRight(), tap.bottomLeft(), tap.bottomRight()})
+            QVERIFY2(card.runAt(point, {CardPart::StatusSelector, CardPart::TicketButton}) == control,
+                     qPrintable(what));
+    }
 }
 
 void TestCardLayout::stripTones_data()

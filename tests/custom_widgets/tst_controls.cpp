@@ -4,12 +4,16 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/filled_bar.h"
 #include "custom_widgets/page_stack.h"
+#include "custom_widgets/stepper.h"
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/tap_check_box.h"
 #include "custom_widgets/typeface.h"
 
 #include <QFontInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 class TestControls : public QObject
@@ -22,6 +26,8 @@ private Q_SLOTS:
     void submitButtonDefaults();
     void submitButtonOptions();
     void submitButtonWithoutActionIgnoresTaps();
+    void smallControlsTakeTapsAcrossAFingertip_data();
+    void smallControlsTakeTapsAcrossAFingertip();
     void boxesAndDividers();
     void confirmDialogQuestion();
     void confirmDialogAnswers_data();
@@ -71,7 +77,11 @@ void TestControls::submitButtonOptions()
 {
     std::unique_ptr<SubmitButton> button(submitButton(4, AppColors::transparent, [] {}, QStringLiteral("No"),
                                                       {.borderColor = AppColors::red, .height = 30, .width = 90}));
-    QCOMPARE(button->size(), QSize(90, 30));
+    // The box is drawn as asked, in the middle of a widget a fingertip high, all of
+    // which takes taps.
+    QCOMPARE(button->boxRect().size(), QSize(90, 30));
+    QCOMPARE(button->size(), QSize(90, 48));
+    QCOMPARE(button->boxRect().center(), button->rect().center());
     QCOMPARE(button->borderColor(), std::optional<QColor>(AppColors::red));
 }
 
@@ -92,6 +102,48 @@ void TestControls::submitButtonWithoutActionIgnoresTaps()
     QTest::mouseClick(withAction.get(), Qt::LeftButton);
     QTest::mouseClick(withAction.get(), Qt::LeftButton, {}, QPoint(199, 47));
     QCOMPARE(taps, 2);
+}
+
+void TestControls::smallControlsTakeTapsAcrossAFingertip_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("a low submit button") << QStringLiteral("submit");
+    QTest::newRow("a check box, away from its box and text") << QStringLiteral("check");
+    QTest::newRow("a stepper's round button") << QStringLiteral("stepper");
+}
+
+// Drawn smaller than a fingertip, each still takes a tap at every corner of the
+// fingertip's room around it.
+void TestControls::smallControlsTakeTapsAcrossAFingertip()
+{
+    QFETCH(QString, control);
+    std::unique_ptr<QWidget> holder;
+    QAbstractButton *button = nullptr;
+    if (control == QLatin1String("submit")) {
+        auto *submit =
+            submitButton(4, AppColors::primaryColor, [] {}, QStringLiteral("Go"), {.height = 30, .width = 40});
+        holder.reset(submit);
+        button = submit;
+    } else if (control == QLatin1String("check")) {
+        auto *box = new TapCheckBox(QStringLiteral("Chime"));
+        box->resize(300, box->sizeHint().height());
+        holder.reset(box);
+        button = box;
+    } else {
+        auto *stepper =
+            new Stepper(QStringLiteral("Volume"), 0, 100, 10, [](int value) { return QString::number(value); });
+        holder.reset(stepper);
+        button = stepper->findChild<QToolButton *>(QStringLiteral("moreButton"));
+    }
+    holder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+    QVERIFY2(button->width() >= 48 && button->height() >= 48,
+             qPrintable(QStringLiteral("%1x%2").arg(button->width()).arg(button->height())));
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    const QRect area = button->rect();
+    for (const QPoint &corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+        QTest::mouseClick(button, Qt::LeftButton, {}, corner);
+    QCOMPARE(clicked.count(), 4);
 }
 
 void TestControls::boxesAndDividers()

@@ -20,6 +20,9 @@
 #include "test_pages.h"
 #include "test_root.h"
 
+#include <QFontInfo>
+#include <QLabel>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void listsTheDishesOfTheTerminalsCategories();
     void followsARefreshAndACooksChange();
     void headerButtonAndSettingShowAndHideIt();
+    void textFollowsTheTextSizeSetting();
     void boardColumnsLeaveRoomForIt_data();
     void boardColumnsLeaveRoomForIt();
     void marksFollowTheKitchensHighlightWords();
@@ -250,6 +254,34 @@ void TestAllDayCountsPanel::headerButtonAndSettingShowAndHideIt()
     QVERIFY(!panel()->isVisible());
     // The next screen opens as the kitchen left it.
     QVERIFY(KitchenSettings(settings->filePath()).allDayCountsShown() == false);
+}
+
+void TestAllDayCountsPanel::textFollowsTheTextSizeSetting()
+{
+    // A kitchen that already reads its cards at 150 % opens the panel at that size.
+    KitchenSettings *settings = &m_root->kitchen();
+    settings->setTextSizePercent(150);
+    QVERIFY(openHome(QSize(1024, 600)));
+    auto *title = panel()->findChild<QLabel *>(QStringLiteral("allDayCountsTitle"));
+    QVERIFY(title);
+    const auto dishPixels = [this] { return QFontInfo(panel()->dishNameFont()).pixelSize(); };
+    QCOMPARE(dishPixels(), 29);
+    QCOMPARE(QFontInfo(title->font()).pixelSize(), 33);
+    const int listedAt150 = panel()->list()->verticalScrollBar()->maximum();
+
+    // Changed while it is shown, as the settings sheet changes it: the names, counts and
+    // title grow at once, and the list needs more room for the same dishes.
+    settings->setTextSizePercent(200);
+    QCOMPARE(dishPixels(), 38);
+    QCOMPARE(QFontInfo(title->font()).pixelSize(), 44);
+    QVERIFY2(panel()->list()->verticalScrollBar()->maximum() > listedAt150,
+             qPrintable(QString::number(panel()->list()->verticalScrollBar()->maximum())));
+    QCOMPARE(panel()->lines(), kGrillDishes);
+
+    settings->setTextSizePercent(100);
+    QCOMPARE(dishPixels(), 19);
+    QCOMPARE(QFontInfo(title->font()).pixelSize(), 22);
+    QVERIFY(panel()->list()->verticalScrollBar()->maximum() < listedAt150);
 }
 
 void TestAllDayCountsPanel::boardColumnsLeaveRoomForIt_data()

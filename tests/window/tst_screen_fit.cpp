@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "board_probe.h"
 #include "controller/kitchen_changes.h"
 #include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
@@ -21,8 +22,11 @@
 #include "temp_home.h"
 #include "test_pages.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +35,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -206,6 +212,85 @@ QStringList misfits(const QWidget *window)
     return found;
 }
 
+// The least a fingertip needs to hit a control, in logical pixels (at scale 2 that
+// is twice as many of the screen's own).
+constexpr int kFingertip = 48;
+
+QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Every control a cook taps that is too small for a fingertip: buttons of every kind,
+// check boxes, drop-downs, fields and the icons in them, each tab of a tab bar, each
+// row of a list to pick from, and on the painted boards each card's ticket button and
+// status selector, measured by where a tap still reaches it.
+QStringList smallTapTargets(const QWidget *window)
+{
+    QStringList found;
+    const auto tooSmall = [](const QSize &size) { return size.width() < kFingertip || size.height() < kFingertip; };
+    const auto report = [&found](const QString &what, const QSize &size) {
+        found << QStringLiteral("%1 is %2").arg(what, sizeText(size));
+    };
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window) || !widget->isEnabled()
+            || widget->testAttribute(Qt::WA_TransparentForMouseEvents) || widget->size().isEmpty())
+            continue;
+        // (A scroll bar is dragged along its length, not tapped: it keeps its thin look.)
+        const bool slider = qobject_cast<const QAbstractSlider *>(widget) && !qobject_cast<const QScrollBar *>(widget);
+        if (qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QComboBox *>(widget)
+            || qobject_cast<const QLineEdit *>(widget) || slider) {
+            if (tooSmall(widget->size()))
+                report(describe(widget), widget->size());
+        } else if (const auto *tabs = qobject_cast<const QTabBar *>(widget)) {
+            for (int index = 0; index < tabs->count(); ++index) {
+                if (tabs->isTabVisible(index) && tabs->isTabEnabled(index) && tooSmall(tabs->tabRect(index).size()))
+                    report(QStringLiteral("%1 tab \"%2\"").arg(describe(widget), tabs->tabText(index)),
+                           tabs->tabRect(index).size());
+            }
+        } else if (const auto *list = qobject_cast<const QAbstractItemView *>(widget);
+                   list && list->selectionMode() != QAbstractItemView::NoSelection && list->model()) {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+                const QRect place = list->visualRect(index);
+                if (place.intersects(list->viewport()->rect()) && tooSmall(place.size()))
+                    report(QStringLiteral("%1 row %2").arg(describe(widget)).arg(row), place.size());
+            }
+        }
+    }
+    for (TicketBoard *board : window->findChildren<TicketBoard *>()) {
+        BoardView *view = BoardProbe::view(board);
+        if (!board->isVisibleTo(window) || board->showsNoData() || !view->model().look().interactive)
+            continue;
+        const QRect seen = view->viewport()->rect();
+        for (int card : view->cardsInView()) {
+            const auto geometry = BoardProbe::geometry(board, card);
+            for (int run = 0; run < geometry->runs.size(); ++run) {
+                const CardRun &control = geometry->runs.at(run);
+                const QRect area = view->tapRect(card, control);
+                if (!control.isControl() || !seen.contains(area))
+                    continue;
+                const QString what =
+                    QStringLiteral("%1 card %2 %3")
+                        .arg(describe(board), BoardProbe::ticketAt(board, card)->kotId.value_or(QString()),
+                             control.part == CardPart::TicketButton ? QStringLiteral("ticket button")
+                                                                    : QStringLiteral("status selector"));
+                // A tap anywhere in the area must reach this control, not a neighbour's.
+                bool reached = true;
+                for (const QPoint &point :
+                     {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight(), area.center()})
+                    reached = reached && view->hitTest(point).run == run && view->hitTest(point).card == card;
+                if (!reached)
+                    found << QStringLiteral("%1 shares its tap area %2 with another control")
+                                 .arg(what, sizeText(area.size()));
+                else if (tooSmall(area.size()))
+                    report(what, area.size());
+            }
+        }
+    }
+    return found;
+}
+
 // A tap at the centre of `button` reaches it: nothing covers it, and it is not
 // scrolled or pushed out of the window.
 bool reachable(const QWidget *window, const QWidget *button)
@@ -339,11 +424,20 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
                                 .arg(available.width())
                                 .arg(available.height())));
     QVERIFY(qFuzzyCompare(window->devicePixelRatioF(), pixelRatio));
+    // Each page on the way is walked for controls too small to tap; all are told at the end.
+    QStringList smallTargets;
+    const auto noteSmallTargets = [window, &smallTargets] {
+        for (const QString &target : smallTapTargets(window)) {
+            if (!smallTargets.contains(target))
+                smallTargets << target;
+        }
+    };
 
     // Sign-in: everything fits, the picture has the screen's pixels, Login works.
     auto *login = currentPage<LoginScreen>(window);
     QVERIFY(login);
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
     if (const auto *picture = window->findChild<QLabel *>(QStringLiteral("loginPicture")); picture->isVisible())
         QVERIFY(qFuzzyCompare(picture->pixmap().devicePixelRatio(), pixelRatio));
     QVERIFY(saveScreenshot(window, QStringLiteral("login")));
@@ -359,6 +453,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     auto *terminals = currentPage<SelectTerminalPage>(window);
     QTRY_VERIFY(terminals->terminalList()->count() > 0);
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
     QListWidget *list = terminals->terminalList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QVERIFY(terminals->loginButton()->isEnabled());
@@ -389,6 +484,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     if (logical.width() < 1920)
         QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
     QVERIFY(saveScreenshot(window, QStringLiteral("home")));
 
     // A change the back office can't take yet: its badge joins the header, which
@@ -398,6 +494,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
                                       QStringLiteral("101"));
     QTRY_VERIFY(window->findChild<QWidget *>(QStringLiteral("outboxBadge"))->isVisible());
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
     QVERIFY(saveScreenshot(window, QStringLiteral("home-waiting")));
     for (int index = 0; index < HomeScreen::tabCount; ++index) {
         const HomeTab *tab = home->tabAt(index);
@@ -414,22 +511,27 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QVERIFY(question);
     QTRY_VERIFY(question->isVisible());
     QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
     QVERIFY(reachable(window, question->yesButton()));
     QVERIFY(reachable(window, question->cancelButton()));
     QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!window->findChild<LogoutDialog *>());
     QCOMPARE(currentPage<HomeScreen>(window), home);
 
-    // The header's sheets fit as well.
+    // The header's sheets and the statistics page fit as well.
     for (const auto &open : {std::function<void()>([home] { home->openKitchenSettings(); }),
-                             std::function<void()>([home] { home->showOutboxSheet(); })}) {
+                             std::function<void()>([home] { home->showOutboxSheet(); }),
+                             std::function<void()>([home] { home->openStats(); })}) {
         const int before = window->pageStack()->count();
         open();
         QCOMPARE(window->pageStack()->count(), before + 1);
         QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+        noteSmallTargets();
         AppUtils::goBack(home);
         QTRY_COMPARE(window->pageStack()->count(), before);
     }
+    QVERIFY2(smallTargets.isEmpty(),
+             qPrintable(QStringLiteral("too small to tap:\n") + smallTargets.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

@@ -28,6 +28,15 @@ const TextStyle kDishCount = normalTextStyle({.color = AppColors::primaryColor, 
 const TextStyle kVariantName = normalTextStyle({.color = AppColors::iconGrey, .fontSize = 16});
 const TextStyle kVariantCount = normalTextStyle({.fontSize = 17, .fontWeight = 600});
 const TextStyle kNothing = normalTextStyle({.color = AppColors::iconGrey, .fontSize = 17});
+const TextStyle kTitle = normalTextStyle({.fontSize = 22, .fontWeight = 700});
+const TextStyle kCaption = normalTextStyle({.color = AppColors::iconGrey, .fontSize = 14});
+
+// A style at the kitchen's text size (100 … 200 %).
+TextStyle atSize(TextStyle style, int percent)
+{
+    style.fontSize = style.fontSize * percent / 100;
+    return style;
+}
 
 // The dishes, painted in a column that scrolls: each a name (wrapped) with its count
 // at the right, its variants indented under it, a thin line between dishes.
@@ -57,6 +66,15 @@ public:
 
     static QString nothingText() { return QStringLiteral("Nothing to make"); }
 
+    void setTextSizePercent(int percent)
+    {
+        if (percent == m_percent)
+            return;
+        m_percent = percent;
+        relayout();
+    }
+    TextStyle style(const TextStyle &base) const { return atSize(base, m_percent); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
@@ -71,7 +89,7 @@ protected:
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::TextAntialiasing);
         if (m_dishes.isEmpty()) {
-            painter.setFont(kNothing.font());
+            painter.setFont(style(kNothing).font());
             painter.setPen(kNothing.color);
             painter.drawText(viewport()->rect().adjusted(kSide, 24, -kSide, 0), Qt::AlignHCenter | Qt::AlignTop,
                              nothingText());
@@ -86,8 +104,8 @@ protected:
                 painter.fillRect(QRect(kSide, row.top, viewport()->width() - 2 * kSide, 1), AppColors::dividerColor);
                 continue;
             }
-            const TextStyle &name = row.variant ? kVariantName : kDishName;
-            const TextStyle &count = row.variant ? kVariantCount : kDishCount;
+            const TextStyle name = style(row.variant ? kVariantName : kDishName);
+            const TextStyle count = style(row.variant ? kVariantCount : kDishCount);
             painter.setFont(name.font());
             painter.setPen(name.color);
             const QFontMetrics nameMetrics(name.font());
@@ -129,8 +147,8 @@ private:
     // One name with its count; returns the row's bottom.
     int addRow(int top, const QString &name, qint64 quantity, bool variant, bool highlighted = false)
     {
-        const TextStyle &nameStyle = variant ? kVariantName : kDishName;
-        const TextStyle &countStyle = variant ? kVariantCount : kDishCount;
+        const TextStyle nameStyle = style(variant ? kVariantName : kDishName);
+        const TextStyle countStyle = style(variant ? kVariantCount : kDishCount);
         const QFontMetrics nameMetrics(nameStyle.font());
         const QFontMetrics countMetrics(countStyle.font());
         Row row;
@@ -177,6 +195,7 @@ private:
     QList<AllDayCounts::Dish> m_dishes;
     QList<Row> m_rows;
     int m_contentHeight = 0;
+    int m_percent = 100;
 };
 
 } // namespace
@@ -211,6 +230,18 @@ void AllDayCountsPanel::setDishes(const QList<AllDayCounts::Dish> &dishes)
     static_cast<DishList *>(m_list)->setDishes(dishes);
 }
 
+void AllDayCountsPanel::setTextSizePercent(int percent)
+{
+    static_cast<DishList *>(m_list)->setTextSizePercent(percent);
+    atSize(kTitle, percent).applyTo(m_heading);
+    atSize(kCaption, percent).applyTo(m_caption);
+}
+
+QFont AllDayCountsPanel::dishNameFont() const
+{
+    return static_cast<const DishList *>(m_list)->style(kDishName).font();
+}
+
 QStringList AllDayCountsPanel::lines() const
 {
     QStringList lines;
@@ -232,12 +263,12 @@ QWidget *AllDayCountsPanel::title()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(kSide, 0, kSide, 0);
     column->setSpacing(0);
-    auto *heading = new QLabel(QStringLiteral("All day"));
-    heading->setObjectName(QStringLiteral("allDayCountsTitle"));
-    normalTextStyle({.fontSize = 22, .fontWeight = 700}).applyTo(heading);
-    column->addWidget(heading);
-    auto *caption = new QLabel(QStringLiteral("still to make"));
-    normalTextStyle({.color = AppColors::iconGrey, .fontSize = 14}).applyTo(caption);
-    column->addWidget(caption);
+    m_heading = new QLabel(QStringLiteral("All day"));
+    m_heading->setObjectName(QStringLiteral("allDayCountsTitle"));
+    kTitle.applyTo(m_heading);
+    column->addWidget(m_heading);
+    m_caption = new QLabel(QStringLiteral("still to make"));
+    kCaption.applyTo(m_caption);
+    column->addWidget(m_caption);
     return box;
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAbstractScrollArea;
+class QLabel;
 
 // The column beside the live board listing each dish still to make with its count,
 // largest first, and the choices that change it under it: large type for a cook
@@ -25,6 +26,11 @@ public:
     static int widthFor(int windowWidth);
 
     void setDishes(const QList<AllDayCounts::Dish> &dishes);
+    // The kitchen's text size, 100 … 200 %, as the cards have it: every text of the
+    // panel grows with it.
+    void setTextSizePercent(int percent);
+    // The font the dishes' names are painted in.
+    QFont dishNameFont() const;
     const QList<AllDayCounts::Dish> &dishes() const { return m_dishes; }
     // One line per dish ("Smash Burger 5 — Large 3, Regular 2"), as the panel reads
     // out to assistive technology.
@@ -40,4 +46,6 @@ private:
 
     QList<AllDayCounts::Dish> m_dishes;
     QAbstractScrollArea *m_list = nullptr;
+    QLabel *m_heading = nullptr;
+    QLabel *m_caption = nullptr;
 };

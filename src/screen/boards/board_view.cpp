@@ -313,6 +313,12 @@ QRect BoardView::runRect(int card, const CardRun &run) const
     return rect.isNull() ? QRect() : run.rect.translated(rect.topLeft());
 }
 
+QRect BoardView::tapRect(int card, const CardRun &run) const
+{
+    const QRect rect = cardRect(card);
+    return rect.isNull() ? QRect() : run.tapArea().translated(rect.topLeft());
+}
+
 void BoardView::ensureCardVisible(int card)
 {
     if (card < 0 || card >= m_model.cardCount())

@@ -66,6 +66,8 @@ public:
     // is not placed yet.
     QRect cardRect(int card) const;
     QRect runRect(int card, const CardRun &run) const;
+    // Where a tap reaches that run, in the same coordinates.
+    QRect tapRect(int card, const CardRun &run) const;
     // Places the card if need be and scrolls it into view.
     void ensureCardVisible(int card);
 

@@ -28,6 +28,8 @@ KotTab::KotTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitchen
     layout->addWidget(m_counts);
     connect(&m_kitchen, &KitchenSettings::allDayCountsShownChanged, this, &KotTab::placeCounts);
     connect(&m_kitchen, &KitchenSettings::highlightWordsChanged, this, &KotTab::refreshCounts);
+    m_counts->setTextSizePercent(m_kitchen.textSizePercent());
+    connect(&m_kitchen, &KitchenSettings::textSizePercentChanged, m_counts, &AllDayCountsPanel::setTextSizePercent);
     placeCounts();
     connect(&m_live, &LiveFeed::listChanged, this, &KotTab::redraw);
     // The tick only moves the clocks: repaint the strips, rebuild nothing.

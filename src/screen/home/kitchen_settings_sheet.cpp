@@ -4,6 +4,7 @@
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/stepper.h"
+#include "custom_widgets/tap_check_box.h"
 #include "settings/kitchen_settings.h"
 #include "sound/chime.h"
 
@@ -60,7 +61,7 @@ QWidget *labelledRow(const QString &label, QWidget *control, QWidget *extra = nu
 
 QCheckBox *switchBox(const QString &objectName, const QString &text, bool checked)
 {
-    auto *box = new QCheckBox(text);
+    auto *box = new TapCheckBox(text);
     box->setObjectName(objectName);
     box->setAccessibleName(text);
     box->setFont(normalTextStyle().font());

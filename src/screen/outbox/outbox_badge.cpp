@@ -2,6 +2,7 @@
 #include "screen/outbox/outbox_badge.h"
 
 #include "constants/app_colors.h"
+#include "constants/touch_size.h"
 #include "controller/outbox.h"
 #include "custom_widgets/text_style.h"
 
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 
 namespace {
+// The pill's height; the badge itself is as high as a fingertip needs.
 constexpr int kHeight = 36;
 constexpr int kPadding = 16;
 } // namespace
@@ -55,15 +57,17 @@ void OutboxBadge::refresh()
 
 QSize OutboxBadge::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kPadding, kHeight};
+    return TouchSize::around({fontMetrics().horizontalAdvance(text()) + 2 * kPadding, kHeight});
 }
 
 void OutboxBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    QRect place(0, 0, width(), kHeight);
+    place.moveCenter(rect().center());
     QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    pill.addRoundedRect(QRectF(place), kHeight / 2.0, kHeight / 2.0);
     const QColor fill = m_alarming ? AppColors::red : AppColors::amber;
     painter.fillPath(pill, isDown() ? fill.darker(115) : fill);
     painter.setPen(m_alarming ? AppColors::white : AppColors::black);

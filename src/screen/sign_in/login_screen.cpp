@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/sign_in/login_screen.h"
 
+#include "constants/touch_size.h"
 #include "controller/login_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eye_icon.h"
 #include "custom_widgets/progress_spinner.h"
+#include "custom_widgets/tap_check_box.h"
 #include "network/service_access.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
 #include "screen/sign_in/sign_in_layout.h"
@@ -122,6 +124,7 @@ QWidget *LoginScreen::emailInput()
     m_email->setPlaceholderText(QStringLiteral("Enter Email ID"));
     m_email->setStyleSheet(fieldStyle());
     m_email->setFont(normalTextStyle().font());
+    m_email->setMinimumHeight(TouchSize::minimum);
     m_email->installEventFilter(this);
     connect(m_email, &QLineEdit::textChanged, this, &LoginScreen::onTextChanged);
     layout->addWidget(m_email);
@@ -142,6 +145,7 @@ QWidget *LoginScreen::passwordInput()
     m_password->setPlaceholderText(QStringLiteral("Enter Password"));
     m_password->setStyleSheet(fieldStyle());
     m_password->setFont(normalTextStyle().font());
+    m_password->setMinimumHeight(TouchSize::minimum);
     m_password->setTextMargins(0, 0, 36, 0);
     m_password->installEventFilter(this);
     connect(m_password, &QLineEdit::textChanged, this, &LoginScreen::onTextChanged);
@@ -171,7 +175,7 @@ QWidget *LoginScreen::passwordInput()
 
 QWidget *LoginScreen::rememberMeRow()
 {
-    m_rememberMeBox = new QCheckBox(QStringLiteral("Remember Me"));
+    m_rememberMeBox = new TapCheckBox(QStringLiteral("Remember Me"));
     m_rememberMeBox->setObjectName(QStringLiteral("rememberMe"));
     m_rememberMeBox->setAccessibleName(QStringLiteral("Remember Me"));
     m_rememberMeBox->setFont(normalTextStyle().font());
@@ -217,9 +221,17 @@ void LoginScreen::resizeEvent(QResizeEvent *event)
     m_password->setFixedWidth(fieldWidth);
     m_rememberMeBox->setFixedWidth(fieldWidth);
     m_loginButton->setFixedWidth(qMax(160, width() / 5));
-    m_eye->setGeometry(m_password->width() - 38, (m_password->height() - 32) / 2, 32, 32);
+    placeEye();
     m_spinner->move((m_loginButton->width() - m_spinner->width()) / 2,
                     (m_loginButton->height() - m_spinner->height()) / 2);
+}
+
+void LoginScreen::placeEye()
+{
+    // At the field's right end, as high as the field: the icon in the middle of a
+    // fingertip's room.
+    const int side = TouchSize::minimum;
+    m_eye->setGeometry(m_password->width() - side, (m_password->height() - side) / 2, side, side);
 }
 
 bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
@@ -232,7 +244,7 @@ bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_email)
             openRememberedAccounts();
     } else if (watched == m_password && event->type() == QEvent::Resize) {
-        m_eye->setGeometry(m_password->width() - 38, (m_password->height() - 32) / 2, 32, 32);
+        placeEye();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -76,6 +76,7 @@ private:
     void releaseStoredPassword();
     void updateLoginButton();
     void updateEye();
+    void placeEye();
     void login();
     void setLoading(bool loading);
     void openRememberedAccounts();

@@ -2,6 +2,7 @@
 #include "screen/stats/stats_page.h"
 
 #include "constants/app_colors.h"
+#include "constants/touch_size.h"
 #include "controller/home_controller.h"
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_toast.h"
@@ -59,11 +60,13 @@ QToolButton *roundButton(const QString &objectName, const QString &accessibleNam
     button->setToolTip(accessibleName);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 22px; background: transparent; }"
+    // A round face of 44 in the middle of a fingertip's room: the margin takes taps too.
+    button->setStyleSheet(QStringLiteral("QToolButton { margin: 2px; border: none; border-radius: 22px;"
+                                         " background: transparent; }"
                                          "QToolButton:hover { background: rgba(0, 0, 0, 14); }"
                                          "QToolButton:pressed { background: rgba(0, 0, 0, 30); }"
                                          "QToolButton:disabled { background: transparent; }"));
-    button->setFixedSize(44, 44);
+    button->setFixedSize(TouchSize::minimum, TouchSize::minimum);
     return button;
 }
 
