@@ -34,6 +34,10 @@ enum class CardPart : quint8 {
     DetailDot,
     DetailText,
     TicketButton,
+    // Shapes that tell states apart without their colour (see CueMarks): a filled bar
+    // on an ageing timer strip, a ring inside a Ready selector.
+    CueBar,
+    CueRing,
 };
 
 // One thing painted on a card, with everything needed to paint it: where, what text,

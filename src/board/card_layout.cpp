@@ -3,6 +3,7 @@
 
 #include "board/box_math.h"
 #include "board/card_metrics.h"
+#include "board/cue_marks.h"
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
 #include "model/order_list.h"
@@ -443,6 +444,11 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         box.flags = Qt::AlignCenter;
         box.color = m_look.boxFill.rgba();
         box.textColor = m_look.boxTextColor.rgba();
+    }
+    if (auto ring = selector ? CueMarks::onSelector(box.rect, item.status, m_metrics) : std::nullopt) {
+        ring->section = box.section;
+        ring->item = box.item;
+        m_geometry.runs.append(*ring);
     }
     const int height = qMax(textsHeight, boxSize.height());
     // Alone in its column, the name takes the row's whole height.

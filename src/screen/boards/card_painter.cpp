@@ -112,6 +112,8 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.setPen(Qt::white);
         painter.drawText(run.rect, Qt::AlignCenter, state.stripText);
         painter.restore();
+        for (const CardRun &mark : state.stripMarks)
+            painter.fillRect(mark.rect, QColor::fromRgba(mark.color));
         return;
     case CardPart::Frame: paintFrame(painter, run); return;
     case CardPart::TitleStrip:
@@ -147,6 +149,7 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.restore();
         return;
     }
+    case CardPart::CueRing: StatusSelector::paintRing(painter, run.rect, QColor::fromRgba(run.color)); return;
     default: paintText(painter, run); return;
     }
 }
