@@ -3,6 +3,7 @@
 
 #include "board/card_fingerprint.h"
 #include "board/card_layout.h"
+#include "board/cue_marks.h"
 #include "utils/release_elsewhere.h"
 
 #include <QHash>
@@ -215,5 +216,9 @@ BoardModel::Strip BoardModel::stripAt(int index, const QDateTime &nowUtc)
     Card &card = m_cards[index];
     const TicketClock::Count count = card.clock.count(*card.ticket, m_look.timer, nowUtc);
     const StripThresholds thresholds = m_look.timer == CardLook::Timer::Running ? m_thresholds : StripThresholds{};
-    return {count.text, stripColourOf(stripToneFor(count.seconds, thresholds))};
+    const StripTone tone = stripToneFor(count.seconds, thresholds);
+    Strip strip{count.text, stripColourOf(tone), {}};
+    if (tone != StripTone::Running)
+        strip.marks = CueMarks::onStrip(geometryAt(index)->runs.first().rect, tone, m_metrics);
+    return strip;
 }

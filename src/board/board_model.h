@@ -76,11 +76,13 @@ public:
     void setStripThresholds(const StripThresholds &thresholds) { m_thresholds = thresholds; }
     const StripThresholds &stripThresholds() const { return m_thresholds; }
 
-    // The card's timer strip for `nowUtc`: its text and colour (the ticket is only read).
+    // The card's timer strip for `nowUtc`: its text and colour, and the marks that tell
+    // its tone without the colour (the ticket is only read).
     struct Strip
     {
         QString text;
         QColor color;
+        QList<CardRun> marks;
     };
     Strip stripAt(int card, const QDateTime &nowUtc);
     // The strip text last painted for a card, so that a tick repaints changed strips only.

@@ -35,6 +35,10 @@ enum class CardPart : quint8 {
     DetailText,
     TicketButton,
     HighlightMark, // the warning mark in place of the dot before a line that stands out
+    // Shapes that tell states apart without their colour (see CueMarks): a filled bar
+    // on an ageing timer strip, a ring inside a Ready selector.
+    CueBar,
+    CueRing,
 };
 
 // One thing painted on a card, with everything needed to paint it: where, what text,

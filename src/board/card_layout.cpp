@@ -3,6 +3,7 @@
 
 #include "board/box_math.h"
 #include "board/card_metrics.h"
+#include "board/cue_marks.h"
 #include "board/detail_lines.h"
 #include "board/text_lines.h"
 #include "constants/app_colors.h"
@@ -448,6 +449,12 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         box.tapRect = QRect(QPoint(), TouchSize::around(box.rect.size()));
         box.tapRect.moveCenter(box.rect.center());
         box.tapRect.moveTop(top - qMin(kRowsApart, box.tapRect.height() - box.rect.height()));
+    }
+    // Appended last: `box` refers into the runs.
+    if (auto ring = selector ? CueMarks::onSelector(box.rect, item.status, m_metrics) : std::nullopt) {
+        ring->section = box.section;
+        ring->item = box.item;
+        m_geometry.runs.append(*ring);
     }
     // Alone in its column, the name takes the row's whole height.
     if (!cancelledPart)

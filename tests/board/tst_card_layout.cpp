@@ -4,6 +4,7 @@
 #include "board/card_fingerprint.h"
 #include "board/card_layout.h"
 #include "board/card_metrics.h"
+#include "board/cue_marks.h"
 #include "board/masonry_index.h"
 #include "board/text_lines.h"
 #include "board/ticket_clock.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void controlsHaveRoomForAFingertip();
     void stripTones_data();
     void stripTones();
+    void stripMarksFitEveryTextSize_data();
+    void stripMarksFitEveryTextSize();
     void ticketClockOnlyReadsTheTicket_data();
     void ticketClockOnlyReadsTheTicket();
     void masonryPlacesIntoShortestColumn_data();
@@ -125,7 +128,7 @@ QString partName(CardPart part)
     static const QStringList names{"strip",    "frame", "title",  "order",     "type",      "kot",    "user",
                                    "bar",      "qty",   "items",  "time",      "line",      "tab",    "section",
                                    "quantity", "mark",  "name",   "remaining", "cancelled", "select", "box",
-                                   "divider",  "dot",   "detail", "button",    "warning"};
+                                   "divider",  "dot",   "detail", "button",    "warning",   "bar",    "ring"};
     return names.value(int(part));
 }
 
@@ -293,6 +296,7 @@ void TestCardLayout::cardRuns_data()
                                          "name:Chicken tikka masala with extra rice|and a very long name that "
                                          "wraps|over lines and lines and lines",
                                          "select:Ready",
+                                         "ring",
                                          "divider",
                                          "quantity:12",
                                          "name:Dal",
@@ -377,14 +381,20 @@ void TestCardLayout::cardRuns()
     QCOMPARE(describe(card), runs);
 
     // Every run lies on the card, and the parts of a row never cover one another
-    // (the cancel mark is meant to cross its number).
+    // (the cancel mark is meant to cross its number, a ring to sit inside its selector).
     const QRect area(0, 0, 450, card.height);
     QList<const CardRun *> leaves;
     for (const CardRun &run : card.runs) {
         QVERIFY2(area.contains(run.rect) || run.rect.isEmpty(), qPrintable(partName(run.part)));
-        if (run.part != CardPart::Frame && run.part != CardPart::TitleStrip && run.part != CardPart::SectionTab
-            && run.part != CardPart::CancelMark)
+        if (run.part == CardPart::CueRing) {
+            const CardRun &selector = *(&run - 1);
+            QCOMPARE(selector.part, CardPart::StatusSelector);
+            QVERIFY(selector.rect.contains(run.rect) && selector.rect != run.rect);
+            QCOMPARE(std::pair(run.section, run.item), std::pair(selector.section, selector.item));
+        } else if (run.part != CardPart::Frame && run.part != CardPart::TitleStrip && run.part != CardPart::SectionTab
+                   && run.part != CardPart::CancelMark) {
             leaves << &run;
+        }
     }
     for (int one = 0; one < leaves.size(); ++one) {
         for (int other = one + 1; other < leaves.size(); ++other) {
@@ -514,6 +524,75 @@ void TestCardLayout::stripTones()
     QFETCH(qint64, lateAt);
     QFETCH(QColor, color);
     QCOMPARE(stripColourOf(stripToneFor(elapsed, {warnAt, lateAt})), color);
+}
+
+void TestCardLayout::stripMarksFitEveryTextSize_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<int>("barsEachSide");
+
+    // Every text size the kitchen can choose; the strip's width and height follow it.
+    for (int percent = 100; percent <= 200; percent += 10) {
+        QTest::addRow("%d %%, on time", percent) << percent << int(StripTone::Running) << 0;
+        QTest::addRow("%d %%, warning", percent) << percent << int(StripTone::Warning) << 1;
+        QTest::addRow("%d %%, late", percent) << percent << int(StripTone::Late) << 2;
+    }
+}
+
+// The marks that tell an ageing strip by shape sit in its padding at every text size:
+// inside the strip, clear of the count, the same on both sides.
+void TestCardLayout::stripMarksFitEveryTextSize()
+{
+    QFETCH(int, percent);
+    QFETCH(int, tone);
+    QFETCH(int, barsEachSide);
+    TextStyle plain = normalTextStyle();
+    TextStyle bold = normalTextStyle({.fontWeight = 700});
+    plain.fontSize = plain.fontSize * percent / 100;
+    bold.fontSize = bold.fontSize * percent / 100;
+    const CardMetrics sized(plain.font(), bold.font(), &StatusSelector::sizeFor, quint64(percent), percent);
+    const CardGeometry card =
+        CardLayout::compute(*simpleTicket(1), CardLook::live(), CategoryFilter(), sized, 300 * percent / 100);
+    const QRect strip = card.first(CardPart::TimerStrip)->rect;
+    const QList<CardRun> marks = CueMarks::onStrip(strip, StripTone(tone), sized);
+    QCOMPARE(marks.size(), 2 * barsEachSide);
+
+    const QFontMetrics &countMetrics = sized.boldMetrics();
+    const QList<QRect> counts{countMetrics.boundingRect(strip, Qt::AlignCenter, QStringLiteral("00:00:00")),
+                              countMetrics.boundingRect(strip, Qt::AlignCenter, QStringLiteral("23:59:59")),
+                              countMetrics.boundingRect(strip, Qt::AlignCenter, QStringLiteral("14:59"))};
+    QList<QRect> left;
+    QList<QRect> right;
+    for (const CardRun &mark : marks) {
+        QCOMPARE(mark.part, CardPart::CueBar);
+        QCOMPARE(QColor::fromRgba(mark.color), AppColors::white);
+        const QString where = QStringLiteral("bar at %1,%2 %3x%4 in strip %5,%6 %7x%8")
+                                  .arg(mark.rect.x())
+                                  .arg(mark.rect.y())
+                                  .arg(mark.rect.width())
+                                  .arg(mark.rect.height())
+                                  .arg(strip.x())
+                                  .arg(strip.y())
+                                  .arg(strip.width())
+                                  .arg(strip.height());
+        // Seen as a bar: at least two pixels wide and a third of the strip high, with
+        // strip showing around it.
+        QVERIFY2(mark.rect.width() >= 2 && mark.rect.height() >= strip.height() / 3, qPrintable(where));
+        QVERIFY2(strip.adjusted(1, 1, -1, -1).contains(mark.rect), qPrintable(where));
+        for (const QRect &count : counts)
+            QVERIFY2(!mark.rect.adjusted(-1, 0, 1, 0).intersects(count), qPrintable(where));
+        (mark.rect.center().x() < strip.center().x() ? left : right) << mark.rect;
+    }
+    QCOMPARE(left.size(), barsEachSide);
+    QCOMPARE(right.size(), barsEachSide);
+    for (const QRect &bar : std::as_const(left)) {
+        const QRect mirrored(2 * strip.left() + strip.width() - bar.left() - bar.width(), bar.top(), bar.width(),
+                             bar.height());
+        QVERIFY(right.contains(mirrored));
+        for (const QRect &other : std::as_const(left))
+            QVERIFY(other == bar || !other.adjusted(-1, 0, 1, 0).intersects(bar));
+    }
 }
 
 void TestCardLayout::ticketClockOnlyReadsTheTicket_data()

@@ -64,6 +64,9 @@ private Q_SLOTS:
     void liveTimerStrip();
     void absentStartCountsUpWithTheTick();
     void ageingFollowsTheKitchenSettings();
+    void ageingMarksFollowTheTone_data();
+    void ageingMarksFollowTheTone();
+    void ageingMarksArePainted();
     void textSizeFollowsTheKitchenSettings_data();
     void textSizeFollowsTheKitchenSettings();
     void highlightWordsFollowTheKitchenSettings();
@@ -743,6 +746,87 @@ void TestTicketBoards::ageingFollowsTheKitchenSettings()
     QWidget *served = boardFor(
         3, {ticket(1, {{"kot_start_time", timeText(start)}, {"kot_end_time", timeText(start.addSecs(20 * 60))}})});
     QCOMPARE(gridOf(served)->view()->model().stripAt(0, now.toUTC()).color, AppColors::red);
+}
+
+void TestTicketBoards::ageingMarksFollowTheTone_data()
+{
+    QTest::addColumn<int>("warnAfter"); // minutes
+    QTest::addColumn<int>("lateAfter");
+    QTest::addColumn<int>("secondsAgo");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("barsEachSide");
+
+    const int off = KitchenSettings::warnAfterOff;
+    QTest::newRow("on time") << 5 << 15 << 60 << AppColors::primaryColor << 0;
+    QTest::newRow("a second before the warning") << 5 << 15 << 297 << AppColors::primaryColor << 0;
+    QTest::newRow("at the warning") << 5 << 15 << 298 << AppColors::amber << 1;
+    QTest::newRow("a second before late") << 5 << 15 << 897 << AppColors::amber << 1;
+    QTest::newRow("at late") << 5 << 15 << 898 << AppColors::red << 2;
+    QTest::newRow("hours late") << 5 << 15 << 7384 << AppColors::red << 2;
+    QTest::newRow("no warning: before late") << off << 15 << 600 << AppColors::primaryColor << 0;
+    QTest::newRow("no warning: late") << off << 15 << 1200 << AppColors::red << 2;
+}
+
+// The live board lays out marks for an ageing strip by the same count and thresholds
+// as its colour: one bar on each side of the count for a warning, two for late.
+void TestTicketBoards::ageingMarksFollowTheTone()
+{
+    QFETCH(int, warnAfter);
+    QFETCH(int, lateAfter);
+    QFETCH(int, secondsAgo);
+    QFETCH(QColor, color);
+    QFETCH(int, barsEachSide);
+    kitchen().setWarnAfterMinutes(warnAfter);
+    kitchen().setLateAfterMinutes(lateAfter);
+    const QDateTime now(QDate(2026, 3, 2), QTime(12, 30, 0, 400));
+    QWidget *board = boardFor(0, {ticket(1, {{"kot_start_time", timeText(now.addSecs(-secondsAgo))}})});
+    BoardModel &model = gridOf(board)->view()->model();
+    const quint64 before = CardFingerprint::of(*model.ticketAt(0));
+    const BoardModel::Strip strip = model.stripAt(0, now.toUTC());
+    QCOMPARE(strip.color, color);
+    QCOMPARE(strip.marks.size(), 2 * barsEachSide);
+    const QRect stripRect = model.geometryAt(0)->first(CardPart::TimerStrip)->rect;
+    int leftOfCentre = 0;
+    for (const CardRun &mark : strip.marks) {
+        QCOMPARE(mark.part, CardPart::CueBar);
+        QVERIFY(stripRect.contains(mark.rect));
+        leftOfCentre += mark.rect.center().x() < stripRect.center().x() ? 1 : 0;
+    }
+    QCOMPARE(leftOfCentre, barsEachSide);
+    // Working the marks out leaves the ticket and its layout as they were.
+    QCOMPARE(CardFingerprint::of(*model.ticketAt(0)), before);
+    QVERIFY(BoardProbe::runs(gridOf(board), 0, {CardPart::CueBar}).isEmpty());
+}
+
+// What the board paints carries the marks: a strip that started long ago has solid
+// white bars where an on-time strip shows its fill.
+void TestTicketBoards::ageingMarksArePainted()
+{
+    // However the test's clock reads, the first ticket is late and the second, still
+    // to start, on time.
+    QWidget *board =
+        boardFor(0, {ticket(1, {{"kot_start_time", timeText(QDateTime(QDate(2026, 3, 2), QTime(9, 0)))}}),
+                     ticket(2, {{"kot_start_time", timeText(QDateTime(QDate(2099, 3, 2), QTime(9, 0)))}})});
+    BoardView *view = gridOf(board)->view();
+    QTRY_VERIFY(!view->isBuilding());
+    const int late = cardOf(board, 1);
+    const int onTime = cardOf(board, 2);
+    const CardRun stripRun = *view->model().geometryAt(late)->first(CardPart::TimerStrip);
+    const QList<CardRun> marks = view->model().stripAt(late, QDateTime::currentDateTimeUtc()).marks;
+    QCOMPARE(marks.size(), 4);
+    const QImage lateStrip = painted(board, late, stripRun);
+    const QImage onTimeStrip = painted(board, onTime, *view->model().geometryAt(onTime)->first(CardPart::TimerStrip));
+    QCOMPARE(lateStrip.size(), onTimeStrip.size());
+    const qreal ratio = lateStrip.devicePixelRatio();
+    for (const CardRun &mark : marks) {
+        const QRect bar = mark.rect.translated(-stripRun.rect.topLeft());
+        const QPoint middle = (QPointF(bar.center()) * ratio).toPoint();
+        QCOMPARE(onTimeStrip.pixelColor(middle), AppColors::primaryColor);
+        for (int y = bar.top(); y <= bar.bottom(); ++y) {
+            for (int x = bar.left(); x <= bar.right(); ++x)
+                QCOMPARE(lateStrip.pixelColor((QPointF(x, y) * ratio).toPoint()), AppColors::white);
+        }
+    }
 }
 
 void TestTicketBoards::textSizeFollowsTheKitchenSettings_data()

@@ -64,6 +64,16 @@ int selectorRunOf(const CardGeometry &geometry, std::pair<int, int> item)
     return -1;
 }
 
+// The ring the layout put inside a selector, or null.
+const CardRun *ringOf(const CardGeometry &geometry, const CardRun &selector)
+{
+    for (const CardRun *ring : geometry.all(CardPart::CueRing)) {
+        if (ring->section == selector.section && ring->item == selector.item)
+            return ring;
+    }
+    return nullptr;
+}
+
 // The selection ring runs in the gap around its card, this far out at most, so that
 // the card itself is painted exactly as without it.
 constexpr int kRingWidth = 4;
@@ -393,6 +403,8 @@ void BoardView::editItem(int card, int run)
     auto *editor = new StatusSelector(target.text, QColor::fromRgba(target.color),
                                       choicesFor(ticket, target.section, target.item), viewport());
     editor->setGeometry(runRect(card, target));
+    if (const CardRun *ring = ringOf(*geometry, target))
+        editor->setRing(ring->rect.translated(-target.rect.topLeft()), QColor::fromRgba(ring->color));
     editor->show();
     // The real selector takes the painted one's place.
     viewport()->update(editor->geometry());
@@ -509,6 +521,7 @@ void BoardView::paintEvent(QPaintEvent *event)
             const BoardModel::Strip reading = m_model.stripAt(card, now);
             state.stripText = reading.text;
             state.stripColor = reading.color;
+            state.stripMarks = reading.marks;
             m_model.shownStripText(card) = reading.text;
         }
         const QString &key = m_model.keyAt(card);

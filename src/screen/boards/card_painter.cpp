@@ -113,6 +113,8 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.setPen(Qt::white);
         painter.drawText(run.rect, Qt::AlignCenter, state.stripText);
         painter.restore();
+        for (const CardRun &mark : state.stripMarks)
+            painter.fillRect(mark.rect, QColor::fromRgba(mark.color));
         return;
     case CardPart::Frame: paintFrame(painter, run); return;
     case CardPart::TitleStrip:
@@ -151,6 +153,7 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
     case CardPart::HighlightMark:
         WarningMark::paint(painter, QRectF(run.rect).adjusted(1, 1, -1, -1), QColor::fromRgba(run.color));
         return;
+    case CardPart::CueRing: StatusSelector::paintRing(painter, run.rect, QColor::fromRgba(run.color)); return;
     default: paintText(painter, run); return;
     }
 }

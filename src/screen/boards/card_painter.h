@@ -24,6 +24,8 @@ public:
     {
         QString stripText;
         QColor stripColor;
+        // Painted over the strip: the shapes that tell its tone without the colour.
+        QList<CardRun> stripMarks;
         int pressedRun = -1; // a ticket button held down
         int focusRun = -1;   // the control with the keyboard focus
         int hiddenRun = -1;  // a selector covered by the real one opened over it

@@ -121,6 +121,37 @@ void StatusSelector::paintClosed(QPainter &painter, const QRect &rect, const QSt
     painter.restore();
 }
 
+void StatusSelector::paintRing(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    if (rect.isEmpty())
+        return;
+    // About 1.5 px on a selector of the usual size, thicker as the text grows.
+    const qreal line = qMax(1.0, rect.height() / 15.0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, line));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = line / 2;
+    painter.drawRoundedRect(QRectF(rect).adjusted(half, half, -half, -half), 3, 3);
+    painter.restore();
+}
+
+void StatusSelector::setRing(const QRect &ring, const QColor &color)
+{
+    m_ring = ring;
+    m_ringColor = color;
+    update();
+}
+
+void StatusSelector::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    if (m_ring.isEmpty())
+        return;
+    QPainter painter(this);
+    paintRing(painter, m_ring, m_ringColor);
+}
+
 void StatusSelector::wheelEvent(QWheelEvent *event)
 {
     event->ignore();

@@ -32,6 +32,11 @@ public:
     // whether the status is one of its choices (else it shows as the selector's placeholder).
     static void paintClosed(QPainter &painter, const QRect &rect, const QString &status, const QColor &fill,
                             bool isChoice, bool hasFocus = false);
+    // Paints the ring that tells a status apart by shape, its outer edge on `rect`.
+    static void paintRing(QPainter &painter, const QRect &rect, const QColor &color);
+    // The ring the card's layout gave this selector (in its own coordinates), painted
+    // over it as on the board; an empty rectangle for none.
+    void setRing(const QRect &ring, const QColor &color);
 
     QString status() const { return m_status; }
     const QList<ItemStatus> &choices() const { return m_choices; }
@@ -46,8 +51,11 @@ Q_SIGNALS:
 protected:
     // The wheel scrolls the board instead of changing the status under the pointer by accident.
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_status;
     QList<ItemStatus> m_choices;
+    QRect m_ring;
+    QColor m_ringColor;
 };
