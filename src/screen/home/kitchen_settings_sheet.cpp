@@ -102,8 +102,10 @@ KitchenSettingsSheet::KitchenSettingsSheet(KitchenSettings &settings, Chime &chi
     sections->setVerticalSpacing(18);
     sections->addWidget(chimeSection(), 0, 0);
     sections->addWidget(screenSection(), 1, 0);
-    sections->addWidget(timersSection(), 0, 1, 2, 1);
-    sections->addWidget(highlightSection(), 2, 0, 1, 2);
+    // The highlight words under the timers, beside the screen section: a row of their
+    // own would not leave a 1024×600 window room for the sheet.
+    sections->addWidget(timersSection(), 0, 1);
+    sections->addWidget(highlightSection(), 1, 1);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(28, 18, 28, 18);
