@@ -50,6 +50,19 @@ void PickupFeed::start()
     fetchSoon();
 }
 
+void PickupFeed::stop()
+{
+    delete m_channel;
+    m_paced.stop();
+    m_retry.stop();
+    m_refresh.stop();
+    m_failures = 0;
+    // An answer still on its way is for before: dropped when it comes.
+    m_applied = ++m_sent;
+    m_hadList = false;
+    m_tickets.clear();
+}
+
 void PickupFeed::setRefreshSeconds(int seconds)
 {
     m_refreshSeconds = qMax(0, seconds);

@@ -38,6 +38,9 @@ public:
 
     // Opens the link and fetches the list.
     void start();
+    // Closes the link and forgets the list (signed out); start() begins afresh.
+    void stop();
+    bool isStarted() const { return !m_channel.isNull(); }
     // 0 turns the refresh off.
     void setRefreshSeconds(int seconds);
     // The link's reconnection pace (tests); taken when the link opens.

@@ -40,6 +40,7 @@ int runPickupScreen(const CommandLine &commandLine, const ServiceSettings::Resul
     PickupRoot root(std::move(setup));
 
     PickupWindow window(root.board(), *root.feed().linkStatus(), root.signedIn());
+    QObject::connect(&root, &PickupRoot::signedInChanged, &window, &PickupWindow::setSignedIn);
     const QList<QScreen *> screens = QGuiApplication::screens();
     QScreen *screen = QGuiApplication::primaryScreen();
     if (const std::optional<int> wanted = commandLine.screen()) {

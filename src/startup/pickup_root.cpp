@@ -7,6 +7,7 @@
 #include "utils/console.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -18,6 +19,26 @@ QSet<OrderKind> shownKinds(const QStringList &words)
         Console::line(QStringLiteral("kitchen settings: %1 names no order type it knows: %2")
                           .arg(PickupSettings::orderTypesKey, unknown.join(QStringLiteral(", "))));
     return kinds;
+}
+
+struct LoginState
+{
+    bool signedIn = false;
+    QString shopId;
+};
+
+// The login state as the kitchen board stored it; none when it can't be read.
+std::optional<LoginState> readLoginState()
+{
+    try {
+        LoginState state;
+        state.signedIn = LoginPreferences::readBool(LoginPreferences::isLoginKey, false);
+        state.shopId = LoginPreferences::readText(LoginPreferences::shopIdKey, QString());
+        return state;
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+        return std::nullopt;
+    }
 }
 
 QString describe(const PickupBoard &board)
@@ -39,11 +60,9 @@ PickupRoot::Setup PickupRoot::setupFrom(const ServiceSettings::Result &services)
     setup.extraAuthorities = services.extraAuthorities;
     setup.kitchenSettingsFile = KitchenSettings::defaultFilePath();
     setup.pickup = PickupSettings::read(setup.kitchenSettingsFile);
-    try {
-        setup.signedIn = LoginPreferences::readBool(LoginPreferences::isLoginKey, false);
-        setup.shopId = LoginPreferences::readText(LoginPreferences::shopIdKey, QString());
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));
+    if (const std::optional<LoginState> login = readLoginState()) {
+        setup.signedIn = login->signedIn;
+        setup.shopId = login->shopId;
     }
     return setup;
 }
@@ -60,11 +79,13 @@ PickupRoot::PickupRoot(Setup setup)
     , m_feed(m_services, m_shop, m_clock)
     , m_board(m_clock, m_settings.keepMinutes, shownKinds(m_settings.orderTypes))
     , m_readySound(std::move(setup.readySound))
+    , m_loginCheck(m_clock)
 {
     m_feed.setRefreshSeconds(m_refreshSeconds);
-    QObject::connect(&m_feed, &PickupFeed::listChanged, &m_board, &PickupBoard::take);
-    QObject::connect(&m_board, &PickupBoard::changed, &m_board, [this] { Console::line(describe(m_board)); });
-    QObject::connect(&m_board, &PickupBoard::newlyReady, &m_board, [this] {
+    connect(&m_feed, &PickupFeed::listChanged, &m_board, &PickupBoard::take);
+    connect(&m_board, &PickupBoard::changed, this, [this] { Console::line(describe(m_board)); });
+    connect(&m_loginCheck, &ClockTimer::timeout, this, &PickupRoot::checkLogin);
+    connect(&m_board, &PickupBoard::newlyReady, this, [this] {
         if (m_readySound)
             m_readySound->play(readyVolume);
     });
@@ -74,9 +95,36 @@ PickupRoot::~PickupRoot() = default;
 
 void PickupRoot::start()
 {
+    m_loginCheck.start(loginCheckMs);
+    showShop();
+}
+
+void PickupRoot::showShop()
+{
     if (!m_signedIn) {
         Console::line(QStringLiteral("pick-up screen: nobody is signed in on this computer's kitchen board"));
+        m_feed.stop();
+        m_board.take({});
         return;
     }
     m_feed.start();
+}
+
+void PickupRoot::checkLogin()
+{
+    m_loginCheck.start(loginCheckMs);
+    const std::optional<LoginState> login = readLoginState();
+    if (!login)
+        return;
+    const bool signedIn = login->signedIn && !login->shopId.isEmpty();
+    if (signedIn == m_signedIn && (!signedIn || login->shopId == m_shop.shopId()))
+        return;
+    m_signedIn = signedIn;
+    // Another shop's orders are not this one's: the list starts afresh.
+    if (m_feed.isStarted())
+        m_feed.stop();
+    m_board.take({});
+    m_shop.setShopId(signedIn ? login->shopId : QString());
+    showShop();
+    emit signedInChanged(m_signedIn);
 }

@@ -13,8 +13,10 @@
 #include "settings/shop_context.h"
 #include "sound/chime_player.h"
 #include "utils/clock.h"
+#include "utils/clock_timer.h"
 
 #include <QList>
+#include <QObject>
 #include <QSslCertificate>
 #include <QString>
 #include <memory>
@@ -23,10 +25,17 @@
 // kitchen board on the same computer. It reads the board's remembered login state and
 // the kitchen settings and changes nothing: no data folder, no remembered-login store
 // (so it neither counts as a kitchen board nor keeps one from starting), no outbox, no
-// kept lists, no settings written.
-class PickupRoot
+// kept lists, no settings written. The login state is read again every few seconds,
+// so that a sign-in, a logout or another shop on the board is followed without a restart.
+class PickupRoot : public QObject
 {
+    Q_OBJECT
+
 public:
+    static constexpr qint64 loginCheckMs = 5000;
+    // How soft the ready sound is (0 … 1).
+    static constexpr qreal readyVolume = 0.5;
+
     struct Setup
     {
         ServiceAddresses addresses;
@@ -47,23 +56,26 @@ public:
     static Setup setupFrom(const ServiceSettings::Result &services);
 
     explicit PickupRoot(Setup setup);
-    ~PickupRoot();
-
-    PickupRoot(const PickupRoot &) = delete;
-    PickupRoot &operator=(const PickupRoot &) = delete;
+    ~PickupRoot() override;
 
     const PickupSettings &settings() const { return m_settings; }
     PickupFeed &feed() { return m_feed; }
     PickupBoard &board() { return m_board; }
     bool signedIn() const { return m_signedIn; }
+    QString shopId() const { return m_shop.shopId(); }
 
-    // Opens the link and fetches, when signed in.
+    // Opens the link and fetches, when signed in, and follows the login state from now on.
     void start();
 
-    // How soft the ready sound is (0 … 1).
-    static constexpr qreal readyVolume = 0.5;
+Q_SIGNALS:
+    // The board of this computer signed in or out, or to another shop.
+    void signedInChanged(bool signedIn);
 
 private:
+    // Reads the stored login state again and follows it.
+    void checkLogin();
+    void showShop();
+
     Clock &m_clock;
     bool m_signedIn;
     PickupSettings m_settings;
@@ -75,4 +87,5 @@ private:
     PickupFeed m_feed;
     PickupBoard m_board;
     std::unique_ptr<ChimePlayer> m_readySound;
+    ClockTimer m_loginCheck;
 };

@@ -79,6 +79,12 @@ PickupWindow::PickupWindow(const PickupBoard &board, const LiveLinkStatus &link,
     boardChanged();
 }
 
+void PickupWindow::setSignedIn(bool signedIn)
+{
+    m_signedIn = signedIn;
+    update();
+}
+
 int PickupWindow::numberPixelSize() const
 {
     // What the eye reads is the digits' own height, which a typeface makes a share of

@@ -27,6 +27,8 @@ public:
     // on this computer is signed in; otherwise the screen says where to sign in.
     PickupWindow(const PickupBoard &board, const LiveLinkStatus &link, bool signedIn, QWidget *parent = nullptr);
 
+    void setSignedIn(bool signedIn);
+
     // The numbers' pixel size at the window's height now, in the window's font.
     int numberPixelSize() const;
     // The corner's note: "Reconnecting…" while the link is in trouble, else empty.
