@@ -113,6 +113,9 @@ int main(int argc, char **argv)
 
     if (commandLine.pickupScreen())
         return runPickupScreen(commandLine, settings, serviceManager);
+    if (commandLine.screen())
+        Console::line(
+            QStringLiteral("--screen is for the pick-up screen: the kitchen board opens on its usual screen"));
 
     StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {

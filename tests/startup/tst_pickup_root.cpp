@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_clock.h"
+#include "recording_chime_player.h"
 #include "recording_http_server.h"
 #include "settings/login_preferences.h"
 #include "startup/pickup_root.h"
@@ -20,18 +21,19 @@ class TestPickupRoot : public QObject
 
 private Q_SLOTS:
     void followsTheBoardsLogin();
+    void readySoundPlaysOncePerNewlyReadyList();
 };
 
 namespace {
 
-QByteArray listOf(const QString &orderId)
+QByteArray listOf(const QString &orderId, const QString &status = QStringLiteral("Pending"))
 {
-    return TicketJson::answer({QJsonObject(
-        TicketJson(QStringLiteral("KOT-1"))
-            .orderId(orderId)
-            .orderType(QStringLiteral("take away"))
-            .section(TicketJson::Section(QStringLiteral("Grill"))
-                         .item(TicketJson::Item(QStringLiteral("11")).status(QStringLiteral("Pending")))))});
+    return TicketJson::answer(
+        {QJsonObject(TicketJson(QStringLiteral("KOT-1"))
+                         .orderId(orderId)
+                         .orderType(QStringLiteral("take away"))
+                         .section(TicketJson::Section(QStringLiteral("Grill"))
+                                      .item(TicketJson::Item(QStringLiteral("11")).status(status))))});
 }
 
 void storeLogin(bool signedIn, const QString &shopId)
@@ -99,6 +101,44 @@ void TestPickupRoot::followsTheBoardsLogin()
     clock.advance(10 * 60 * 1000);
     QCoreApplication::processEvents();
     QCOMPARE(backOffice.requests().size(), asked);
+}
+
+void TestPickupRoot::readySoundPlaysOncePerNewlyReadyList()
+{
+    TempHome home;
+    RecordingHttpServer backOffice;
+    QVERIFY(backOffice.isListening());
+    QByteArray list = listOf(QStringLiteral("1047"));
+    backOffice.setScript([&list](const RecordingHttpServer::Request &) {
+        RecordingHttpServer::Answer answer;
+        answer.body = list;
+        return answer;
+    });
+    storeLogin(true, QStringLiteral("42"));
+
+    FakeClock clock;
+    ServiceSettings::Result services;
+    services.addresses.backOffice = backOffice.baseUrl();
+    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
+    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
+    setup.clock = &clock;
+    QList<qreal> plays;
+    setup.readySound = std::make_unique<RecordingChimePlayer>(&plays);
+    PickupRoot root(std::move(setup));
+    root.start();
+    QTRY_COMPARE(root.board().preparing(), QStringList{"1047"});
+
+    list = listOf(QStringLiteral("1047"), QStringLiteral("Ready"));
+    clock.advance(1000);
+    root.feed().fetchSoon();
+    QTRY_COMPARE(root.board().ready().size(), 1);
+    QCOMPARE(plays, QList<qreal>{PickupRoot::readyVolume});
+    // The same list again: no news, no sound.
+    clock.advance(1000);
+    root.feed().fetchSoon();
+    QSignalSpy settled(&root.feed(), &PickupFeed::fetchSettled);
+    QVERIFY(settled.wait());
+    QCOMPARE(plays.size(), 1);
 }
 
 int main(int argc, char **argv)
