@@ -195,6 +195,8 @@ void TestPickupProgram::callsAnOrderFromPreparingToGone()
         QVERIFY2(boardSaid.waitFor(kBoardLive).hasMatch(), qPrintable(boardSaid.all()));
     }
     const QMap<QString, QByteArray> before = filesUnder(home.path());
+    const QString settingsFolder = home.path() + QStringLiteral("/.config");
+    const QMap<QString, QByteArray> settingsBefore = filesUnder(settingsFolder);
 
     // The pick-up copy on a screen of the row's size (the offscreen platform's own).
     QTemporaryDir screens;
@@ -266,6 +268,8 @@ void TestPickupProgram::callsAnOrderFromPreparingToGone()
              qPrintable(said.all()));
 
     if (boardRunning) {
+        // The board keeps its lists in its data folder meanwhile; the settings are as they were.
+        QCOMPARE(filesUnder(settingsFolder), settingsBefore);
         // The kitchen board still holds its place: a second board is refused, as always.
         QVERIFY(board.state() == QProcess::Running);
         QProcess second;
