@@ -30,6 +30,7 @@ declare -A allowed=(
   [screen/outbox]="utils constants status model settings offline_store network live ticket stats board controller sound custom_widgets"
   [screen/boards]="utils constants status model settings offline_store network live ticket stats board controller sound custom_widgets"
   [screen/stats]="utils constants status model settings offline_store network live ticket stats board controller sound custom_widgets"
+  [screen/pickup]="utils constants status model settings network live ticket controller custom_widgets"
   [screen/home]="utils constants status model settings offline_store network live ticket stats board controller sound custom_widgets screen/boards screen/outbox screen/stats"
   [screen]="utils constants status model settings offline_store network live ticket stats board controller sound startup custom_widgets screen/sign_in screen/outbox screen/boards screen/stats screen/home"
 )

@@ -121,4 +121,29 @@ shot 13-logout-question 2
 key Escape
 click 351 35 # the statistics
 shot 14-stats 4
+key Escape
+
+# The guests' pick-up screen, a second copy beside the board: the items of two guests' orders
+# made ready first, straight at the back office.
+node -e '
+const base = process.env.KDS_BACKOFFICE_URL;
+(async () => {
+  const open = (await (await fetch(`${base}/__sim/tickets?shop_id=42&list=open`)).json()).order_list;
+  const guests = open.filter((t) => /take away|home delivery/i.test(t.order_type));
+  const chosen = [...new Set(guests.map((t) => t.order_id))].slice(0, 2);
+  for (const t of guests.filter((t) => chosen.includes(t.order_id))) {
+    for (const s of t.sectionData || []) {
+      for (const i of s.itemList || []) {
+        if (i.item_status === "Cancelled") continue;
+        const q = new URLSearchParams({ shop_id: "42", kot_id: t.kot_id, order_id: t.order_id, item_id: i.item_id, item_status: "2" });
+        await fetch(`${base}/api/MenuMaster/updatePoskotOrder?${q}`, { method: "POST", body: "" });
+      }
+    }
+  }
+})();
+'
+faketime -f "$frozen" "$program" --pickup-screen >"$work/pickup.log" 2>&1 &
+pids+=($!)
+# Ready before it started, so no number pulses and the picture is the same every time.
+shot 15-pickup 4
 echo "program output: $work/program.log (kept until this script ends)"

@@ -54,10 +54,12 @@ QString LiveChannel::certificateRefusal() const
 void LiveChannel::onEvent(const QString &name)
 {
     // Its payload is not read: the refresh fetches the shop's whole open list.
-    // "update-order" and "connectionResponse" need nothing: changes made on other
-    // screens arrive with the next refresh.
+    // The boards need neither "update-order" nor "connectionResponse": changes made on
+    // other screens arrive with the next refresh.
     if (name == QLatin1String("new-order"))
         Q_EMIT newOrder();
+    else if (name == QLatin1String("update-order"))
+        Q_EMIT orderUpdated();
 }
 
 void LiveChannel::onStateChanged(SocketIoClient::State state)

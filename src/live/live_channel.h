@@ -10,8 +10,9 @@
 
 // A board's own connection to the live-update server. Each board makes one, so
 // boards never share a link; it goes away with its owner, so links don't pile up
-// as boards come and go. Of the server's events only "new-order" matters: it
-// becomes newOrder(), which the board hands to its controller's refresh. The
+// as boards come and go. Of the server's events "new-order" matters to the boards: it
+// becomes newOrder(), which the board hands to its controller's refresh; the
+// pick-up screen also hears "update-order", as orderUpdated(). The
 // subscription is made once for the connection's whole life, so a reconnect
 // never multiplies refreshes.
 //
@@ -41,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void newOrder();
+    // Another screen changed an order (the pick-up screen listens; the boards don't).
+    void orderUpdated();
     void connected();
     void notConnectedAfterOpen();
     void stateChanged(SocketIoClient::State state);

@@ -91,8 +91,17 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         QStringLiteral("fullscreen"),
         QStringLiteral("Open full screen, as on a kitchen display (F11 switches to a window and back). The kitchen "
                        "setting fullScreen in $XDG_CONFIG_HOME/Ravelmoor/kitchen.ini does the same."));
-    parser.addOptions(
-        {help, version, backOffice, notify, live, requestTimeout, healthPort, healthAddress, caFile, fullScreen});
+    const QCommandLineOption pickupScreen(
+        QStringLiteral("pickup-screen"),
+        QStringLiteral("Run as the guests' pick-up screen: order numbers under Preparing and Ready, full screen, "
+                       "nothing to touch. It runs beside this computer's kitchen board, shows the shop it is "
+                       "signed in to and writes nothing."));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QStringLiteral("The screen the pick-up screen opens on, 0 the first (default: the primary screen)."),
+        QStringLiteral("n"));
+    parser.addOptions({help, version, backOffice, notify, live, requestTimeout, healthPort, healthAddress, caFile,
+                       fullScreen, pickupScreen, screen});
 
     CommandLine result;
     QStringList ours;
@@ -137,6 +146,18 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             result.m_serviceOptions.insert(option.names().first(), parser.value(option));
     }
     result.m_fullScreen = parser.isSet(fullScreen);
+    result.m_pickupScreen = parser.isSet(pickupScreen);
+    if (parser.isSet(screen)) {
+        bool ok = false;
+        const int number = parser.value(screen).toInt(&ok);
+        if (!ok || number < 0) {
+            result.m_action = Action::Fail;
+            result.m_message = QStringLiteral("--screen takes a screen's number, 0 the first: %1\nTry --help.")
+                                   .arg(parser.value(screen));
+            return result;
+        }
+        result.m_screen = number;
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "custom_widgets/typeface.h"
 #include "screen/main_window.h"
 #include "screen/page_factory.h"
+#include "screen/pickup/pickup_window.h"
 #include "settings/kitchen_settings.h"
 #include "settings/service_settings.h"
 #include "sound/sound_effect_player.h"
@@ -9,6 +10,7 @@
 #include "startup/command_line.h"
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
+#include "startup/pickup_root.h"
 #include "startup/service_notifier.h"
 #include "startup/startup_sequence.h"
 #include "startup/stop_signals.h"
@@ -20,7 +22,50 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
+
+namespace {
+
+// The guests' pick-up screen, a copy of its own beside the kitchen board: it opens no
+// data folder and no remembered-login store, so it writes nothing and never stands in
+// a kitchen board's way.
+int runPickupScreen(const CommandLine &commandLine, const ServiceSettings::Result &settings,
+                    ServiceNotifier &serviceManager)
+{
+    if (const QString problem = Typeface::load(); !problem.isEmpty())
+        Console::line(problem);
+    PickupRoot::Setup setup = PickupRoot::setupFrom(settings);
+    if (!setup.pickup.soundFile.isEmpty())
+        setup.readySound = std::make_unique<SoundEffectPlayer>(QUrl::fromLocalFile(setup.pickup.soundFile));
+    PickupRoot root(std::move(setup));
+
+    PickupWindow window(root.board(), *root.feed().linkStatus(), root.signedIn());
+    QObject::connect(&root, &PickupRoot::signedInChanged, &window, &PickupWindow::setSignedIn);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (const std::optional<int> wanted = commandLine.screen()) {
+        if (*wanted < screens.size())
+            screen = screens.at(*wanted);
+        else
+            Console::line(QStringLiteral("pick-up screen: there is no screen %1 (%2 found); using the primary one")
+                              .arg(*wanted)
+                              .arg(screens.size()));
+    }
+    window.setScreen(screen);
+    window.setGeometry(screen->geometry());
+    serviceManager.readyAfterFirstPaint();
+    window.showFullScreen();
+    Console::line(QStringLiteral("pick-up screen: %1x%2 on screen %3, order numbers %4 px")
+                      .arg(window.width())
+                      .arg(window.height())
+                      .arg(screens.indexOf(screen))
+                      .arg(window.numberPixelSize()));
+    root.start();
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -67,6 +112,12 @@ int main(int argc, char **argv)
 #endif
     if (!commandLine.hasToolkitOption(QStringLiteral("style")))
         QApplication::setStyle(QStringLiteral("Fusion"));
+
+    if (commandLine.pickupScreen())
+        return runPickupScreen(commandLine, settings, serviceManager);
+    if (commandLine.screen())
+        Console::line(
+            QStringLiteral("--screen is for the pick-up screen: the kitchen board opens on its usual screen"));
 
     StartupSequence::Outcome outcome = StartupSequence::run();
     if (!outcome.fatalError.isEmpty()) {

@@ -53,7 +53,8 @@ void TestExecutable::helpListsTheServiceOptions()
     for (const char *option :
          {"--backoffice-url", "--notify-url", "--live-url", "--request-timeout-seconds", "requestTimeoutSeconds",
           "KDS_REQUEST_TIMEOUT_SECONDS", "--health-port", "--health-address", "healthPort", "healthAddress",
-          "KDS_HEALTH_PORT", "KDS_HEALTH_ADDRESS", "--ca-file", "caFile", "KDS_CA_FILE", "--fullscreen", "--version"})
+          "KDS_HEALTH_PORT", "KDS_HEALTH_ADDRESS", "--ca-file", "caFile", "KDS_CA_FILE", "--fullscreen",
+          "--pickup-screen", "--screen", "--version"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
 
     const Run version = run({QStringLiteral("--version")}, QProcessEnvironment::systemEnvironment());
@@ -104,6 +105,9 @@ void TestExecutable::exitsBeforeAnyWindow_data()
         << QStringList{"--ca-file", "/nonexistent/ca.pem"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
         << ExitCode::badSettings
         << "Invalid certificate authority file \"/nonexistent/ca.pem\" from option --ca-file: there is no such file\n";
+    QTest::newRow("screen not a number")
+        << QStringList{"--pickup-screen", "--screen", "left"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+        << ExitCode::badSettings << "--screen takes a screen's number, 0 the first: left\nTry --help.\n";
     QTest::newRow("unknown option") << QStringList{"--colour"} << QStringList{"QT_QPA_PLATFORM=offscreen"}
                                     << ExitCode::badSettings << "Unknown option 'colour'.\nTry --help.\n";
     QTest::newRow("no display") << QStringList() << QStringList{"QT_QPA_PLATFORM="} << ExitCode::noDisplay

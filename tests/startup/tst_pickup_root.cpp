@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fake_clock.h"
+#include "recording_chime_player.h"
+#include "recording_http_server.h"
+#include "settings/login_preferences.h"
+#include "startup/pickup_root.h"
+#include "startup/startup_sequence.h"
+#include "temp_home.h"
+#include "ticket_json.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+// The pick-up screen's parts follow the kitchen board's stored login state: a sign-in
+// on the board brings that shop's orders, another shop starts afresh, a logout clears
+// the screen.
+class TestPickupRoot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void followsTheBoardsLogin();
+    void readySoundPlaysOncePerNewlyReadyList();
+};
+
+namespace {
+
+QByteArray listOf(const QString &orderId, const QString &status = QStringLiteral("Pending"))
+{
+    return TicketJson::answer(
+        {QJsonObject(TicketJson(QStringLiteral("KOT-1"))
+                         .orderId(orderId)
+                         .orderType(QStringLiteral("take away"))
+                         .section(TicketJson::Section(QStringLiteral("Grill"))
+                                      .item(TicketJson::Item(QStringLiteral("11")).status(status))))});
+}
+
+void storeLogin(bool signedIn, const QString &shopId)
+{
+    LoginPreferences::writeBool(LoginPreferences::isLoginKey, signedIn, true);
+    LoginPreferences::writeText(LoginPreferences::shopIdKey, shopId, true);
+}
+
+} // namespace
+
+void TestPickupRoot::followsTheBoardsLogin()
+{
+    TempHome home;
+    RecordingHttpServer backOffice;
+    QVERIFY(backOffice.isListening());
+    backOffice.setScript([](const RecordingHttpServer::Request &request) {
+        RecordingHttpServer::Answer answer;
+        // Each shop has an order of its own.
+        answer.body =
+            listOf(request.target.endsWith("shop_id=HB-07") ? QStringLiteral("5014") : QStringLiteral("1047"));
+        return answer;
+    });
+    storeLogin(false, QString());
+
+    FakeClock clock;
+    ServiceSettings::Result services;
+    services.addresses.backOffice = backOffice.baseUrl();
+    // No live server: the lists come by fetching.
+    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
+    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
+    setup.clock = &clock;
+    PickupRoot root(std::move(setup));
+    QVERIFY(!root.signedIn());
+    QSignalSpy signedIn(&root, &PickupRoot::signedInChanged);
+    root.start();
+    QCoreApplication::processEvents();
+    QVERIFY(backOffice.requests().isEmpty());
+
+    storeLogin(true, QStringLiteral("42"));
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(signedIn.size(), 1);
+    QCOMPARE(signedIn.at(0).at(0).toBool(), true);
+    QTRY_COMPARE(root.board().preparing(), QStringList{"1047"});
+    QVERIFY(backOffice.requests().constLast().target.endsWith("shop_id=42"));
+
+    // The same state again changes nothing.
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(signedIn.size(), 1);
+
+    // The board signed in to another shop: its orders only.
+    storeLogin(true, QStringLiteral("HB-07"));
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(signedIn.size(), 2);
+    QCOMPARE(root.shopId(), QStringLiteral("HB-07"));
+    QVERIFY(root.board().preparing().isEmpty());
+    QTRY_COMPARE(root.board().preparing(), QStringList{"5014"});
+
+    // Logged out: nothing is called, nothing more is asked.
+    storeLogin(false, QString());
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(signedIn.size(), 3);
+    QCOMPARE(signedIn.at(2).at(0).toBool(), false);
+    QVERIFY(root.board().preparing().isEmpty());
+    const qsizetype asked = backOffice.requests().size();
+    clock.advance(10 * 60 * 1000);
+    QCoreApplication::processEvents();
+    QCOMPARE(backOffice.requests().size(), asked);
+}
+
+void TestPickupRoot::readySoundPlaysOncePerNewlyReadyList()
+{
+    TempHome home;
+    RecordingHttpServer backOffice;
+    QVERIFY(backOffice.isListening());
+    QByteArray list = listOf(QStringLiteral("1047"));
+    backOffice.setScript([&list](const RecordingHttpServer::Request &) {
+        RecordingHttpServer::Answer answer;
+        answer.body = list;
+        return answer;
+    });
+    storeLogin(true, QStringLiteral("42"));
+
+    FakeClock clock;
+    ServiceSettings::Result services;
+    services.addresses.backOffice = backOffice.baseUrl();
+    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
+    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
+    setup.clock = &clock;
+    QList<qreal> plays;
+    setup.readySound = std::make_unique<RecordingChimePlayer>(&plays);
+    PickupRoot root(std::move(setup));
+    root.start();
+    QTRY_COMPARE(root.board().preparing(), QStringList{"1047"});
+
+    list = listOf(QStringLiteral("1047"), QStringLiteral("Ready"));
+    clock.advance(1000);
+    root.feed().fetchSoon();
+    QTRY_COMPARE(root.board().ready().size(), 1);
+    QCOMPARE(plays, QList<qreal>{PickupRoot::readyVolume});
+    // The same list again: no news, no sound.
+    clock.advance(1000);
+    root.feed().fetchSoon();
+    QSignalSpy settled(&root.feed(), &PickupFeed::fetchSettled);
+    QVERIFY(settled.wait());
+    QCOMPARE(plays.size(), 1);
+}
+
+int main(int argc, char **argv)
+{
+    StartupSequence::registerPlatformServices();
+    StartupSequence::setApplicationIdentity();
+    QCoreApplication application(argc, argv);
+    TestPickupRoot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pickup_root.moc"
