@@ -167,6 +167,8 @@ QWidget *KitchenSettingsSheet::highlightSection()
     m_highlightWords->setPlaceholderText(QStringLiteral("None: no line is highlighted"));
     m_highlightWords->setFont(normalTextStyle().font());
     m_highlightWords->setMinimumHeight(48);
+    // A list longer than the field reads from its first word.
+    m_highlightWords->setCursorPosition(0);
     m_highlightWords->setStyleSheet(
         QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 12px;"
                        " background: white; color: black; }"
