@@ -160,6 +160,7 @@ CardGeometry CardLayout::compute(const OrderList &ticket, const CardLook &look, 
     }
     y += 8;
     y += layout.ticketButton(left, y, inner);
+    layout.m_geometry.runs.append(layout.m_rings);
     y += kBottom;
     layout.m_geometry.runs[1].rect.setBottom(y - 1);
     layout.m_geometry.height = y;
@@ -450,11 +451,12 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         box.tapRect.moveCenter(box.rect.center());
         box.tapRect.moveTop(top - qMin(kRowsApart, box.tapRect.height() - box.rect.height()));
     }
-    // Appended last: `box` refers into the runs.
+    // Kept aside until the card is done: the board holds its focus and a pressed control by
+    // run index, which a ring placed here would shift whenever an item above turns Ready.
     if (auto ring = selector ? CueMarks::onSelector(box.rect, item.status, m_metrics) : std::nullopt) {
         ring->section = box.section;
         ring->item = box.item;
-        m_geometry.runs.append(*ring);
+        m_rings.append(*ring);
     }
     // Alone in its column, the name takes the row's whole height.
     if (!cancelledPart)

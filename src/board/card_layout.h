@@ -53,4 +53,6 @@ private:
     const CategoryFilter &m_filter;
     const CardMetrics &m_metrics;
     CardGeometry m_geometry;
+    // The selectors' rings, painted over them once every other run is laid out.
+    QList<CardRun> m_rings;
 };

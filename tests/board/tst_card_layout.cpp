@@ -47,6 +47,7 @@ private Q_SLOTS:
     void stripTones();
     void stripMarksFitEveryTextSize_data();
     void stripMarksFitEveryTextSize();
+    void controlsKeepTheirRunsWhenAnItemTurnsReady();
     void ticketClockOnlyReadsTheTicket_data();
     void ticketClockOnlyReadsTheTicket();
     void masonryPlacesIntoShortestColumn_data();
@@ -296,7 +297,6 @@ void TestCardLayout::cardRuns_data()
                                          "name:Chicken tikka masala with extra rice|and a very long name that "
                                          "wraps|over lines and lines and lines",
                                          "select:Ready",
-                                         "ring",
                                          "divider",
                                          "quantity:12",
                                          "name:Dal",
@@ -313,7 +313,8 @@ void TestCardLayout::cardRuns_data()
                                          "dot:\u2022",
                                          "detail:less sugar",
                                          "divider",
-                                         "button:Complete"};
+                                         "button:Complete",
+                                         "ring"};
     QTest::newRow("served: trimmed tabs, no cancelled part, final words")
         << 3 << QString()
         << QStringList{"order:#1045",
@@ -387,10 +388,13 @@ void TestCardLayout::cardRuns()
     for (const CardRun &run : card.runs) {
         QVERIFY2(area.contains(run.rect) || run.rect.isEmpty(), qPrintable(partName(run.part)));
         if (run.part == CardPart::CueRing) {
-            const CardRun &selector = *(&run - 1);
-            QCOMPARE(selector.part, CardPart::StatusSelector);
-            QVERIFY(selector.rect.contains(run.rect) && selector.rect != run.rect);
-            QCOMPARE(std::pair(run.section, run.item), std::pair(selector.section, selector.item));
+            const CardRun *selector = nullptr;
+            for (const CardRun *candidate : card.all(CardPart::StatusSelector)) {
+                if (candidate->section == run.section && candidate->item == run.item)
+                    selector = candidate;
+            }
+            QVERIFY(selector);
+            QVERIFY(selector->rect.contains(run.rect) && selector->rect != run.rect);
         } else if (run.part != CardPart::Frame && run.part != CardPart::TitleStrip && run.part != CardPart::SectionTab
                    && run.part != CardPart::CancelMark) {
             leaves << &run;
@@ -542,6 +546,37 @@ void TestCardLayout::stripMarksFitEveryTextSize_data()
 
 // The marks that tell an ageing strip by shape sit in its padding at every text size:
 // inside the strip, clear of the count, the same on both sides.
+// The board holds its keyboard focus and a pressed control by run index: a list in
+// which an item above turned Ready must leave every control where it was.
+void TestCardLayout::controlsKeepTheirRunsWhenAnItemTurnsReady()
+{
+    const auto ticket = ticketFrom(kFullTicket);
+    *ticket = TicketRules::settleStage(*ticket);
+    auto controls = [this](const OrderList &laidOut) {
+        QList<std::pair<qsizetype, CardPart>> found;
+        const CardGeometry card = CardLayout::compute(laidOut, CardLook::live(), CategoryFilter(), metrics(), 450);
+        for (qsizetype index = 0; index < card.runs.size(); ++index) {
+            if (card.runs.at(index).isControl())
+                found.append({index, card.runs.at(index).part});
+        }
+        return found;
+    };
+    const auto before = controls(*ticket);
+    OrderList changed = *ticket;
+    bool turned = false;
+    for (SectionData &section : *changed.sectionData) {
+        for (ItemList &item : *section.itemList) {
+            if (!turned && item.status == ItemStatus::Pending) {
+                item.status = ItemStatus::Ready;
+                turned = true;
+            }
+        }
+    }
+    QVERIFY(turned);
+    QVERIFY(before.size() >= 3);
+    QCOMPARE(controls(changed), before);
+}
+
 void TestCardLayout::stripMarksFitEveryTextSize()
 {
     QFETCH(int, percent);
