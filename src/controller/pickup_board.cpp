@@ -42,6 +42,15 @@ void PickupBoard::take(const TicketList &tickets)
         emit newlyReady(becameReady);
 }
 
+void PickupBoard::reset()
+{
+    m_hadList = false;
+    m_orders.clear();
+    m_readySinceMs.clear();
+    m_readyAtStart.clear();
+    settle();
+}
+
 void PickupBoard::settle()
 {
     const qint64 now = m_clock.steadyMs();

@@ -37,6 +37,9 @@ public:
     PickupBoard(Clock &clock, int keepMinutes, QSet<OrderKind> shownKinds, QObject *parent = nullptr);
 
     void take(const TicketList &tickets);
+    // Empties the board as a new one is: the first list taken in after it calls no order
+    // as newly ready (another sign-in or shop is not news to the guests).
+    void reset();
 
     // In the order the list has them.
     const QStringList &preparing() const { return m_preparing; }

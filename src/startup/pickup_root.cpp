@@ -18,6 +18,9 @@ QSet<OrderKind> shownKinds(const QStringList &words)
     if (!unknown.isEmpty())
         Console::line(QStringLiteral("kitchen settings: %1 names no order type it knows: %2")
                           .arg(PickupSettings::orderTypesKey, unknown.join(QStringLiteral(", "))));
+    // A list of nothing but unknown words would show no order at all, ever.
+    if (kinds.isEmpty())
+        return PickupRules::kindsNamed(PickupSettings::defaultOrderTypes());
     return kinds;
 }
 
@@ -104,7 +107,7 @@ void PickupRoot::showShop()
     if (!m_signedIn) {
         Console::line(QStringLiteral("pick-up screen: nobody is signed in on this computer's kitchen board"));
         m_feed.stop();
-        m_board.take({});
+        m_board.reset();
         return;
     }
     m_feed.start();
@@ -123,7 +126,7 @@ void PickupRoot::checkLogin()
     // Another shop's orders are not this one's: the list starts afresh.
     if (m_feed.isStarted())
         m_feed.stop();
-    m_board.take({});
+    m_board.reset();
     m_shop.setShopId(signedIn ? login->shopId : QString());
     showShop();
     emit signedInChanged(m_signedIn);

@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "recording_chime_player.h"
 #include "recording_http_server.h"
+#include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "startup/pickup_root.h"
 #include "startup/startup_sequence.h"
@@ -9,6 +10,10 @@
 #include "ticket_json.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +27,8 @@ class TestPickupRoot : public QObject
 private Q_SLOTS:
     void followsTheBoardsLogin();
     void readySoundPlaysOncePerNewlyReadyList();
+    void ordersReadyAtASignInAreNoNews();
+    void orderTypesOfNoKnownKindShowTheDefaultOnes();
 };
 
 namespace {
@@ -139,6 +146,74 @@ void TestPickupRoot::readySoundPlaysOncePerNewlyReadyList()
     QSignalSpy settled(&root.feed(), &PickupFeed::fetchSettled);
     QVERIFY(settled.wait());
     QCOMPARE(plays.size(), 1);
+}
+
+// Orders already ready when the board signs in (the screen started first, as it does
+// at boot) were not just made ready: no sound, no blinking. The same after another shop.
+void TestPickupRoot::ordersReadyAtASignInAreNoNews()
+{
+    TempHome home;
+    RecordingHttpServer backOffice;
+    QVERIFY(backOffice.isListening());
+    backOffice.setScript([](const RecordingHttpServer::Request &request) {
+        RecordingHttpServer::Answer answer;
+        answer.body = listOf(request.target.endsWith("shop_id=HB-07") ? QStringLiteral("5014") : QStringLiteral("1047"),
+                             QStringLiteral("Ready"));
+        return answer;
+    });
+    storeLogin(false, QString());
+
+    FakeClock clock;
+    ServiceSettings::Result services;
+    services.addresses.backOffice = backOffice.baseUrl();
+    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
+    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
+    setup.clock = &clock;
+    QList<qreal> plays;
+    setup.readySound = std::make_unique<RecordingChimePlayer>(&plays);
+    PickupRoot root(std::move(setup));
+    root.start();
+
+    storeLogin(true, QStringLiteral("42"));
+    clock.advance(PickupRoot::loginCheckMs);
+    QTRY_COMPARE(root.board().ready(), (QList<PickupBoard::Called>{{QStringLiteral("1047"), false}}));
+    storeLogin(true, QStringLiteral("HB-07"));
+    clock.advance(PickupRoot::loginCheckMs);
+    QTRY_COMPARE(root.board().ready(), (QList<PickupBoard::Called>{{QStringLiteral("5014"), false}}));
+    QCOMPARE(plays, QList<qreal>());
+}
+
+// A hand-written list that names no order type the screen knows would show nothing,
+// ever: it is taken as the default list instead.
+void TestPickupRoot::orderTypesOfNoKnownKindShowTheDefaultOnes()
+{
+    TempHome home;
+    const QString kitchenFile = KitchenSettings::defaultFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(kitchenFile).absolutePath()));
+    QFile file(kitchenFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\npickupOrderTypes=takeaway\n");
+    file.close();
+    RecordingHttpServer backOffice;
+    QVERIFY(backOffice.isListening());
+    backOffice.setScript([](const RecordingHttpServer::Request &) {
+        RecordingHttpServer::Answer answer;
+        answer.body = listOf(QStringLiteral("1047"));
+        return answer;
+    });
+    storeLogin(true, QStringLiteral("42"));
+
+    FakeClock clock;
+    ServiceSettings::Result services;
+    services.addresses.backOffice = backOffice.baseUrl();
+    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("pickupOrderTypes names no order type it knows: takeaway")));
+    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
+    setup.clock = &clock;
+    PickupRoot root(std::move(setup));
+    root.start();
+    QTRY_COMPARE(root.board().preparing(), QStringList{"1047"});
 }
 
 int main(int argc, char **argv)
