@@ -179,8 +179,10 @@ QWidget *KitchenSettingsSheet::highlightSection()
     connect(m_highlightWords, &QLineEdit::textEdited, settings, [settings](const QString &text) {
         settings->setHighlightWords(KitchenSettings::highlightWordsFrom(text));
     });
-    connect(m_highlightWords, &QLineEdit::editingFinished, this,
-            [this] { m_highlightWords->setText(KitchenSettings::highlightWordsText(m_settings.highlightWords())); });
+    connect(m_highlightWords, &QLineEdit::editingFinished, this, [this] {
+        m_highlightWords->setText(KitchenSettings::highlightWordsText(m_settings.highlightWords()));
+        m_highlightWords->setCursorPosition(0);
+    });
     QLabel *note = textLabel(QStringLiteral("Comma-separated. A choice or customisation line that holds one of "
                                             "these words stands out in bold with a warning mark, and so does its "
                                             "dish in the all-day counts."),
