@@ -2,11 +2,18 @@
 #include "sound/chime.h"
 #include "sound/sound_effect_player.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // The chime as a kitchen hears it: played by the program's own player into a real
 // sound server (a private PulseAudio with a null sink, see with_null_sink.sh), and
@@ -143,5 +150,24 @@ void TestChimeSound::withoutAnAudioOutput()
     player.play(0.5);
 }
 
-QTEST_GUILESS_MAIN(TestChimeSound)
+int main(int argc, char **argv)
+{
+    int status = 0;
+    {
+        QCoreApplication application(argc, argv);
+        TestChimeSound test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        status = QTest::qExec(&test, argc, argv);
+    }
+    // Qt Multimedia 6.4 drops its sound-server connection among the process's static
+    // destructors while that connection's own thread still runs, and now and then the
+    // sound library aborts there ("pa_pdispatch_run"). The results are in by now: the
+    // process ends without those destructors, after the leak check they would precede.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::quick_exit(status);
+}
+
 #include "tst_chime_sound.moc"
