@@ -49,6 +49,18 @@ void storeLogin(bool signedIn, const QString &shopId)
     LoginPreferences::writeText(LoginPreferences::shopIdKey, shopId, true);
 }
 
+// The pick-up screen's parts against `backOffice`, on `clock`. No live server: the
+// lists come by fetching.
+PickupRoot::Setup setupFor(const RecordingHttpServer &backOffice, FakeClock &clock)
+{
+    ServiceSettings::Result services;
+    services.addresses.backOffice = backOffice.baseUrl();
+    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
+    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
+    setup.clock = &clock;
+    return setup;
+}
+
 } // namespace
 
 void TestPickupRoot::followsTheBoardsLogin()
@@ -66,12 +78,7 @@ void TestPickupRoot::followsTheBoardsLogin()
     storeLogin(false, QString());
 
     FakeClock clock;
-    ServiceSettings::Result services;
-    services.addresses.backOffice = backOffice.baseUrl();
-    // No live server: the lists come by fetching.
-    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
-    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
-    setup.clock = &clock;
+    PickupRoot::Setup setup = setupFor(backOffice, clock);
     PickupRoot root(std::move(setup));
     QVERIFY(!root.signedIn());
     QSignalSpy signedIn(&root, &PickupRoot::signedInChanged);
@@ -124,11 +131,7 @@ void TestPickupRoot::readySoundPlaysOncePerNewlyReadyList()
     storeLogin(true, QStringLiteral("42"));
 
     FakeClock clock;
-    ServiceSettings::Result services;
-    services.addresses.backOffice = backOffice.baseUrl();
-    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
-    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
-    setup.clock = &clock;
+    PickupRoot::Setup setup = setupFor(backOffice, clock);
     QList<qreal> plays;
     setup.readySound = std::make_unique<RecordingChimePlayer>(&plays);
     PickupRoot root(std::move(setup));
@@ -164,11 +167,7 @@ void TestPickupRoot::ordersReadyAtASignInAreNoNews()
     storeLogin(false, QString());
 
     FakeClock clock;
-    ServiceSettings::Result services;
-    services.addresses.backOffice = backOffice.baseUrl();
-    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
-    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
-    setup.clock = &clock;
+    PickupRoot::Setup setup = setupFor(backOffice, clock);
     QList<qreal> plays;
     setup.readySound = std::make_unique<RecordingChimePlayer>(&plays);
     PickupRoot root(std::move(setup));
@@ -204,13 +203,9 @@ void TestPickupRoot::orderTypesOfNoKnownKindShowTheDefaultOnes()
     storeLogin(true, QStringLiteral("42"));
 
     FakeClock clock;
-    ServiceSettings::Result services;
-    services.addresses.backOffice = backOffice.baseUrl();
-    services.addresses.live = QStringLiteral("http://127.0.0.1:9");
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("pickupOrderTypes names no order type it knows: takeaway")));
-    PickupRoot::Setup setup = PickupRoot::setupFrom(services);
-    setup.clock = &clock;
+    PickupRoot::Setup setup = setupFor(backOffice, clock);
     PickupRoot root(std::move(setup));
     root.start();
     QTRY_COMPARE(root.board().preparing(), QStringList{"1047"});
