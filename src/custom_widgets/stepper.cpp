@@ -18,8 +18,8 @@ Stepper::Stepper(const QString &name, int min, int max, int step, Text text, QWi
     , m_text(std::move(text))
 {
     setAccessibleName(name);
-    m_less = stepButton(QStringLiteral("\u2212"), QStringLiteral("Less %1").arg(name.toLower()));
-    m_more = stepButton(QStringLiteral("+"), QStringLiteral("More %1").arg(name.toLower()));
+    m_less = stepButton(QStringLiteral("\u2212"), tr("Less %1", "%1: the setting's name").arg(name.toLower()));
+    m_more = stepButton(QStringLiteral("+"), tr("More %1", "%1: the setting's name").arg(name.toLower()));
     m_less->setObjectName(QStringLiteral("lessButton"));
     m_more->setObjectName(QStringLiteral("moreButton"));
     connect(m_less, &QToolButton::clicked, this, [this] { setValue(m_value - m_step); });

@@ -7,6 +7,7 @@
 #include "settings/service_settings.h"
 #include "sound/sound_effect_player.h"
 #include "startup/app_root.h"
+#include "startup/app_translations.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
@@ -135,6 +136,10 @@ int main(int argc, char **argv)
     // Made here, after the application object and before the window, so that it goes
     // after the window and before the application: the stores' last writes still run.
     AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), std::make_unique<SoundEffectPlayer>()));
+    // Before the first page, whose texts are taken as it is made.
+    const AppTranslations translations(root.kitchen().languageInUse());
+    if (!translations.problem().isEmpty())
+        Console::line(translations.problem());
     PageFactory pages(PageFactory::partsOf(root));
 
     MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());
