@@ -180,11 +180,6 @@ als erledigt markieren?“</translation>
         <translation>90. Perzentil</translation>
     </message>
     <message>
-        <source>%.0f min</source>
-        <comment>an axis label: a number of minutes, as printf writes it</comment>
-        <translation>%.0f Min.</translation>
-    </message>
-    <message>
         <source>Late after %1 min</source>
         <translation>Verspätet ab %1 Min.</translation>
     </message>
@@ -288,6 +283,19 @@ als erledigt markieren?“</translation>
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>the language of the computer&apos;s system</comment>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>A new language shows from the next start</source>
+        <translation>Eine neue Sprache gilt ab dem nächsten Start</translation>
     </message>
 </context>
 <context>
@@ -474,7 +482,7 @@ als erledigt markieren?“</translation>
     <name>OpenAgePlot</name>
     <message>
         <source>Under 5 min</source>
-        <translation>Unter 5 Min.</translation>
+        <translation>&lt; 5 Min.</translation>
     </message>
     <message>
         <source>5–10 min</source>
@@ -502,11 +510,6 @@ als erledigt markieren?“</translation>
     <message>
         <source>Median</source>
         <translation>Median</translation>
-    </message>
-    <message>
-        <source>%.0f min</source>
-        <comment>an axis label: a number of minutes, as printf writes it</comment>
-        <translation>%.0f Min.</translation>
     </message>
     <message>
         <source>1 ticket</source>
@@ -705,6 +708,14 @@ Das Backoffice erhält sie nie.</translation>
     </message>
 </context>
 <context>
+    <name>PlotView</name>
+    <message>
+        <source>%.0f min</source>
+        <comment>an axis label: a number of minutes, as printf writes it</comment>
+        <translation>%.0f Min.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressSpinner</name>
     <message>
         <source>Loading</source>
@@ -751,7 +762,7 @@ Das Backoffice erhält sie nie.</translation>
     </message>
     <message>
         <source>Take away</source>
-        <translation>Zum Mitnehmen</translation>
+        <translation>Mitnahme</translation>
     </message>
     <message>
         <source>Home delivery</source>

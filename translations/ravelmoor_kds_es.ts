@@ -180,11 +180,6 @@ como terminado?»</translation>
         <translation>Percentil 90</translation>
     </message>
     <message>
-        <source>%.0f min</source>
-        <comment>an axis label: a number of minutes, as printf writes it</comment>
-        <translation>%.0f min</translation>
-    </message>
-    <message>
         <source>Late after %1 min</source>
         <translation>Tarde a partir de %1 min</translation>
     </message>
@@ -288,6 +283,19 @@ como terminado?»</translation>
     <message>
         <source>Done</source>
         <translation>Listo</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>the language of the computer&apos;s system</comment>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>A new language shows from the next start</source>
+        <translation>Un idioma nuevo se aplica al volver a iniciar</translation>
     </message>
 </context>
 <context>
@@ -474,7 +482,7 @@ como terminado?»</translation>
     <name>OpenAgePlot</name>
     <message>
         <source>Under 5 min</source>
-        <translation>Menos de 5 min</translation>
+        <translation>&lt; 5 min</translation>
     </message>
     <message>
         <source>5–10 min</source>
@@ -502,11 +510,6 @@ como terminado?»</translation>
     <message>
         <source>Median</source>
         <translation>Mediana</translation>
-    </message>
-    <message>
-        <source>%.0f min</source>
-        <comment>an axis label: a number of minutes, as printf writes it</comment>
-        <translation>%.0f min</translation>
     </message>
     <message>
         <source>1 ticket</source>
@@ -702,6 +705,14 @@ La oficina nunca lo recibirá.</translation>
     <message>
         <source>Sign in on the kitchen board of this computer</source>
         <translation>Inicia sesión en el tablero de cocina de este equipo</translation>
+    </message>
+</context>
+<context>
+    <name>PlotView</name>
+    <message>
+        <source>%.0f min</source>
+        <comment>an axis label: a number of minutes, as printf writes it</comment>
+        <translation>%.0f min</translation>
     </message>
 </context>
 <context>

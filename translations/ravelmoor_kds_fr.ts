@@ -180,11 +180,6 @@ comme terminée ? »</translation>
         <translation>90e centile</translation>
     </message>
     <message>
-        <source>%.0f min</source>
-        <comment>an axis label: a number of minutes, as printf writes it</comment>
-        <translation>%.0f min</translation>
-    </message>
-    <message>
         <source>Late after %1 min</source>
         <translation>En retard après %1 min</translation>
     </message>
@@ -288,6 +283,19 @@ comme terminée ? »</translation>
     <message>
         <source>Done</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <comment>the language of the computer&apos;s system</comment>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>A new language shows from the next start</source>
+        <translation>Une nouvelle langue s’applique au prochain démarrage</translation>
     </message>
 </context>
 <context>
@@ -474,7 +482,7 @@ comme terminée ? »</translation>
     <name>OpenAgePlot</name>
     <message>
         <source>Under 5 min</source>
-        <translation>Moins de 5 min</translation>
+        <translation>&lt; 5 min</translation>
     </message>
     <message>
         <source>5–10 min</source>
@@ -502,11 +510,6 @@ comme terminée ? »</translation>
     <message>
         <source>Median</source>
         <translation>Médiane</translation>
-    </message>
-    <message>
-        <source>%.0f min</source>
-        <comment>an axis label: a number of minutes, as printf writes it</comment>
-        <translation>%.0f min</translation>
     </message>
     <message>
         <source>1 ticket</source>
@@ -702,6 +705,14 @@ Le back-office ne la recevra jamais.</translation>
     <message>
         <source>Sign in on the kitchen board of this computer</source>
         <translation>Connectez-vous sur l’écran cuisine de cet ordinateur</translation>
+    </message>
+</context>
+<context>
+    <name>PlotView</name>
+    <message>
+        <source>%.0f min</source>
+        <comment>an axis label: a number of minutes, as printf writes it</comment>
+        <translation>%.0f min</translation>
     </message>
 </context>
 <context>

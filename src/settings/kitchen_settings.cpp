@@ -128,8 +128,9 @@ QStringList KitchenSettings::languageChoices()
 
 QString KitchenSettings::languageFor(const QString &setting, const QLocale &system)
 {
-    if (setting != systemLanguage && languageChoices().contains(setting))
-        return setting;
+    const QString word = setting.trimmed().toLower();
+    if (word != systemLanguage && languageChoices().contains(word))
+        return word;
     const QString code = QLocale::languageToCode(system.language());
     return languageChoices().contains(code) && code != systemLanguage ? code : QStringLiteral("en");
 }

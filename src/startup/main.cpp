@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,11 @@ int runPickupScreen(const CommandLine &commandLine, const ServiceSettings::Resul
     if (const QString problem = Typeface::load(); !problem.isEmpty())
         Console::line(problem);
     PickupRoot::Setup setup = PickupRoot::setupFrom(settings);
+    // The guests read the kitchen's language too; a bad value is the kitchen board's to report.
+    const QString language = KitchenSettings::languageFor(
+        QSettings(setup.kitchenSettingsFile, QSettings::IniFormat).value(KitchenSettings::languageKey).toString(),
+        QLocale::system());
+    const AppTranslations translations(language);
     if (!setup.pickup.soundFile.isEmpty())
         setup.readySound = std::make_unique<SoundEffectPlayer>(QUrl::fromLocalFile(setup.pickup.soundFile));
     PickupRoot root(std::move(setup));

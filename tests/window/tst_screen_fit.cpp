@@ -529,14 +529,18 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QCOMPARE(currentPage<HomeScreen>(window), home);
 
     // The header's sheets and the statistics page fit as well.
-    for (const auto &open : {std::function<void()>([home] { home->openKitchenSettings(); }),
-                             std::function<void()>([home] { home->showOutboxSheet(); }),
-                             std::function<void()>([home] { home->openStats(); })}) {
+    const std::pair<const char *, std::function<void()>> sheets[] = {
+        {"settings", [home] { home->openKitchenSettings(); }},
+        {"outbox", [home] { home->showOutboxSheet(); }},
+        {"stats", [home] { home->openStats(); }},
+    };
+    for (const auto &[page, open] : sheets) {
         const int before = window->pageStack()->count();
         open();
         QCOMPARE(window->pageStack()->count(), before + 1);
         QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
         noteSmallTargets();
+        QVERIFY(saveScreenshot(window, QString::fromLatin1(page)));
         AppUtils::goBack(home);
         QTRY_COMPARE(window->pageStack()->count(), before);
     }

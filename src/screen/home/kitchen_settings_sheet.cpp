@@ -156,7 +156,7 @@ QWidget *KitchenSettingsSheet::timersSection()
 QWidget *KitchenSettingsSheet::screenSection()
 {
     return section(QStringLiteral("screenSection"), tr("Screen", "the settings about the screen"),
-                   {textSizeRow(), fullScreenRow()});
+                   {textSizeRow(), languageRow(), fullScreenRow()});
 }
 
 QWidget *KitchenSettingsSheet::highlightSection()
@@ -256,6 +256,42 @@ QWidget *KitchenSettingsSheet::textSizeRow()
                                 KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10,
                                 percentText, m_settings.textSizePercent(), &KitchenSettings::setTextSizePercent);
     return labelledRow(tr("Card text size"), m_textSize);
+}
+
+QWidget *KitchenSettingsSheet::languageRow()
+{
+    const QStringList choices = KitchenSettings::languageChoices();
+    // Each language by its own name, so that a cook finds theirs whatever is on show.
+    const auto name = [choices](int index) {
+        const QString code = choices.value(index);
+        if (code == KitchenSettings::systemLanguage)
+            return tr("System", "the language of the computer's system");
+        if (code == QLatin1String("de"))
+            return QStringLiteral("Deutsch");
+        if (code == QLatin1String("es"))
+            return QStringLiteral("Espa\u00F1ol");
+        if (code == QLatin1String("fr"))
+            return QStringLiteral("Fran\u00E7ais");
+        return QStringLiteral("English");
+    };
+    m_language = new Stepper(tr("Language"), 0, int(choices.size()) - 1, 1, name);
+    m_language->setObjectName(QStringLiteral("languageStepper"));
+    m_language->setValue(int(qMax<qsizetype>(0, choices.indexOf(m_settings.language()))));
+    connect(m_language, &Stepper::valueChanged, &m_settings,
+            [this, choices](int index) { m_settings.setLanguage(choices.value(index)); });
+    m_language->setToolTip(tr("A new language shows from the next start"));
+
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(labelledRow(tr("Language"), m_language));
+    QLabel *note = textLabel(tr("A new language shows from the next start"),
+                             normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
+    note->setObjectName(QStringLiteral("languageNote"));
+    note->setWordWrap(true);
+    column->addWidget(note);
+    return box;
 }
 
 QWidget *KitchenSettingsSheet::fullScreenRow()

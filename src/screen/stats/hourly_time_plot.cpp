@@ -37,7 +37,7 @@ HourlyTimePlot::HourlyTimePlot(QWidget *parent)
     QPen thin = m_late->pen();
     thin.setWidthF(2);
     m_late->setPen(thin);
-    m_axis->setLabelFormat(tr("%.0f min", "an axis label: a number of minutes, as printf writes it"));
+    m_axis->setLabelFormat(minutesFormat());
     addAxes(m_hours, m_axis, {m_late, m_p90, m_median});
     // Beside the plot rather than under it: the plot keeps its height.
     chart()->legend()->setAlignment(Qt::AlignRight);

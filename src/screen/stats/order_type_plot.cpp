@@ -24,7 +24,7 @@ OrderTypePlot::OrderTypePlot(QWidget *parent)
     auto *series = new QBarSeries;
     series->append(m_medians);
     series->setBarWidth(0.55);
-    m_axis->setLabelFormat(tr("%.0f min", "an axis label: a number of minutes, as printf writes it"));
+    m_axis->setLabelFormat(minutesFormat());
     addAxes(m_types, m_axis, {series});
     chart()->legend()->hide();
     m_counts = new BarTopLabels(chart(), series);
