@@ -350,7 +350,7 @@ als erledigt markieren?“</translation>
     </message>
     <message>
         <source>Orders not loading</source>
-        <translation>Bestellungen laden nicht</translation>
+        <translation>Liste lädt nicht</translation>
     </message>
     <message>
         <source>Reconnecting · %1 s</source>

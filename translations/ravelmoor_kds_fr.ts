@@ -350,7 +350,7 @@ comme terminée ? »</translation>
     </message>
     <message>
         <source>Orders not loading</source>
-        <translation>Commandes bloquées</translation>
+        <translation>Liste bloquée</translation>
     </message>
     <message>
         <source>Reconnecting · %1 s</source>

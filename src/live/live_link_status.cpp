@@ -23,11 +23,16 @@ LiveLinkStatus::LiveLinkStatus(Clock clock, QObject *parent)
 
 QString LiveLinkStatus::caption() const
 {
-    switch (m_state) {
+    return captionOf(m_state, m_shownSeconds);
+}
+
+QString LiveLinkStatus::captionOf(State state, int seconds)
+{
+    switch (state) {
     case State::Connecting: return tr("Connecting", "the live link");
     case State::Live: return tr("Live", "the live link is up");
     case State::NotLoading: return tr("Orders not loading");
-    case State::Reconnecting: return tr("Reconnecting \u00B7 %1 s").arg(m_shownSeconds);
+    case State::Reconnecting: return tr("Reconnecting \u00B7 %1 s").arg(seconds);
     case State::Offline: return tr("Offline", "the live link");
     case State::Paused: return tr("Paused", "the live link");
     }

@@ -58,11 +58,14 @@ LiveLinkChip::LiveLinkChip(LiveLinkStatus *status, QWidget *parent)
     // Wide enough for the longest caption, so the seconds never move the header.
     const QFontMetrics caption(captionStyle().font());
     const QFontMetrics updated(updatedStyle().font());
-    const int text = qMax(
-        caption.horizontalAdvance(QCoreApplication::translate("LiveLinkStatus", "Reconnecting \u00B7 %1 s").arg(29)),
-        updated.horizontalAdvance(
-            QCoreApplication::translate("LiveLinkStatus", "Updated %1", "%1: the time of the last update")
-                .arg(QStringLiteral("00:00:00"))));
+    // Every state's caption is measured: in another language the longest may be another.
+    int text = updated.horizontalAdvance(
+        QCoreApplication::translate("LiveLinkStatus", "Updated %1", "%1: the time of the last update")
+            .arg(QStringLiteral("00:00:00")));
+    for (const auto state :
+         {LiveLinkStatus::State::Connecting, LiveLinkStatus::State::Live, LiveLinkStatus::State::NotLoading,
+          LiveLinkStatus::State::Reconnecting, LiveLinkStatus::State::Offline, LiveLinkStatus::State::Paused})
+        text = qMax(text, caption.horizontalAdvance(LiveLinkStatus::captionOf(state, 29)));
     setFixedSize(kDot + kDotGap + text + 2, caption.height() + updated.height());
     connect(status, &LiveLinkStatus::changed, this, &LiveLinkChip::follow);
     follow();
