@@ -258,7 +258,7 @@ como terminado?»</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation>No</translation>
+        <translation>Nunca</translation>
     </message>
     <message>
         <source>Warn after</source>

@@ -258,7 +258,7 @@ comme terminée ? »</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation>Non</translation>
+        <translation>Jamais</translation>
     </message>
     <message>
         <source>Warn after</source>

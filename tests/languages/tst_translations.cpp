@@ -20,7 +20,7 @@ struct Message
     QString source;
     QString comment;
     bool numerus = false;
-    QString type; // the translation's type: "" when finished, "unfinished", "vanished", …
+    QString type;             // the translation's type: "" when finished, "unfinished", "vanished", …
     QStringList translations; // one, or one per plural form
 
     // How lupdate tells one text from another.
@@ -51,7 +51,8 @@ QList<Message> readTs(const QString &path, QString *error)
         if (name == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
-            message = Message{context, {}, {}, xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
+            message =
+                Message{context, {}, {}, xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("comment")) {
@@ -150,9 +151,9 @@ void TestTranslations::noTextOfTheSourcesIsMissing()
     QVERIFY(folder.isValid());
     const QString fresh = folder.filePath(QStringLiteral("fresh.ts"));
     QProcess lupdate;
-    lupdate.start(QStringLiteral(KDS_LUPDATE), {QStringLiteral("-silent"), QStringLiteral("-recursive"),
-                                                QStringLiteral(KDS_SOURCES_DIR), QStringLiteral("-locations"),
-                                                QStringLiteral("none"), QStringLiteral("-ts"), fresh});
+    lupdate.start(QStringLiteral(KDS_LUPDATE),
+                  {QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral(KDS_SOURCES_DIR),
+                   QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-ts"), fresh});
     QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
     QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
              lupdate.readAllStandardError().constData());
