@@ -131,8 +131,16 @@ QString KitchenSettings::languageFor(const QString &setting, const QLocale &syst
     const QString word = setting.trimmed().toLower();
     if (word != systemLanguage && languageChoices().contains(word))
         return word;
-    const QString code = QLocale::languageToCode(system.language());
-    return languageChoices().contains(code) && code != systemLanguage ? code : QStringLiteral("en");
+    // The system's languages in the user's order of preference, as its own programs
+    // take them; the first the program has wins.
+    QStringList preferred = system.uiLanguages();
+    preferred.append(system.name());
+    for (const QString &name : std::as_const(preferred)) {
+        const QString code = QLocale::languageToCode(QLocale(name).language());
+        if (code == QLatin1String("en") || (code != systemLanguage && languageChoices().contains(code)))
+            return code;
+    }
+    return QStringLiteral("en");
 }
 
 QLocale KitchenSettings::locale() const

@@ -361,6 +361,10 @@ void TestKitchenSettings::language_data()
                                             << "de" << QString();
     QTest::newRow("no line, Dutch system") << QByteArray() << dutch << "system"
                                            << "en" << QString();
+    // An English system is English, even where another of its languages is shipped.
+    QTest::newRow("no line, British system")
+        << QByteArray() << QLocale(QLocale::English, QLocale::UnitedKingdom) << "system"
+        << "en" << QString();
     QTest::newRow("system, French system") << QByteArray("system") << QLocale(QLocale::French) << "system"
                                            << "fr" << QString();
     QTest::newRow("system, Spanish system")
