@@ -47,7 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform is a plugin, which the program loads rather than links: without
-# it QT_QPA_PLATFORM=wayland has nothing to load.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# it QT_QPA_PLATFORM=wayland has nothing to load. Qt's own texts (a field's context menu)
+# in German, Spanish and French come with Qt's translations; the program's are built in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

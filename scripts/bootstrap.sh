@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-websockets-dev libqt6svg6 qt6-httpserver-dev qt6-charts-dev
+  # The translations: lupdate and lrelease, and Qt's own texts in each language.
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   qtkeychain-qt6-dev libicu-dev zlib1g-dev
   # Telling the service manager the program is up and still turning (sd_notify).
   libsystemd-dev

@@ -11,6 +11,7 @@
 #include "model/order_list.h"
 #include "status/wire_words.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 using BoxMath::Box;
@@ -194,11 +195,13 @@ int CardLayout::kotTitle(int left, int top, int width)
     const QFontMetrics &bold = m_metrics.boldMetrics();
     const bool dineIn = ticket.orderType.value_or(QString()).toLower() == QLatin1String("dine in");
     const Label order{plain, QStringLiteral("#") + ticket.orderId.value_or(kAbsent), true};
-    const Label type{bold,
-                     dineIn ? QStringLiteral("Table: ") + ticket.tableNo.value_or(QString())
-                            : ticket.orderType.value_or(kAbsent),
-                     true};
-    const Label kot{plain, QStringLiteral("KOT - ") + ticket.kotId.value_or(QString()), true};
+    const Label type{
+        bold,
+        dineIn ? QCoreApplication::translate("CardLayout", "Table: %1").arg(ticket.tableNo.value_or(QString()))
+               : ticket.orderType.value_or(kAbsent),
+        true};
+    const Label kot{plain, QCoreApplication::translate("CardLayout", "KOT - %1").arg(ticket.kotId.value_or(QString())),
+                    true};
     const Label user{plain, ticket.posUserName.value_or(kAbsent), true};
 
     // Three cells of text with a white bar between them, 6 in from the sides and 8
@@ -240,8 +243,8 @@ int CardLayout::kotTitle(int left, int top, int width)
 int CardLayout::kotHeading(int left, int top, int width)
 {
     const QFontMetrics &plain = m_metrics.plainMetrics();
-    const Label qty{plain, QStringLiteral("Qty")};
-    const Label items{plain, QStringLiteral("Items")};
+    const Label qty{plain, QCoreApplication::translate("CardLayout", "Qty", "the column of quantities")};
+    const Label items{plain, QCoreApplication::translate("CardLayout", "Items", "the column of dishes")};
     const Label time{plain, m_metrics.headingTime(m_ticket.kotStartTime.value_or(QString()))};
     QList<Box> cells{Box::stretched(qty.hintWidth(), 1), Box::stretched(items.hintWidth(), 6),
                      Box::preferred(time.hintWidth())};
@@ -348,10 +351,11 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     const QList<ItemStatus> choices =
         selector ? WireWords::choicesFor(read, WireWords::orderKind(m_ticket.orderType)) : QList<ItemStatus>();
     if (selector) {
-        boxSize = m_metrics.selectorSize(WireWords::itemWords(choices), status);
+        boxSize = m_metrics.selectorSize(WireWords::shown(WireWords::itemWords(choices)), WireWords::shown(status));
     } else {
-        boxText = m_look.statusBox == CardLook::StatusBox::Selector ? WireWords::itemWord(ItemStatus::Cancelled)
-                                                                    : m_look.boxTextFor(m_ticket);
+        boxText = WireWords::shown(m_look.statusBox == CardLook::StatusBox::Selector
+                                       ? WireWords::itemWord(ItemStatus::Cancelled)
+                                       : m_look.boxTextFor(m_ticket));
         const Label box{bold, boxText};
         boxSize = QSize(box.hintWidth() + 16, box.hintHeight() + 4);
     }
@@ -432,7 +436,7 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
                        QRect(row[1].pos, top, row[1].size, boxSize.height()), sectionIndex, itemIndex);
     box.bold = true;
     if (selector) {
-        box.text = status;
+        box.text = WireWords::shown(status);
         box.isChoice = item.status && choices.contains(*item.status);
         box.color = selectorColor(item.status);
         box.textColor = kWhite;
@@ -523,7 +527,7 @@ int CardLayout::ticketButton(int left, int top, int width)
     CardRun &button = add(CardPart::TicketButton, QRect(QPoint(left + (width - size.width()) / 2, top), size));
     button.tapRect = QRect(QPoint(), TouchSize::around(size));
     button.tapRect.moveCenter(button.rect.center());
-    button.text = m_look.buttonText ? *m_look.buttonText : WireWords::stageWord(m_ticket.stage);
+    button.text = WireWords::shown(m_look.buttonText ? *m_look.buttonText : WireWords::stageWord(m_ticket.stage));
     button.flags = Qt::AlignCenter | Qt::TextWordWrap;
     button.bold = true;
     button.color = m_look.buttonFill.rgba();

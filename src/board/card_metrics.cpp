@@ -9,7 +9,7 @@ constexpr qsizetype kMaxHeadingTimes = 4096;
 } // namespace
 
 CardMetrics::CardMetrics(const QFont &plain, const QFont &bold, SelectorSizer selectorSize, quint64 epoch,
-                         int textPercent)
+                         int textPercent, const QLocale &locale)
     : m_plain(plain)
     , m_bold(bold)
     , m_plainMetrics(plain)
@@ -17,6 +17,7 @@ CardMetrics::CardMetrics(const QFont &plain, const QFont &bold, SelectorSizer se
     , m_selectorSize(std::move(selectorSize))
     , m_epoch(epoch)
     , m_textPercent(textPercent)
+    , m_locale(locale)
 {
 }
 
@@ -33,7 +34,8 @@ QString CardMetrics::headingTime(const QString &startText) const
     if (m_headingTimes.size() >= kMaxHeadingTimes)
         m_headingTimes.clear();
     // A start time that can't be read shows no time.
-    const QString time = DateUtility::getFormattedDate(DateUtility::readStartTime(startText), QStringLiteral("jm"));
+    const QString time =
+        DateUtility::getFormattedDate(DateUtility::readStartTime(startText), QStringLiteral("jm"), m_locale);
     m_headingTimes.insert(startText, time);
     return time;
 }

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLocale>
 #include <QSize>
 #include <QStringList>
 #include <functional>
@@ -13,7 +14,8 @@
 // status selector (a control of the widget toolkit, so the board measures it and
 // hands the answer in). `epoch` names this set of measures: layouts made with one
 // epoch are not reused with another. `textPercent` is the size the fonts were made
-// at; the card's fixed-size parts (the ticket button) grow with it.
+// at; the card's fixed-size parts (the ticket button) grow with it. `locale` writes
+// the start times.
 class CardMetrics
 {
 public:
@@ -21,7 +23,7 @@ public:
     using SelectorSizer = std::function<QSize(const QStringList &choices, const QString &shown)>;
 
     CardMetrics(const QFont &plain, const QFont &bold, SelectorSizer selectorSize, quint64 epoch = 0,
-                int textPercent = 100);
+                int textPercent = 100, const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates));
 
     const QFont &plain() const { return m_plain; }
     const QFont &bold() const { return m_bold; }
@@ -44,5 +46,6 @@ private:
     SelectorSizer m_selectorSize;
     quint64 m_epoch;
     int m_textPercent;
+    QLocale m_locale;
     mutable QHash<QString, QString> m_headingTimes;
 };

@@ -67,8 +67,10 @@ QString messageText(const QJsonValue &value)
     }
 }
 
-const QString kUnreadableTerminalList =
-    QStringLiteral("The back office's terminal list could not be read. Please try again.");
+QString unreadableTerminalList()
+{
+    return LoginController::tr("The back office's terminal list could not be read. Please try again.");
+}
 
 QString charsetOf(const QByteArray &contentType)
 {
@@ -99,6 +101,11 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
 }
 
 } // namespace
+
+QString LoginController::shown(const QString &text)
+{
+    return tr(text.toUtf8().constData());
+}
 
 LoginController::LoginController(ServiceAccess &services, ShopContext &shop, LoginRecordStore *rememberedLogins,
                                  QObject *parent)
@@ -133,7 +140,7 @@ void LoginController::login(const ScreenSteps &screen, const QString &email, con
                 Console::line(QStringLiteral("login error : ") + result.error);
                 // Without this the user would not know whether to wait or to try again.
                 if (!result.answered() && screen.showFailure)
-                    screen.showFailure(result.certificateRefused ? certificateNotTrustedText : noAnswerText);
+                    screen.showFailure(shown(result.certificateRefused ? certificateNotTrustedText : noAnswerText));
                 if (finished)
                     finished();
                 return;
@@ -211,7 +218,7 @@ void LoginController::getTerminalList(TerminalListDone done)
         QMetaObject::invokeMethod(
             this,
             [done] {
-                done({std::nullopt, kUnreadableTerminalList});
+                done({std::nullopt, unreadableTerminalList()});
             },
             Qt::QueuedConnection);
         return;
@@ -227,13 +234,14 @@ void LoginController::getTerminalList(TerminalListDone done)
         try {
             if (!status.isValid() || reader->failure() == AnswerReader::Failure::TooSlow) {
                 Console::line(QStringLiteral("Error: ") + reader->failureText());
-                done({std::nullopt, reader->certificateRefused() ? certificateNotTrustedText : noAnswerText, false});
+                done({std::nullopt, shown(reader->certificateRefused() ? certificateNotTrustedText : noAnswerText),
+                      false});
                 return;
             }
             if (status.toInt() != 200) {
                 Console::line(QStringLiteral("Request failed with status: %1.").arg(status.toInt()));
-                done({std::nullopt, QStringLiteral("The back office could not list the terminals (status %1). "
-                                                   "Please try again.")
+                done({std::nullopt, tr("The back office could not list the terminals (status %1). "
+                                       "Please try again.")
                                         .arg(status.toInt())});
                 return;
             }
@@ -255,7 +263,7 @@ void LoginController::getTerminalList(TerminalListDone done)
             done({data, QString()});
         } catch (const std::exception &error) {
             Console::line(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
-            done({std::nullopt, kUnreadableTerminalList});
+            done({std::nullopt, unreadableTerminalList()});
         }
     });
 }

@@ -23,12 +23,16 @@ class LoginController : public QObject
 
 public:
     // The toast text when the back office could not be reached or did not answer in time.
-    static inline const QString noAnswerText = QStringLiteral("The back office did not answer. Please try again.");
+    // In English; the screen shows them translated (shown()).
+    static inline const QString noAnswerText =
+        QStringLiteral(QT_TRANSLATE_NOOP("LoginController", "The back office did not answer. Please try again."));
     // The toast text when the back office's certificate did not verify: trying again
     // won't help, someone has to see to the certificate or the setting caFile.
-    static inline const QString certificateNotTrustedText =
-        QStringLiteral("The back office's security certificate is not trusted, so this screen can't sign in. "
-                       "Please tell whoever looks after it.");
+    static inline const QString certificateNotTrustedText = QStringLiteral(
+        QT_TRANSLATE_NOOP("LoginController", "The back office's security certificate is not trusted, so this screen "
+                                             "can't sign in. Please tell whoever looks after it."));
+    // One of the texts above in the language of the screens.
+    static QString shown(const QString &text);
 
     // What the login step asks of the screen that started it.
     struct ScreenSteps

@@ -6,6 +6,7 @@
 #include "network/api_service.h"
 #include "network/service_access.h"
 #include "offline_store/outbox_store.h"
+#include "status/wire_words.h"
 #include "utils/clock.h"
 #include "utils/console.h"
 
@@ -40,7 +41,13 @@ QString changeInLine(const OutboxRecord &record)
                                                     : Console::quoted(record.label);
         return QStringLiteral("%1 → %2").arg(item, record.word);
     }
-    return Outbox::describe(record);
+    if (record.kind == Outbox::ticketKind)
+        return QStringLiteral("ticket → %1").arg(record.word);
+    if (record.kind == Outbox::endTimeKind)
+        return QStringLiteral("end time");
+    if (record.kind == Outbox::notificationKind)
+        return QStringLiteral("order notification");
+    return QStringLiteral("a change of kind %1").arg(Console::quoted(record.kind));
 }
 
 } // namespace
@@ -371,22 +378,22 @@ QList<Outbox::Entry> Outbox::entries() const
 QString Outbox::describe(const OutboxRecord &record)
 {
     if (record.kind == itemKind) {
-        const QString item = record.label.isEmpty() ? QStringLiteral("item %1").arg(record.itemId) : record.label;
-        return QStringLiteral("%1 → %2").arg(item, record.word);
+        const QString item = record.label.isEmpty() ? tr("item %1").arg(record.itemId) : record.label;
+        return tr("%1 → %2", "an item and the status it is changed to").arg(item, WireWords::shown(record.word));
     }
     if (record.kind == ticketKind)
-        return QStringLiteral("ticket → %1").arg(record.word);
+        return tr("ticket → %1", "the stage a ticket is changed to").arg(WireWords::shown(record.word));
     if (record.kind == endTimeKind)
-        return QStringLiteral("end time");
+        return tr("end time");
     if (record.kind == notificationKind)
-        return QStringLiteral("order notification");
-    return QStringLiteral("a change of kind %1").arg(Console::quoted(record.kind));
+        return tr("order notification");
+    return tr("a change of kind %1").arg(Console::quoted(record.kind));
 }
 
 QString Outbox::refusalText(const OutboxRecord &record, int status)
 {
-    const QString name = record.kotId.isEmpty() ? QStringLiteral("A ticket without an id") : record.kotId;
-    return QStringLiteral("%1: the back office refused the change (%2)").arg(name).arg(status);
+    const QString name = record.kotId.isEmpty() ? tr("A ticket without an id") : record.kotId;
+    return tr("%1: the back office refused the change (%2)").arg(name).arg(status);
 }
 
 void Outbox::setStuckAfterMs(qint64 ms)

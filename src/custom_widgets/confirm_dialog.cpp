@@ -13,11 +13,14 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-const QString ConfirmDialog::question = QStringLiteral("\u201C") + QStringLiteral("Are you sure you want to mark \n")
-                                        + QStringLiteral("full order as Finish\"?");
+// In English; the dialog shows it in the screens' language.
+const QString ConfirmDialog::question =
+    QStringLiteral(QT_TRANSLATE_NOOP("ConfirmDialog", "\u201C"
+                                                      "Are you sure you want to mark \n"
+                                                      "full order as Finish\"?"));
 
 ConfirmDialog::ConfirmDialog(KeyBindings keys, std::function<void()> onConfirm, QWidget *parent)
-    : ConfirmDialog(std::move(keys), question, std::move(onConfirm), parent)
+    : ConfirmDialog(std::move(keys), tr(question.toUtf8().constData()), std::move(onConfirm), parent)
 {
 }
 
@@ -52,7 +55,7 @@ QWidget *ConfirmDialog::answerRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_no = submitButton(8, AppColors::transparent, [this] { AppUtils::goBack(this); }, QStringLiteral("No"),
+    m_no = submitButton(8, AppColors::transparent, [this] { AppUtils::goBack(this); }, tr("No"),
                         {.borderColor = AppColors::red,
                          .textStyle = normalTextStyle({.color = AppColors::black, .fontWeight = 700}),
                          .width = 140});
@@ -60,7 +63,7 @@ QWidget *ConfirmDialog::answerRow()
     std::function<void()> confirm;
     if (m_onConfirm)
         confirm = [this] { m_onConfirm(); };
-    m_yes = submitButton(8, AppColors::primaryColor, confirm, QStringLiteral("Yes"),
+    m_yes = submitButton(8, AppColors::primaryColor, confirm, tr("Yes"),
                          {.borderColor = std::nullopt,
                           .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 700}),
                           .width = 140});

@@ -5,6 +5,7 @@
 #include "custom_widgets/toast_banner.h"
 
 #include <QColor>
+#include <QCoreApplication>
 
 namespace {
 
@@ -25,7 +26,7 @@ void showBanner(QWidget *context, const QString &text, const QColor &background)
 
 void CustomToast::showCustomToast(QWidget *context)
 {
-    showSuccessCustomToast(context, successText);
+    showSuccessCustomToast(context, QCoreApplication::translate("CustomToast", successText.toUtf8().constData()));
 }
 
 void CustomToast::showSuccessCustomToast(QWidget *context, const QString &message)

@@ -10,7 +10,9 @@ class QWidget;
 class CustomToast
 {
 public:
-    static inline const QString successText = QStringLiteral("Login Successfully..!!");
+    // In English; the toast shows it in the screens' language.
+    static inline const QString successText =
+        QStringLiteral(QT_TRANSLATE_NOOP("CustomToast", "Login Successfully..!!"));
 
     static void showCustomToast(QWidget *context);
     static void showSuccessCustomToast(QWidget *context, const QString &message);

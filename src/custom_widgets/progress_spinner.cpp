@@ -10,7 +10,7 @@ ProgressSpinner::ProgressSpinner(const QColor &color, int diameter, QWidget *par
     , m_rotation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("progressSpinner"));
-    setAccessibleName(QStringLiteral("Loading"));
+    setAccessibleName(tr("Loading"));
     setFixedSize(diameter, diameter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_rotation->setStartValue(0.0);

@@ -18,8 +18,13 @@ Stepper::Stepper(const QString &name, int min, int max, int step, Text text, QWi
     , m_text(std::move(text))
 {
     setAccessibleName(name);
-    m_less = stepButton(QStringLiteral("\u2212"), QStringLiteral("Less %1").arg(name.toLower()));
-    m_more = stepButton(QStringLiteral("+"), QStringLiteral("More %1").arg(name.toLower()));
+    // English lowers the name inside its phrase ("Less volume"); a translation takes the
+    // name as it is, since other languages capitalise their own way.
+    const auto buttonName = [&name](const char *english, const QString &translated) {
+        return translated.arg(translated == QLatin1String(english) ? name.toLower() : name);
+    };
+    m_less = stepButton(QStringLiteral("\u2212"), buttonName("Less %1", tr("Less %1", "%1: the setting's name")));
+    m_more = stepButton(QStringLiteral("+"), buttonName("More %1", tr("More %1", "%1: the setting's name")));
     m_less->setObjectName(QStringLiteral("lessButton"));
     m_more->setObjectName(QStringLiteral("moreButton"));
     connect(m_less, &QToolButton::clicked, this, [this] { setValue(m_value - m_step); });

@@ -23,21 +23,26 @@ LiveLinkStatus::LiveLinkStatus(Clock clock, QObject *parent)
 
 QString LiveLinkStatus::caption() const
 {
-    switch (m_state) {
-    case State::Connecting: return QStringLiteral("Connecting");
-    case State::Live: return QStringLiteral("Live");
-    case State::NotLoading: return QStringLiteral("Orders not loading");
-    case State::Reconnecting: return QStringLiteral("Reconnecting \u00B7 %1 s").arg(m_shownSeconds);
-    case State::Offline: return QStringLiteral("Offline");
-    case State::Paused: return QStringLiteral("Paused");
+    return captionOf(m_state, m_shownSeconds);
+}
+
+QString LiveLinkStatus::captionOf(State state, int seconds)
+{
+    switch (state) {
+    case State::Connecting: return tr("Connecting", "the live link");
+    case State::Live: return tr("Live", "the live link is up");
+    case State::NotLoading: return tr("Orders not loading");
+    case State::Reconnecting: return tr("Reconnecting \u00B7 %1 s").arg(seconds);
+    case State::Offline: return tr("Offline", "the live link");
+    case State::Paused: return tr("Paused", "the live link");
     }
     return {};
 }
 
 QString LiveLinkStatus::updatedCaption() const
 {
-    return QStringLiteral("Updated ")
-           + (m_lastUpdate.isValid() ? m_lastUpdate.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("--:--:--"));
+    return tr("Updated %1", "%1: the time of the last update")
+        .arg(m_lastUpdate.isValid() ? m_lastUpdate.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("--:--:--"));
 }
 
 void LiveLinkStatus::watch(LiveChannel *channel)

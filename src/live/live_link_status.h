@@ -55,6 +55,8 @@ public:
 
     // "Live", "Orders not loading", "Reconnecting · 12 s", "Offline" …
     QString caption() const;
+    // The caption of a state, with `seconds` to the next try when reconnecting.
+    static QString captionOf(State state, int seconds);
     // "Updated 14:05:09", or "Updated --:--:--" before the first fetch.
     QString updatedCaption() const;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ticket_identity.h"
 
+#include <QCoreApplication>
+
 TicketIdentity::TicketIdentity(const OrderList &ticket)
     : m_kotId(ticket.kotId.value_or(QString()))
     , m_orderId(ticket.orderId.value_or(QString()))
@@ -26,6 +28,6 @@ QString TicketIdentity::name() const
     if (!m_kotId.isEmpty())
         return m_kotId;
     if (!m_orderId.isEmpty())
-        return QStringLiteral("The ticket of order %1").arg(m_orderId);
-    return QStringLiteral("A ticket without an id");
+        return QCoreApplication::translate("TicketIdentity", "The ticket of order %1").arg(m_orderId);
+    return QCoreApplication::translate("TicketIdentity", "A ticket without an id");
 }

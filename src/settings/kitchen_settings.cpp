@@ -63,6 +63,14 @@ QString liveRefreshText(int seconds)
     return seconds == KitchenSettings::liveRefreshOff ? kOff : QString::number(seconds);
 }
 
+std::optional<QString> readLanguage(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    if (KitchenSettings::languageChoices().contains(word))
+        return word;
+    return std::nullopt;
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -105,11 +113,42 @@ QStringList cleanWords(const QStringList &entries, QStringList *leftOut = nullpt
 
 } // namespace
 
-KitchenSettings::KitchenSettings(const QString &filePath, QObject *parent)
+KitchenSettings::KitchenSettings(const QString &filePath, QObject *parent, const QLocale &system)
     : QObject(parent)
     , m_filePath(filePath)
 {
     read();
+    m_languageInUse = languageFor(m_language, system);
+}
+
+QStringList KitchenSettings::languageChoices()
+{
+    return {systemLanguage, QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("fr")};
+}
+
+QString KitchenSettings::languageFor(const QString &setting, const QLocale &system)
+{
+    const QString word = setting.trimmed().toLower();
+    if (word != systemLanguage && languageChoices().contains(word))
+        return word;
+    // The system's languages in the user's order of preference, as its own programs
+    // take them; the first the program has wins.
+    QStringList preferred = system.uiLanguages();
+    preferred.append(system.name());
+    for (const QString &name : std::as_const(preferred)) {
+        const QString code = QLocale::languageToCode(QLocale(name).language());
+        if (code == QLatin1String("en") || (code != systemLanguage && languageChoices().contains(code)))
+            return code;
+    }
+    return QStringLiteral("en");
+}
+
+QLocale KitchenSettings::locale() const
+{
+    // English keeps the formats the screens always had, whatever the system's country.
+    if (m_languageInUse == QLatin1String("en"))
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return QLocale(m_languageInUse);
 }
 
 QString KitchenSettings::defaultFilePath()
@@ -155,6 +194,7 @@ void KitchenSettings::read()
     take(liveRefreshKey, m_liveRefreshSeconds, readLiveRefresh, liveRefreshText(defaultLiveRefreshSeconds));
     take(stuckAfterKey, m_stuckAfterMinutes, whole(minMinutes, maxStuckAfterMinutes),
          QString::number(defaultStuckAfterMinutes));
+    take(languageKey, m_language, readLanguage, systemLanguage);
 
     // A list has no wrong value as a whole: an entry that can never be found is left
     // out and named, the rest is kept.
@@ -265,6 +305,15 @@ void KitchenSettings::setStuckAfterMinutes(int minutes)
     const int value = qBound(minMinutes, minutes, maxStuckAfterMinutes);
     change(m_stuckAfterMinutes, value, stuckAfterKey, QString::number(value),
            &KitchenSettings::stuckAfterMinutesChanged);
+}
+
+void KitchenSettings::setLanguage(const QString &language)
+{
+    if (!languageChoices().contains(language) || language == m_language)
+        return;
+    m_language = language;
+    write(languageKey, language);
+    Q_EMIT languageChanged(language);
 }
 
 template <typename T>

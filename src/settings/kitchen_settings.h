@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ class QVariant;
 //   undoSeconds         0 … 60 (0: a finish is sent at once)  default 5
 //   liveRefreshSeconds  off | 5 … 3600 (0 reads as off)  default 30
 //   stuckAfterMinutes   1 … 1440                         default 10
+//   language            system | en | de | es | fr       default system
 // and, in section [highlight], the words and phrases that make a card's choice or
 // customisation line stand out (see HighlightWords for how they are found):
 //   words               comma-separated; empty: nothing stands out
@@ -50,6 +52,10 @@ public:
     static inline const QString liveRefreshKey = QStringLiteral("liveRefreshSeconds");
     static inline const QString stuckAfterKey = QStringLiteral("stuckAfterMinutes");
     static inline const QString highlightWordsKey = QStringLiteral("highlight/words");
+    static inline const QString languageKey = QStringLiteral("language");
+    // "system" takes the system's language where it is one of the others, else English.
+    static inline const QString systemLanguage = QStringLiteral("system");
+    static QStringList languageChoices();
 
     static constexpr int warnAfterOff = 0;
     static constexpr int minMinutes = 1;
@@ -75,8 +81,10 @@ public:
     static constexpr int defaultStuckAfterMinutes = 10;
     static QStringList defaultHighlightWords();
 
-    // Reads `filePath` now; a missing file gives the defaults.
-    explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr);
+    // Reads `filePath` now; a missing file gives the defaults. `system` is the locale that
+    // "system" stands for.
+    explicit KitchenSettings(const QString &filePath, QObject *parent = nullptr,
+                             const QLocale &system = QLocale::system());
 
     static QString defaultFilePath();
     QString filePath() const { return m_filePath; }
@@ -99,6 +107,14 @@ public:
     int stuckAfterMinutes() const { return m_stuckAfterMinutes; }
     // Trimmed, each once (case aside), in the order given; empty: nothing stands out.
     QStringList highlightWords() const { return m_highlightWords; }
+    // The setting as written: one of languageChoices().
+    QString language() const { return m_language; }
+    // The language the screens speak since the start ("en", "de", "es" or "fr") and the
+    // locale of its dates, times and numbers. A changed setting applies at the next start.
+    QString languageInUse() const { return m_languageInUse; }
+    QLocale locale() const;
+    // The language a setting stands for, given the system's locale.
+    static QString languageFor(const QString &setting, const QLocale &system);
 
     // The entries of a comma-separated text, as the setting keeps them: trimmed, inner
     // spaces single, each once, without those that have no letter or digit.
@@ -119,6 +135,8 @@ public:
     void setStuckAfterMinutes(int minutes);
     // Kept as highlightWordsFrom() would keep them.
     void setHighlightWords(const QStringList &words);
+    // Anything not in languageChoices() is left alone.
+    void setLanguage(const QString &language);
 
 Q_SIGNALS:
     void chimeEnabledChanged(bool enabled);
@@ -132,6 +150,7 @@ Q_SIGNALS:
     void liveRefreshSecondsChanged(int seconds);
     void stuckAfterMinutesChanged(int minutes);
     void highlightWordsChanged(const QStringList &words);
+    void languageChanged(const QString &language);
 
 private:
     void read();
@@ -151,4 +170,6 @@ private:
     int m_liveRefreshSeconds = defaultLiveRefreshSeconds;
     int m_stuckAfterMinutes = defaultStuckAfterMinutes;
     QStringList m_highlightWords = defaultHighlightWords();
+    QString m_language = systemLanguage;
+    QString m_languageInUse;
 };

@@ -7,6 +7,7 @@
 #include "settings/service_settings.h"
 #include "sound/sound_effect_player.h"
 #include "startup/app_root.h"
+#include "startup/app_translations.h"
 #include "startup/command_line.h"
 #include "startup/display_check.h"
 #include "startup/exit_codes.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <cstdio>
 
 namespace {
@@ -36,6 +38,11 @@ int runPickupScreen(const CommandLine &commandLine, const ServiceSettings::Resul
     if (const QString problem = Typeface::load(); !problem.isEmpty())
         Console::line(problem);
     PickupRoot::Setup setup = PickupRoot::setupFrom(settings);
+    // The guests read the kitchen's language too; a bad value is the kitchen board's to report.
+    const QString language = KitchenSettings::languageFor(
+        QSettings(setup.kitchenSettingsFile, QSettings::IniFormat).value(KitchenSettings::languageKey).toString(),
+        QLocale::system());
+    const AppTranslations translations(language);
     if (!setup.pickup.soundFile.isEmpty())
         setup.readySound = std::make_unique<SoundEffectPlayer>(QUrl::fromLocalFile(setup.pickup.soundFile));
     PickupRoot root(std::move(setup));
@@ -135,6 +142,10 @@ int main(int argc, char **argv)
     // Made here, after the application object and before the window, so that it goes
     // after the window and before the application: the stores' last writes still run.
     AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), std::make_unique<SoundEffectPlayer>()));
+    // Before the first page, whose texts are taken as it is made.
+    const AppTranslations translations(root.kitchen().languageInUse());
+    if (!translations.problem().isEmpty())
+        Console::line(translations.problem());
     PageFactory pages(PageFactory::partsOf(root));
 
     MainWindow window(pages.rootPage(root.signedInAtStart()), root.kitchen());

@@ -6,15 +6,16 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
+// The labels are English; the plot shows them translated in this context.
+const QString kOther = QStringLiteral(QT_TRANSLATE_NOOP("ServiceStatistics", "Other"));
 
 // The order types the kitchen knows, in the order the plot shows them.
 const QList<std::pair<QString, QString>> &knownOrderTypes()
 {
     static const QList<std::pair<QString, QString>> types = {
-        {QStringLiteral("dine in"), QStringLiteral("Dine in")},
-        {QStringLiteral("take away"), QStringLiteral("Take away")},
-        {QStringLiteral("home delivery"), QStringLiteral("Home delivery")},
+        {QStringLiteral("dine in"), QStringLiteral(QT_TRANSLATE_NOOP("ServiceStatistics", "Dine in"))},
+        {QStringLiteral("take away"), QStringLiteral(QT_TRANSLATE_NOOP("ServiceStatistics", "Take away"))},
+        {QStringLiteral("home delivery"), QStringLiteral(QT_TRANSLATE_NOOP("ServiceStatistics", "Home delivery"))},
     };
     return types;
 }

@@ -1,9 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "status/wire_words.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Every word above that a cook reads, so that the translation tools find them.
+constexpr const char *kShownWords[] = {
+    QT_TRANSLATE_NOOP("WireWords", "Pending"),   QT_TRANSLATE_NOOP("WireWords", "Ready"),
+    QT_TRANSLATE_NOOP("WireWords", "Served"),    QT_TRANSLATE_NOOP("WireWords", "Picked Up"),
+    QT_TRANSLATE_NOOP("WireWords", "Delivered"), QT_TRANSLATE_NOOP("WireWords", "Cancelled"),
+    QT_TRANSLATE_NOOP("WireWords", "Complete"),  QT_TRANSLATE_NOOP("WireWords", "Finish"),
+};
+
+} // namespace
+
 namespace WireWords {
+
+QString shown(const QString &word)
+{
+    for (const char *known : kShownWords) {
+        if (word == QLatin1String(known))
+            return QCoreApplication::translate("WireWords", known);
+    }
+    return word;
+}
+
+QStringList shown(const QStringList &words)
+{
+    QStringList texts;
+    texts.reserve(words.size());
+    for (const QString &word : words)
+        texts.append(shown(word));
+    return texts;
+}
 
 ItemStatus itemStatus(const std::optional<QString> &word)
 {

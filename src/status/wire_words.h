@@ -38,6 +38,11 @@ QList<ItemStatus> choicesFor(ItemStatus status, OrderKind kind);
 // The words of known statuses, in their order, as a selector shows them.
 QStringList itemWords(const QList<ItemStatus> &statuses);
 
+// A status or stage word as the screens show it, in their language; a word the
+// kitchen doesn't know is shown as it came. Never sent or compared.
+QString shown(const QString &word);
+QStringList shown(const QStringList &words);
+
 // A ticket's own status field: "Cancelled", in any case, marks a fully cancelled ticket.
 bool isCancelledTicket(const std::optional<QString> &ticketStatus);
 

@@ -39,44 +39,48 @@ QString fromIcu(const icu::UnicodeString &text)
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
-// The program speaks US English whatever the machine's locale.
-const icu::Locale &usEnglish()
+// English is US English whatever the machine's locale; another language is the
+// language alone, so that the machine's country never changes the screens.
+icu::Locale icuLocale(const QLocale &locale)
 {
-    static const icu::Locale locale("en_US");
-    return locale;
+    if (DateUtility::isEnglish(locale))
+        return icu::Locale("en_US");
+    return icu::Locale(QLocale::languageToCode(locale.language()).toLatin1().constData());
 }
 
 // Formatters work in UTC on the wall-clock fields of the local time (see format()),
 // so ICU's own idea of the machine's zone never enters.
-icu::SimpleDateFormat *formatterFor(const QString &dateFormat)
+icu::SimpleDateFormat *formatterFor(const QString &dateFormat, const QLocale &shown)
 {
     thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> cache;
-    if (auto found = cache.constFind(dateFormat); found != cache.constEnd())
+    const icu::Locale locale = icuLocale(shown);
+    const QString key = QString::fromLatin1(locale.getName()) + QLatin1Char('|') + dateFormat;
+    if (auto found = cache.constFind(key); found != cache.constEnd())
         return found->get();
 
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString pattern = toIcu(dateFormat);
     if (skeletonNames().contains(dateFormat)) {
         std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(usEnglish(), status));
+            icu::DateTimePatternGenerator::createInstance(locale, status));
         if (U_SUCCESS(status))
             pattern = generator->getBestPattern(toIcu(dateFormat), status);
     }
     std::shared_ptr<icu::SimpleDateFormat> formatter;
     if (U_SUCCESS(status)) {
-        formatter = std::make_shared<icu::SimpleDateFormat>(pattern, usEnglish(), status);
+        formatter = std::make_shared<icu::SimpleDateFormat>(pattern, locale, status);
         if (U_SUCCESS(status))
             formatter->adoptTimeZone(icu::TimeZone::createTimeZone("Etc/UTC"));
         else
             formatter.reset();
     }
-    cache.insert(dateFormat, formatter);
+    cache.insert(key, formatter);
     return formatter.get();
 }
 
-QString format(const QDateTime &time, const QString &dateFormat)
+QString format(const QDateTime &time, const QString &dateFormat, const QLocale &locale)
 {
-    icu::SimpleDateFormat *formatter = formatterFor(dateFormat);
+    icu::SimpleDateFormat *formatter = formatterFor(dateFormat, locale);
     if (!formatter || !time.isValid())
         return {};
     const QDateTime wallClock(time.date(), time.time(), Qt::UTC);
@@ -97,16 +101,28 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-QString DateUtility::getFormattedTime(const QDateTime &time)
+QString DateUtility::getFormattedTime(const QDateTime &time, const QLocale &locale)
 {
-    return format(time, QStringLiteral("HH:mm a"));
+    return format(time, isEnglish(locale) ? QStringLiteral("HH:mm a") : QStringLiteral("Hm"), locale);
 }
 
-QString DateUtility::getFormattedDate(const std::optional<QDateTime> &time, const QString &dateFormat)
+QString DateUtility::getFormattedDate(const std::optional<QDateTime> &time, const QString &dateFormat,
+                                      const QLocale &locale)
 {
     if (!time)
         return {};
-    return format(*time, dateFormat);
+    return format(*time, dateFormat, locale);
+}
+
+QString DateUtility::getDayHeading(const QDateTime &time, const QLocale &locale)
+{
+    return format(time, isEnglish(locale) ? QStringLiteral("EEEE, MMMM d, yyyy") : QStringLiteral("yMMMMEEEEd"),
+                  locale);
+}
+
+QString DateUtility::getClockDate(const QDateTime &time, const QLocale &locale)
+{
+    return format(time, isEnglish(locale) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yMd"), locale);
 }
 
 QString DateUtility::intToTimeLeft(qint64 seconds)

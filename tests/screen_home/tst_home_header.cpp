@@ -23,6 +23,7 @@
 #include "test_root.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void aLoginStartsTheChimeAfresh();
     void settingsSheetAppliesAtOnce();
     void settingsSheetEditsTheHighlightWords();
+    void settingsSheetChoosesTheLanguageForTheNextStart();
 
 private:
     // The program's parts, the chime's player a recorder, with these request limits,
@@ -399,6 +401,36 @@ void TestHomeHeader::settingsSheetAppliesAtOnce()
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
     QCOMPARE(m_window->pageStack()->count(), 1);
+}
+
+void TestHomeHeader::settingsSheetChoosesTheLanguageForTheNextStart()
+{
+    m_homeScreen->openKitchenSettings();
+    auto *sheet = m_window->findChild<KitchenSettingsSheet *>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isVisible());
+    KitchenSettings *settings = &m_root->kitchen();
+    const QString inUse = settings->languageInUse();
+    Stepper *language = sheet->languageStepper();
+    QCOMPARE(language->text(), QStringLiteral("System"));
+    QVERIFY(!language->lessButton()->isEnabled());
+    // Each language by its own name, in the setting's order.
+    const QStringList names{"English", "Deutsch", "Espa\u00F1ol", "Fran\u00E7ais"};
+    for (int step = 0; step < names.size(); ++step) {
+        QTest::mouseClick(language->moreButton(), Qt::LeftButton);
+        QCOMPARE(language->text(), names.at(step));
+        QCOMPARE(settings->language(), KitchenSettings::languageChoices().at(step + 1));
+    }
+    QVERIFY(!language->moreButton()->isEnabled());
+    QCOMPARE(QSettings(settings->filePath(), QSettings::IniFormat).value(KitchenSettings::languageKey).toString(),
+             QStringLiteral("fr"));
+    // The screens keep their language until the next start, and the sheet says so.
+    QCOMPARE(settings->languageInUse(), inUse);
+    const auto *note = sheet->findChild<QLabel *>(QStringLiteral("languageNote"));
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("A new language shows from the next start"));
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
 }
 
 void TestHomeHeader::settingsSheetEditsTheHighlightWords()

@@ -18,8 +18,10 @@
 #include "screen/main_window.h"
 #include "screen/outbox/outbox_badge.h"
 #include "screen/outbox/outbox_sheet.h"
+#include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
 #include "settings/service_addresses.h"
+#include "startup/app_translations.h"
 #include "temp_home.h"
 #include "test_pages.h"
 #include "test_root.h"
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void cleanup();
 
     void startsOnKotWithEmptyCounts();
+    void headerSpeaksTheKitchensLanguage_data();
+    void headerSpeaksTheKitchensLanguage();
     void captionsFollowTheirOwnLists_data();
     void captionsFollowTheirOwnLists();
     void tapFetchesAgain_data();
@@ -190,6 +194,41 @@ bool TestHomeScreen::waitForStartUp()
         return counts >= 4 && !m_liveSettled->isEmpty();
     };
     return QTest::qWaitFor(done, 10000);
+}
+
+void TestHomeScreen::headerSpeaksTheKitchensLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("clock"); // the header's date and time, as a pattern
+    QTest::addColumn<QStringList>("tabs");
+
+    QTest::newRow("de") << QByteArray("de") << "^\\d{1,2}\\.\\d{1,2}\\.\\d{4}   \\d{2}:\\d{2}$"
+                        << QStringList{"Bons", "Serviert", "Offen", "Storniert", "Storno-Posten"};
+    QTest::newRow("es") << QByteArray("es") << "^\\d{1,2}/\\d{1,2}/\\d{4}   \\d{1,2}:\\d{2}$"
+                        << QStringList{"Comandas", "Servidas", "Pendientes", "Anuladas", "Platos anulados"};
+    QTest::newRow("fr") << QByteArray("fr") << "^\\d{2}/\\d{2}/\\d{4}   \\d{2}:\\d{2}$"
+                        << QStringList{"Bons", "Servis", "En attente", "Annulés", "Plats annulés"};
+}
+
+void TestHomeScreen::headerSpeaksTheKitchensLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, clock);
+    QFETCH(QStringList, tabs);
+    QVERIFY(writeTextFile(KitchenSettings::defaultFilePath(), "[General]\nlanguage=" + language + "\n"));
+    // As the program does it: the language the settings resolved, before the first page.
+    const AppTranslations translations(KitchenSettings(KitchenSettings::defaultFilePath()).languageInUse());
+    Answer held;
+    held.hold = true;
+    m_backOffice->setScript([held](const RecordingHttpServer::Request &) { return held; });
+    HomeScreen *home = openHome();
+
+    QVERIFY2(home->dateLabel()->text().contains(QRegularExpression(clock)), qPrintable(home->dateLabel()->text()));
+    for (int index = 0; index < HomeScreen::tabCount; ++index)
+        QVERIFY2(home->tabAt(index)->caption().startsWith(tabs.at(index) + QLatin1Char(' ')),
+                 qPrintable(home->tabAt(index)->caption()));
+    // The pages go before the translations do.
+    cleanup();
 }
 
 void TestHomeScreen::startsOnKotWithEmptyCounts()

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void handEditedHighlightWords_data();
     void handEditedHighlightWords();
     void highlightWordsChangeAtOnceAndLast();
+    void language_data();
+    void language();
+    void languageChangeAppliesAtTheNextStart();
 
 private:
     QString filePath() const { return m_home->configPath(QStringLiteral("Ravelmoor/kitchen.ini")); }
@@ -343,4 +346,82 @@ void TestKitchenSettings::highlightWordsChangeAtOnceAndLast()
 }
 
 QTEST_GUILESS_MAIN(TestKitchenSettings)
+void TestKitchenSettings::language_data()
+{
+    QTest::addColumn<QByteArray>("text"); // empty: no such line
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("line"); // empty: the value is good
+
+    const QLocale german(QLocale::German, QLocale::Switzerland);
+    const QLocale dutch(QLocale::Dutch);
+    const QString bad = QStringLiteral("kitchen settings: language = %1 is not valid, using system");
+    QTest::newRow("no line, German system") << QByteArray() << german << "system"
+                                            << "de" << QString();
+    QTest::newRow("no line, Dutch system") << QByteArray() << dutch << "system"
+                                           << "en" << QString();
+    // An English system is English, even where another of its languages is shipped.
+    QTest::newRow("no line, British system")
+        << QByteArray() << QLocale(QLocale::English, QLocale::UnitedKingdom) << "system"
+        << "en" << QString();
+    QTest::newRow("system, French system") << QByteArray("system") << QLocale(QLocale::French) << "system"
+                                           << "fr" << QString();
+    QTest::newRow("system, Spanish system")
+        << QByteArray("system") << QLocale(QLocale::Spanish, QLocale::Mexico) << "system"
+        << "es" << QString();
+    QTest::newRow("English on a German system") << QByteArray("en") << german << "en"
+                                                << "en" << QString();
+    QTest::newRow("German on a Dutch system") << QByteArray("de") << dutch << "de"
+                                              << "de" << QString();
+    QTest::newRow("in capitals") << QByteArray(" FR ") << dutch << "fr"
+                                 << "fr" << QString();
+    QTest::newRow("a language not shipped") << QByteArray("nl") << german << "system"
+                                            << "de" << bad.arg("\"nl\"");
+    QTest::newRow("a locale name") << QByteArray("de_DE") << dutch << "system"
+                                   << "en" << bad.arg("\"de_DE\"");
+    QTest::newRow("empty") << QByteArray("") << german << "system"
+                           << "de" << bad.arg("\"\"");
+}
+
+void TestKitchenSettings::language()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QLocale, system);
+    QFETCH(QString, setting);
+    QFETCH(QString, inUse);
+    QFETCH(QString, line);
+
+    if (!text.isNull())
+        QVERIFY(writeTextFile(filePath(), "[General]\nlanguage=" + text + "\n"));
+    if (!line.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    const KitchenSettings settings(filePath(), nullptr, system);
+    QCOMPARE(settings.language(), setting);
+    QCOMPARE(settings.languageInUse(), inUse);
+    // English keeps the screens' US formats whatever the system's country.
+    QCOMPARE(settings.locale().language(), QLocale::codeToLanguage(inUse));
+    if (inUse == QLatin1String("en"))
+        QCOMPARE(settings.locale().territory(), QLocale::UnitedStates);
+}
+
+void TestKitchenSettings::languageChangeAppliesAtTheNextStart()
+{
+    const QLocale french(QLocale::French);
+    KitchenSettings settings(filePath(), nullptr, french);
+    QSignalSpy announced(&settings, &KitchenSettings::languageChanged);
+    settings.setLanguage(QStringLiteral("de"));
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(settings.language(), QStringLiteral("de"));
+    // The screens keep the language they started in.
+    QCOMPARE(settings.languageInUse(), QStringLiteral("fr"));
+    // A language the program doesn't have is no setting at all.
+    settings.setLanguage(QStringLiteral("nl"));
+    QCOMPARE(settings.language(), QStringLiteral("de"));
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(QSettings(filePath(), QSettings::IniFormat).value(KitchenSettings::languageKey).toString(),
+             QStringLiteral("de"));
+    QCOMPARE(KitchenSettings(filePath(), nullptr, french).languageInUse(), QStringLiteral("de"));
+}
+
 #include "tst_kitchen_settings.moc"

@@ -50,6 +50,8 @@ private Q_SLOTS:
 
     void opensAboveTheBoardAndGoesBack();
     void figuresOfTheLatestDay();
+    void dayInTheKitchensLanguage_data();
+    void dayInTheKitchensLanguage();
     void lateLineFollowsTheKitchenSetting();
     void movesBetweenDaysAndFollowsTheList();
     void exportWritesANewFileEachTime();
@@ -272,6 +274,26 @@ void TestStatsPage::figuresOfTheLatestDay()
     QCOMPARE(page->orderTypePlot()->orderTypes(), (QStringList{"Dine in", "Take away", "Home delivery"}));
     QCOMPARE(page->orderTypePlot()->medianMinutes(), (QList<qreal>{602.0 / 60, 302.0 / 60, 1202.0 / 60}));
     QCOMPARE(page->orderTypePlot()->countTexts(), (QStringList{"1 ticket", "1 ticket", "1 ticket"}));
+}
+
+void TestStatsPage::dayInTheKitchensLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("en") << QByteArray("en") << "Monday, December 14, 2026";
+    QTest::newRow("de") << QByteArray("de") << "Montag, 14. Dezember 2026";
+    QTest::newRow("es") << QByteArray("es") << "lunes, 14 de diciembre de 2026";
+    QTest::newRow("fr") << QByteArray("fr") << "lundi 14 d\u00E9cembre 2026";
+}
+
+void TestStatsPage::dayInTheKitchensLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, day);
+    QVERIFY(writeTextFile(m_home->configPath("Ravelmoor/kitchen.ini"), "[General]\nlanguage=" + language + "\n"));
+    StatsPage *page = openPage();
+    QVERIFY(page);
+    QCOMPARE(page->dayLabel()->text(), day);
 }
 
 void TestStatsPage::lateLineFollowsTheKitchenSetting()

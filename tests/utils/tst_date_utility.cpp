@@ -13,6 +13,8 @@ private Q_SLOTS:
     void intToTimeLeft();
     void formats_data();
     void formats();
+    void formatsInTheScreensLanguage_data();
+    void formatsInTheScreensLanguage();
     void absentDateIsEmpty();
     void readStartTime_data();
     void readStartTime();
@@ -74,6 +76,37 @@ void TestDateUtility::formats()
     const QString formatted =
         dateFormat.isEmpty() ? DateUtility::getFormattedTime(time) : DateUtility::getFormattedDate(time, dateFormat);
     QCOMPARE(formatted, text);
+}
+
+void TestDateUtility::formatsInTheScreensLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("texts"); // clock time, clock date, card time, day heading
+
+    const QStringList english{"14:05 PM", "2026-12-14", "2:05 PM", "Monday, December 14, 2026"};
+    // English is the screens' English whatever the country.
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << english;
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << english;
+    QTest::newRow("de") << QLocale(QLocale::German)
+                        << QStringList{"14:05", "14.12.2026", "14:05", "Montag, 14. Dezember 2026"};
+    // The language alone decides: Austria's German is Germany's here.
+    QTest::newRow("de_AT") << QLocale(QLocale::German, QLocale::Austria)
+                           << QStringList{"14:05", "14.12.2026", "14:05", "Montag, 14. Dezember 2026"};
+    QTest::newRow("es") << QLocale(QLocale::Spanish)
+                        << QStringList{"14:05", "14/12/2026", "14:05", "lunes, 14 de diciembre de 2026"};
+    QTest::newRow("fr") << QLocale(QLocale::French)
+                        << QStringList{"14:05", "14/12/2026", "14:05", "lundi 14 décembre 2026"};
+}
+
+void TestDateUtility::formatsInTheScreensLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, texts);
+    const QDateTime afternoon(QDate(2026, 12, 14), QTime(14, 5, 30));
+    QCOMPARE(DateUtility::getFormattedTime(afternoon, locale), texts.at(0));
+    QCOMPARE(DateUtility::getClockDate(afternoon, locale), texts.at(1));
+    QCOMPARE(DateUtility::getFormattedDate(afternoon, QStringLiteral("jm"), locale), texts.at(2));
+    QCOMPARE(DateUtility::getDayHeading(afternoon, locale), texts.at(3));
 }
 
 void TestDateUtility::absentDateIsEmpty()

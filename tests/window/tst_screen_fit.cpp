@@ -9,6 +9,7 @@
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
+#include "pseudo_translator.h"
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/home/logout_dialog.h"
@@ -68,6 +69,13 @@ const KitchenScreen kScreens[] = {
     {"1920x1080 at device pixel ratio 2", {1920, 1080}, 2},
     {"1280x720 at 144 dpi (scale 1.5)", {1280, 720}, 1, 144},
 };
+
+// KDS_PSEUDO_LANGUAGE=1: every text in the longer accented pseudo-language, on the
+// smallest panel and a full HD one.
+bool inPseudoLanguage()
+{
+    return qEnvironmentVariableIntValue("KDS_PSEUDO_LANGUAGE") == 1;
+}
 
 bool onWayland()
 {
@@ -370,6 +378,8 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
     for (const KitchenScreen &screen : kScreens) {
         if (!runsAtThisScale(screen))
             continue;
+        if (inPseudoLanguage() && screen.logical != QSize(1024, 600) && screen.logical != QSize(1920, 1080))
+            continue;
         const qreal ratio = scaleFactor() * screen.devicePixelRatio * screen.dotsPerInch / 96.0;
         const QString row =
             qFuzzyCompare(scaleFactor(), 1)
@@ -519,14 +529,18 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QCOMPARE(currentPage<HomeScreen>(window), home);
 
     // The header's sheets and the statistics page fit as well.
-    for (const auto &open : {std::function<void()>([home] { home->openKitchenSettings(); }),
-                             std::function<void()>([home] { home->showOutboxSheet(); }),
-                             std::function<void()>([home] { home->openStats(); })}) {
+    const std::pair<const char *, std::function<void()>> sheets[] = {
+        {"settings", [home] { home->openKitchenSettings(); }},
+        {"outbox", [home] { home->showOutboxSheet(); }},
+        {"stats", [home] { home->openStats(); }},
+    };
+    for (const auto &[page, open] : sheets) {
         const int before = window->pageStack()->count();
         open();
         QCOMPARE(window->pageStack()->count(), before + 1);
         QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
         noteSmallTargets();
+        QVERIFY(saveScreenshot(window, QString::fromLatin1(page)));
         AppUtils::goBack(home);
         QTRY_COMPARE(window->pageStack()->count(), before);
     }
@@ -544,6 +558,9 @@ int main(int argc, char *argv[])
     if (!onWayland())
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.toLocal8Bit());
     QApplication app(argc, argv);
+    PseudoTranslator pseudo;
+    if (inPseudoLanguage())
+        QCoreApplication::installTranslator(&pseudo);
     TestScreenFit test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

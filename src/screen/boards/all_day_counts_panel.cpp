@@ -8,6 +8,7 @@
 #include "screen/boards/warning_mark.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -49,7 +50,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setAccessibleName(QStringLiteral("All-day counts"));
+        setAccessibleName(QCoreApplication::translate("AllDayCountsPanel", "All-day counts"));
         viewport()->setAutoFillBackground(false);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -64,7 +65,7 @@ public:
         relayout();
     }
 
-    static QString nothingText() { return QStringLiteral("Nothing to make"); }
+    static QString nothingText() { return QCoreApplication::translate("AllDayCountsPanel", "Nothing to make"); }
 
     void setTextSizePercent(int percent)
     {
@@ -204,7 +205,7 @@ AllDayCountsPanel::AllDayCountsPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("allDayCountsPanel"));
-    setAccessibleName(QStringLiteral("All-day counts"));
+    setAccessibleName(QCoreApplication::translate("AllDayCountsPanel", "All-day counts"));
     auto *layout = new QVBoxLayout(this);
     // Room on the left for the line that parts the panel from the board.
     layout->setContentsMargins(1, 12, 0, 8);
@@ -263,11 +264,11 @@ QWidget *AllDayCountsPanel::title()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(kSide, 0, kSide, 0);
     column->setSpacing(0);
-    m_heading = new QLabel(QStringLiteral("All day"));
+    m_heading = new QLabel(QCoreApplication::translate("AllDayCountsPanel", "All day"));
     m_heading->setObjectName(QStringLiteral("allDayCountsTitle"));
     kTitle.applyTo(m_heading);
     column->addWidget(m_heading);
-    m_caption = new QLabel(QStringLiteral("still to make"));
+    m_caption = new QLabel(QCoreApplication::translate("AllDayCountsPanel", "still to make"));
     kCaption.applyTo(m_caption);
     column->addWidget(m_caption);
     return box;

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 
@@ -245,7 +246,9 @@ class BoardInterface : public QAccessibleWidget
 {
 public:
     explicit BoardInterface(BoardViewport *viewport)
-        : QAccessibleWidget(viewport, QAccessible::List, QStringLiteral("Tickets"))
+        : QAccessibleWidget(
+            viewport, QAccessible::List,
+            QCoreApplication::translate("BoardView", "Tickets", "the list of ticket cards, for screen readers"))
         , m_view(viewport->view())
     {
         m_changed = QObject::connect(m_view, &BoardView::cardsChanged, m_view, [this] { followCards(); });

@@ -6,6 +6,7 @@
 #include "screen/boards/board_accessible.h"
 #include "screen/boards/status_selector.h"
 #include "status/wire_words.h"
+#include "utils/date_utility.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -26,7 +27,7 @@ QFont cardFont(int weight, int textPercent)
 
 // The card's measures at a text size; the size also names them, so that layouts made
 // at one size are never reused at another.
-CardMetrics metricsAt(int textPercent)
+CardMetrics metricsAt(int textPercent, const QLocale &locale)
 {
     CardMetrics::SelectorSizer selectorSize = &StatusSelector::sizeFor;
     if (textPercent != 100) {
@@ -34,8 +35,12 @@ CardMetrics metricsAt(int textPercent)
             return StatusSelector::sizeFor(choices, shown) * textPercent / 100;
         };
     }
-    return CardMetrics(cardFont(400, textPercent), cardFont(700, textPercent), std::move(selectorSize),
-                       quint64(textPercent), textPercent);
+    // The start times' language names the measures too: a card laid out in one is not
+    // shown in another.
+    const quint64 epoch =
+        DateUtility::isEnglish(locale) ? quint64(textPercent) : quint64(textPercent) | quint64(locale.language()) << 16;
+    return CardMetrics(cardFont(400, textPercent), cardFont(700, textPercent), std::move(selectorSize), epoch,
+                       textPercent, locale);
 }
 
 CardPainter painterAt(int textPercent)
@@ -89,11 +94,11 @@ int overscan(int viewHeight)
 
 BoardView::BoardView(const CardLook &look, QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_model(metricsAt(m_textPercent))
+    , m_model(metricsAt(m_textPercent, m_timeLocale))
     , m_painter(painterAt(m_textPercent))
 {
     setObjectName(QStringLiteral("boardView"));
-    setAccessibleName(QStringLiteral("Tickets"));
+    setAccessibleName(tr("Tickets", "the list of ticket cards, for screen readers"));
     BoardAccessible::install();
     setViewport(new BoardViewport(this));
     viewport()->setObjectName(QStringLiteral("boardViewport"));
@@ -137,12 +142,21 @@ void BoardView::setColumnCount(int columns)
     relayout();
 }
 
+void BoardView::setTimeLocale(const QLocale &locale)
+{
+    if (locale == m_timeLocale)
+        return;
+    m_timeLocale = locale;
+    m_model.setMetrics(metricsAt(m_textPercent, m_timeLocale));
+    relayout();
+}
+
 void BoardView::setTextSizePercent(int percent)
 {
     if (percent == m_textPercent)
         return;
     m_textPercent = percent;
-    m_model.setMetrics(metricsAt(percent));
+    m_model.setMetrics(metricsAt(percent, m_timeLocale));
     m_painter = painterAt(percent);
     relayout();
 }

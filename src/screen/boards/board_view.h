@@ -9,6 +9,7 @@
 #include "screen/boards/card_painter.h"
 
 #include <QAbstractScrollArea>
+#include <QLocale>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -55,6 +56,8 @@ public:
     // The cards' text size, 100 … 200: fonts and the card's parts grow with it.
     void setTextSizePercent(int percent);
     int textSizePercent() const { return m_textPercent; }
+    // The language of the cards' start times.
+    void setTimeLocale(const QLocale &locale);
     void setTickets(const TicketList &tickets);
 
     // True while cards of the list are still to be placed.
@@ -180,6 +183,7 @@ private:
     void paintSelection(QPainter &painter, int card, const CardGeometry &geometry) const;
 
     int m_textPercent = 100;
+    QLocale m_timeLocale = QLocale(QLocale::English, QLocale::UnitedStates);
     BoardModel m_model;
     CardPainter m_painter;
     int m_columns = 2;

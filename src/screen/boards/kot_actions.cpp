@@ -43,7 +43,7 @@ void KotActions::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
 
 QString KotActions::finishedElsewhereText(const TicketIdentity &ticket)
 {
-    return QStringLiteral("%1 was finished elsewhere").arg(ticket.name());
+    return tr("%1 was finished elsewhere").arg(ticket.name());
 }
 
 void KotActions::askToFinish(const TicketIdentity &ticket)

@@ -79,7 +79,7 @@ StatusSelector::StatusSelector(const QString &status, const QColor &fill, const 
     setObjectName(QStringLiteral("statusSelector"));
     setAccessibleName(status);
     styleSelector(this, fill);
-    showStatus(this, WireWords::itemWords(choices), status);
+    showStatus(this, WireWords::shown(WireWords::itemWords(choices)), status);
 }
 
 QSize StatusSelector::sizeFor(const QStringList &choices, const QString &status)

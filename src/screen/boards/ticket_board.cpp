@@ -29,6 +29,7 @@ TicketBoard::TicketBoard(const CardLook &look, const KitchenSettings &kitchen, Q
     m_stack->addWidget(m_noData);
 
     m_view = new BoardView(m_look);
+    m_view->setTimeLocale(kitchen.locale());
     m_stack->addWidget(m_view);
     m_controller = new BoardController(*m_view, m_view->selection(), this);
     connect(m_view, &BoardView::controlActivated, m_controller, &BoardController::activate);

@@ -49,7 +49,9 @@ struct TabEntry
 };
 
 constexpr TabEntry kTabs[HomeScreen::tabCount] = {
-    {"KOT", 0}, {"Served KOT", 3}, {"Pending KOT", 1}, {"Cancel KOT", 5}, {"Cancel Items", 4},
+    {QT_TRANSLATE_NOOP("HomeScreen", "KOT"), 0},          {QT_TRANSLATE_NOOP("HomeScreen", "Served KOT"), 3},
+    {QT_TRANSLATE_NOOP("HomeScreen", "Pending KOT"), 1},  {QT_TRANSLATE_NOOP("HomeScreen", "Cancel KOT"), 5},
+    {QT_TRANSLATE_NOOP("HomeScreen", "Cancel Items"), 4},
 };
 
 // The list or model each count reads, by status id: its change is the only thing a
@@ -158,7 +160,7 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     setPalette(background);
 
     for (int index = 0; index < tabCount; ++index)
-        m_tabList.append(TabModel{index == m_selectedTab, QString::fromLatin1(kTabs[index].title)});
+        m_tabList.append(TabModel{index == m_selectedTab, tr(kTabs[index].title)});
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -340,8 +342,8 @@ QWidget *HomeScreen::appbar()
     row->addWidget(verticalDivider());
     row->addWidget(horizontalBox({.width = 12}));
 
-    QToolButton *logout = roundIconButton(QStringLiteral("logoutButton"), QStringLiteral("Logout"),
-                                          QStringLiteral(":/assets/logOutIcon.svg"));
+    QToolButton *logout =
+        roundIconButton(QStringLiteral("logoutButton"), tr("Logout"), QStringLiteral(":/assets/logOutIcon.svg"));
     connect(logout, &QToolButton::clicked, this, &HomeScreen::showLogoutDialog);
     m_logoutButton = logout;
     row->addWidget(logout);
@@ -350,15 +352,15 @@ QWidget *HomeScreen::appbar()
 
 QAbstractButton *HomeScreen::statsButton()
 {
-    SubmitButton *button =
-        submitButton(20, AppColors::white, [this] { openStats(); }, QStringLiteral("Stats"),
-                     {.borderColor = AppColors::primaryColor,
-                      .height = 40,
-                      .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
-                      .width = 96});
+    SubmitButton *button = submitButton(
+        20, AppColors::white, [this] { openStats(); }, tr("Stats", "a button: opens the service statistics"),
+        {.borderColor = AppColors::primaryColor,
+         .height = 40,
+         .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
+         .width = 96});
     button->setObjectName(QStringLiteral("statsButton"));
-    button->setAccessibleName(QStringLiteral("Service statistics"));
-    button->setToolTip(QStringLiteral("Service statistics"));
+    button->setAccessibleName(tr("Service statistics"));
+    button->setToolTip(tr("Service statistics"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -377,8 +379,7 @@ QAbstractButton *HomeScreen::chimeButton()
     auto show = [button](bool enabled) {
         button->setIcon(
             QIcon(enabled ? QStringLiteral(":/assets/speaker.svg") : QStringLiteral(":/assets/speaker_muted.svg")));
-        const QString name =
-            enabled ? QStringLiteral("Mute the new-order chime") : QStringLiteral("Turn the new-order chime on");
+        const QString name = enabled ? tr("Mute the new-order chime") : tr("Turn the new-order chime on");
         button->setAccessibleName(name);
         button->setToolTip(name);
     };
@@ -391,8 +392,8 @@ QAbstractButton *HomeScreen::chimeButton()
 
 QAbstractButton *HomeScreen::settingsButton()
 {
-    QToolButton *button = roundIconButton(QStringLiteral("settingsButton"), QStringLiteral("Kitchen settings"),
-                                          QStringLiteral(":/assets/gear.svg"));
+    QToolButton *button =
+        roundIconButton(QStringLiteral("settingsButton"), tr("Kitchen settings"), QStringLiteral(":/assets/gear.svg"));
     connect(button, &QToolButton::clicked, this, &HomeScreen::openKitchenSettings);
     return button;
 }
@@ -408,8 +409,7 @@ QAbstractButton *HomeScreen::countsButton()
     KitchenSettings *settings = &m_parts.kitchen;
     auto show = [button](bool shown) {
         button->setChecked(shown);
-        const QString name =
-            shown ? QStringLiteral("Hide the all-day counts") : QStringLiteral("Show the all-day counts");
+        const QString name = shown ? tr("Hide the all-day counts") : tr("Show the all-day counts");
         button->setAccessibleName(name);
         button->setToolTip(name);
     };
@@ -518,9 +518,9 @@ void HomeScreen::refreshKeptListBand()
 void HomeScreen::refreshDate()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QString time = DateUtility::getFormattedTime(now);
-    const QString full =
-        DateUtility::getFormattedDate(now, QStringLiteral("yyyy-MM-dd")) + QStringLiteral("   ") + time;
+    const QLocale locale = m_parts.kitchen.locale();
+    const QString time = DateUtility::getFormattedTime(now, locale);
+    const QString full = DateUtility::getClockDate(now, locale) + QStringLiteral("   ") + time;
     // Short of room (a narrow window, a badge or another button in the header) the date
     // goes and the time stays, so that no control is pushed out of the window.
     // The date also goes before the terminal name is cut to a few letters.

@@ -36,6 +36,6 @@ void KeptListBand::showFetchedAt(std::optional<qint64> fetchedAtMs)
 
 QString KeptListBand::textFor(qint64 fetchedAtMs)
 {
-    return QStringLiteral("Offline \u2014 showing the board as it was at ")
+    return tr("Offline \u2014 showing the board as it was at ")
            + QDateTime::fromMSecsSinceEpoch(fetchedAtMs).toLocalTime().toString(QStringLiteral("HH:mm"));
 }

@@ -9,6 +9,7 @@
 #include "sound/chime.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,12 +79,12 @@ QCheckBox *switchBox(const QString &objectName, const QString &text, bool checke
 
 QString minutesText(int minutes)
 {
-    return QStringLiteral("%1 min").arg(minutes);
+    return QCoreApplication::translate("KitchenSettingsSheet", "%1 min", "minutes").arg(minutes);
 }
 
 QString percentText(int percent)
 {
-    return QStringLiteral("%1 %").arg(percent);
+    return QCoreApplication::translate("KitchenSettingsSheet", "%1 %", "a percentage").arg(percent);
 }
 
 } // namespace
@@ -94,7 +95,7 @@ KitchenSettingsSheet::KitchenSettingsSheet(KitchenSettings &settings, Chime &chi
     , m_chimeSound(chime)
 {
     setObjectName(QStringLiteral("kitchenSettingsSheet"));
-    setAccessibleName(QStringLiteral("Kitchen settings"));
+    setAccessibleName(tr("Kitchen settings"));
     setAttribute(Qt::WA_TranslucentBackground);
 
     auto *sections = new QGridLayout;
@@ -137,25 +138,25 @@ void KitchenSettingsSheet::paintEvent(QPaintEvent *)
 
 QWidget *KitchenSettingsSheet::heading()
 {
-    QLabel *title = textLabel(QStringLiteral("Kitchen settings"), normalTextStyle({.fontSize = 22, .fontWeight = 700}));
+    QLabel *title = textLabel(tr("Kitchen settings"), normalTextStyle({.fontSize = 22, .fontWeight = 700}));
     title->setObjectName(QStringLiteral("settingsTitle"));
     return title;
 }
 
 QWidget *KitchenSettingsSheet::chimeSection()
 {
-    return section(QStringLiteral("chimeSection"), QStringLiteral("New-order chime"), {chimeRow(), volumeRow()});
+    return section(QStringLiteral("chimeSection"), tr("New-order chime"), {chimeRow(), volumeRow()});
 }
 
 QWidget *KitchenSettingsSheet::timersSection()
 {
-    return section(QStringLiteral("timersSection"), QStringLiteral("Ticket timers"),
-                   {warnAfterRow(), lateAfterRow(), timerNote()});
+    return section(QStringLiteral("timersSection"), tr("Ticket timers"), {warnAfterRow(), lateAfterRow(), timerNote()});
 }
 
 QWidget *KitchenSettingsSheet::screenSection()
 {
-    return section(QStringLiteral("screenSection"), QStringLiteral("Screen"), {textSizeRow(), fullScreenRow()});
+    return section(QStringLiteral("screenSection"), tr("Screen", "the settings about the screen"),
+                   {textSizeRow(), languageRow(), fullScreenRow()});
 }
 
 QWidget *KitchenSettingsSheet::highlightSection()
@@ -163,8 +164,8 @@ QWidget *KitchenSettingsSheet::highlightSection()
     KitchenSettings *settings = &m_settings;
     m_highlightWords = new QLineEdit(KitchenSettings::highlightWordsText(settings->highlightWords()));
     m_highlightWords->setObjectName(QStringLiteral("highlightWordsField"));
-    m_highlightWords->setAccessibleName(QStringLiteral("Highlight words"));
-    m_highlightWords->setPlaceholderText(QStringLiteral("None: no line is highlighted"));
+    m_highlightWords->setAccessibleName(tr("Highlight words"));
+    m_highlightWords->setPlaceholderText(tr("None: no line is highlighted"));
     m_highlightWords->setFont(normalTextStyle().font());
     m_highlightWords->setMinimumHeight(48);
     // A list longer than the field reads from its first word.
@@ -183,20 +184,19 @@ QWidget *KitchenSettingsSheet::highlightSection()
         m_highlightWords->setText(KitchenSettings::highlightWordsText(m_settings.highlightWords()));
         m_highlightWords->setCursorPosition(0);
     });
-    QLabel *note = textLabel(QStringLiteral("Comma-separated. A choice or customisation line that holds one of "
-                                            "these words stands out in bold with a warning mark, and so does its "
-                                            "dish in the all-day counts."),
+    QLabel *note = textLabel(tr("Comma-separated. A choice or customisation line that holds one of "
+                                "these words stands out in bold with a warning mark, and so does its "
+                                "dish in the all-day counts."),
                              normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
     note->setObjectName(QStringLiteral("highlightNote"));
     note->setWordWrap(true);
-    return section(QStringLiteral("highlightSection"), QStringLiteral("Highlight on cards"), {m_highlightWords, note});
+    return section(QStringLiteral("highlightSection"), tr("Highlight on cards"), {m_highlightWords, note});
 }
 
 QWidget *KitchenSettingsSheet::chimeRow()
 {
     KitchenSettings *settings = &m_settings;
-    m_chime = switchBox(QStringLiteral("chimeSwitch"), QStringLiteral("Chime when a new ticket arrives"),
-                        settings->chimeEnabled());
+    m_chime = switchBox(QStringLiteral("chimeSwitch"), tr("Chime when a new ticket arrives"), settings->chimeEnabled());
     connect(m_chime, &QCheckBox::toggled, settings, &KitchenSettings::setChimeEnabled);
     // The header's speaker button turns the same setting.
     connect(settings, &KitchenSettings::chimeEnabledChanged, m_chime, &QCheckBox::setChecked);
@@ -205,45 +205,44 @@ QWidget *KitchenSettingsSheet::chimeRow()
 
 QWidget *KitchenSettingsSheet::volumeRow()
 {
-    m_volume =
-        settingStepper(QStringLiteral("volumeStepper"), QStringLiteral("Volume"), 0, KitchenSettings::maxVolumePercent,
-                       10, percentText, m_settings.chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
+    m_volume = settingStepper(QStringLiteral("volumeStepper"), tr("Volume"), 0, KitchenSettings::maxVolumePercent, 10,
+                              percentText, m_settings.chimeVolumePercent(), &KitchenSettings::setChimeVolumePercent);
 
-    m_play = submitButton(8, AppColors::white, [this] { m_chimeSound.sample(); }, QStringLiteral("Play"),
+    m_play = submitButton(8, AppColors::white, [this] { m_chimeSound.sample(); }, tr("Play"),
                           {.borderColor = AppColors::primaryColor,
                            .height = 44,
                            .textStyle = normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 600}),
                            .width = 76});
     m_play->setObjectName(QStringLiteral("playChimeButton"));
-    m_play->setAccessibleName(QStringLiteral("Play the chime"));
-    m_play->setToolTip(QStringLiteral("Play the chime at this volume"));
+    m_play->setAccessibleName(tr("Play the chime"));
+    m_play->setToolTip(tr("Play the chime at this volume"));
     m_play->setCursor(Qt::PointingHandCursor);
-    return labelledRow(QStringLiteral("Volume"), m_volume, m_play);
+    return labelledRow(tr("Volume"), m_volume, m_play);
 }
 
 QWidget *KitchenSettingsSheet::warnAfterRow()
 {
     const auto text = [](int minutes) {
-        return minutes == KitchenSettings::warnAfterOff ? QStringLiteral("Off") : minutesText(minutes);
+        return minutes == KitchenSettings::warnAfterOff ? tr("Off") : minutesText(minutes);
     };
-    m_warnAfter = settingStepper(QStringLiteral("warnAfterStepper"), QStringLiteral("Warn after"),
-                                 KitchenSettings::warnAfterOff, KitchenSettings::maxMinutes, 1, text,
-                                 m_settings.warnAfterMinutes(), &KitchenSettings::setWarnAfterMinutes);
-    return labelledRow(QStringLiteral("Warn after"), m_warnAfter);
+    m_warnAfter = settingStepper(QStringLiteral("warnAfterStepper"), tr("Warn after"), KitchenSettings::warnAfterOff,
+                                 KitchenSettings::maxMinutes, 1, text, m_settings.warnAfterMinutes(),
+                                 &KitchenSettings::setWarnAfterMinutes);
+    return labelledRow(tr("Warn after"), m_warnAfter);
 }
 
 QWidget *KitchenSettingsSheet::lateAfterRow()
 {
-    m_lateAfter = settingStepper(QStringLiteral("lateAfterStepper"), QStringLiteral("Late after"),
-                                 KitchenSettings::minMinutes, KitchenSettings::maxMinutes, 1, minutesText,
-                                 m_settings.lateAfterMinutes(), &KitchenSettings::setLateAfterMinutes);
-    return labelledRow(QStringLiteral("Late after"), m_lateAfter);
+    m_lateAfter = settingStepper(QStringLiteral("lateAfterStepper"), tr("Late after"), KitchenSettings::minMinutes,
+                                 KitchenSettings::maxMinutes, 1, minutesText, m_settings.lateAfterMinutes(),
+                                 &KitchenSettings::setLateAfterMinutes);
+    return labelledRow(tr("Late after"), m_lateAfter);
 }
 
 QWidget *KitchenSettingsSheet::timerNote()
 {
-    QLabel *note = textLabel(QStringLiteral("A ticket's timer turns amber once it has been in the kitchen for "
-                                            "\u201CWarn after\u201D, and red at \u201CLate after\u201D."),
+    QLabel *note = textLabel(tr("A ticket's timer turns amber once it has been in the kitchen for "
+                                "\u201CWarn after\u201D, and red at \u201CLate after\u201D."),
                              normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
     note->setObjectName(QStringLiteral("timerNote"));
     note->setWordWrap(true);
@@ -253,30 +252,65 @@ QWidget *KitchenSettingsSheet::timerNote()
 
 QWidget *KitchenSettingsSheet::textSizeRow()
 {
-    m_textSize = settingStepper(QStringLiteral("textSizeStepper"), QStringLiteral("Card text size"),
+    m_textSize = settingStepper(QStringLiteral("textSizeStepper"), tr("Card text size"),
                                 KitchenSettings::minTextSizePercent, KitchenSettings::maxTextSizePercent, 10,
                                 percentText, m_settings.textSizePercent(), &KitchenSettings::setTextSizePercent);
-    return labelledRow(QStringLiteral("Card text size"), m_textSize);
+    return labelledRow(tr("Card text size"), m_textSize);
+}
+
+QWidget *KitchenSettingsSheet::languageRow()
+{
+    const QStringList choices = KitchenSettings::languageChoices();
+    // Each language by its own name, so that a cook finds theirs whatever is on show.
+    const auto name = [choices](int index) {
+        const QString code = choices.value(index);
+        if (code == KitchenSettings::systemLanguage)
+            return tr("System", "the language of the computer's system");
+        if (code == QLatin1String("de"))
+            return QStringLiteral("Deutsch");
+        if (code == QLatin1String("es"))
+            return QStringLiteral("Espa\u00F1ol");
+        if (code == QLatin1String("fr"))
+            return QStringLiteral("Fran\u00E7ais");
+        return QStringLiteral("English");
+    };
+    m_language = new Stepper(tr("Language"), 0, int(choices.size()) - 1, 1, name);
+    m_language->setObjectName(QStringLiteral("languageStepper"));
+    m_language->setValue(int(qMax<qsizetype>(0, choices.indexOf(m_settings.language()))));
+    connect(m_language, &Stepper::valueChanged, &m_settings,
+            [this, choices](int index) { m_settings.setLanguage(choices.value(index)); });
+    m_language->setToolTip(tr("A new language shows from the next start"));
+
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(labelledRow(tr("Language"), m_language));
+    QLabel *note = textLabel(tr("A new language shows from the next start"),
+                             normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
+    note->setObjectName(QStringLiteral("languageNote"));
+    note->setWordWrap(true);
+    column->addWidget(note);
+    return box;
 }
 
 QWidget *KitchenSettingsSheet::fullScreenRow()
 {
     KitchenSettings *settings = &m_settings;
-    m_fullScreen =
-        switchBox(QStringLiteral("fullScreenSwitch"), QStringLiteral("Full screen on start"), settings->fullScreen());
+    m_fullScreen = switchBox(QStringLiteral("fullScreenSwitch"), tr("Full screen on start"), settings->fullScreen());
     connect(m_fullScreen, &QCheckBox::toggled, settings, &KitchenSettings::setFullScreen);
     return m_fullScreen;
 }
 
 QWidget *KitchenSettingsSheet::doneRow()
 {
-    m_done = submitButton(8, AppColors::primaryColor, [this] { AppUtils::goBack(this); }, QStringLiteral("Done"),
+    m_done = submitButton(8, AppColors::primaryColor, [this] { AppUtils::goBack(this); }, tr("Done"),
                           {.borderColor = std::nullopt,
                            .height = 44,
                            .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
                            .width = 140});
     m_done->setObjectName(QStringLiteral("doneButton"));
-    m_done->setAccessibleName(QStringLiteral("Done"));
+    m_done->setAccessibleName(tr("Done"));
     m_done->setCursor(Qt::PointingHandCursor);
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);

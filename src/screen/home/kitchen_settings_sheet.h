@@ -29,6 +29,8 @@ public:
     Stepper *warnAfterStepper() const { return m_warnAfter; }
     Stepper *lateAfterStepper() const { return m_lateAfter; }
     Stepper *textSizeStepper() const { return m_textSize; }
+    // Steps through KitchenSettings::languageChoices(), in their order.
+    Stepper *languageStepper() const { return m_language; }
     QCheckBox *fullScreenSwitch() const { return m_fullScreen; }
     QLineEdit *highlightWordsField() const { return m_highlightWords; }
     SubmitButton *doneButton() const { return m_done; }
@@ -48,6 +50,7 @@ private:
     QWidget *lateAfterRow();
     QWidget *timerNote();
     QWidget *textSizeRow();
+    QWidget *languageRow();
     QWidget *fullScreenRow();
     QWidget *doneRow();
 
@@ -63,6 +66,7 @@ private:
     Stepper *m_warnAfter = nullptr;
     Stepper *m_lateAfter = nullptr;
     Stepper *m_textSize = nullptr;
+    Stepper *m_language = nullptr;
     QCheckBox *m_fullScreen = nullptr;
     QLineEdit *m_highlightWords = nullptr;
     SubmitButton *m_done = nullptr;

@@ -5,6 +5,7 @@
 #include "custom_widgets/text_style.h"
 #include "live/live_link_status.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -26,17 +27,23 @@ TextStyle updatedStyle()
 QString toolTipFor(LiveLinkStatus::State state)
 {
     switch (state) {
-    case LiveLinkStatus::State::Connecting: return QStringLiteral("Connecting to the live updates");
-    case LiveLinkStatus::State::Live: return QStringLiteral("New orders show as they come in");
+    case LiveLinkStatus::State::Connecting:
+        return QCoreApplication::translate("LiveLinkChip", "Connecting to the live updates");
+    case LiveLinkStatus::State::Live:
+        return QCoreApplication::translate("LiveLinkChip", "New orders show as they come in");
     case LiveLinkStatus::State::NotLoading:
-        return QStringLiteral("The live link is up, but the back office does not send the order list; asking again "
-                              "every few seconds: new orders may be missing");
-    case LiveLinkStatus::State::Reconnecting: return QStringLiteral("The live link is down; trying again");
+        return QCoreApplication::translate(
+            "LiveLinkChip", "The live link is up, but the back office does not send the order list; asking again "
+                            "every few seconds: new orders may be missing");
+    case LiveLinkStatus::State::Reconnecting:
+        return QCoreApplication::translate("LiveLinkChip", "The live link is down; trying again");
     case LiveLinkStatus::State::Offline:
-        return QStringLiteral("No live updates for 30 seconds or more: new orders may be missing");
+        return QCoreApplication::translate("LiveLinkChip",
+                                           "No live updates for 30 seconds or more: new orders may be missing");
     case LiveLinkStatus::State::Paused:
-        return QStringLiteral("Live updates come to the KOT board only; this board shows what was fetched when "
-                              "its tab was tapped");
+        return QCoreApplication::translate(
+            "LiveLinkChip", "Live updates come to the KOT board only; this board shows what was fetched when "
+                            "its tab was tapped");
     }
     return {};
 }
@@ -51,8 +58,14 @@ LiveLinkChip::LiveLinkChip(LiveLinkStatus *status, QWidget *parent)
     // Wide enough for the longest caption, so the seconds never move the header.
     const QFontMetrics caption(captionStyle().font());
     const QFontMetrics updated(updatedStyle().font());
-    const int text = qMax(caption.horizontalAdvance(QStringLiteral("Reconnecting \u00B7 29 s")),
-                          updated.horizontalAdvance(QStringLiteral("Updated 00:00:00")));
+    // Every state's caption is measured: in another language the longest may be another.
+    int text = updated.horizontalAdvance(
+        QCoreApplication::translate("LiveLinkStatus", "Updated %1", "%1: the time of the last update")
+            .arg(QStringLiteral("00:00:00")));
+    for (const auto state :
+         {LiveLinkStatus::State::Connecting, LiveLinkStatus::State::Live, LiveLinkStatus::State::NotLoading,
+          LiveLinkStatus::State::Reconnecting, LiveLinkStatus::State::Offline, LiveLinkStatus::State::Paused})
+        text = qMax(text, caption.horizontalAdvance(LiveLinkStatus::captionOf(state, 29)));
     setFixedSize(kDot + kDotGap + text + 2, caption.height() + updated.height());
     connect(status, &LiveLinkStatus::changed, this, &LiveLinkChip::follow);
     follow();
@@ -113,6 +126,6 @@ void LiveLinkChip::follow()
     if (!m_status)
         return;
     setToolTip(toolTipFor(m_status->state()));
-    setAccessibleName(QStringLiteral("Live link: %1, %2").arg(caption(), updatedCaption()));
+    setAccessibleName(tr("Live link: %1, %2").arg(caption(), updatedCaption()));
     update();
 }

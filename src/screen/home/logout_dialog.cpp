@@ -10,13 +10,15 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-const QString LogoutDialog::question = QStringLiteral("Are You Sure You Want to Logout?");
+// In English; the dialog shows it in the screens' language.
+const QString LogoutDialog::question =
+    QStringLiteral(QT_TRANSLATE_NOOP("LogoutDialog", "Are You Sure You Want to Logout?"));
 
 QString LogoutDialog::waitingQuestion(qsizetype waitingChanges)
 {
     return waitingChanges == 1
-               ? QStringLiteral("1 change has not reached the back office yet. Log out anyway?")
-               : QStringLiteral("%1 changes have not reached the back office yet. Log out anyway?").arg(waitingChanges);
+               ? tr("1 change has not reached the back office yet. Log out anyway?")
+               : tr("%n changes have not reached the back office yet. Log out anyway?", "", int(waitingChanges));
 }
 
 LogoutDialog::LogoutDialog(std::function<void()> onYes, const QString &text, QWidget *parent)
@@ -29,7 +31,7 @@ LogoutDialog::LogoutDialog(std::function<void()> onYes, const QString &text, QWi
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 36, 32, 32);
     layout->setSpacing(0);
-    layout->addWidget(questionText(text));
+    layout->addWidget(questionText(text == question ? tr(question.toUtf8().constData()) : text));
     layout->addWidget(verticalBox(30));
     layout->addWidget(answerRow());
 }
@@ -51,7 +53,7 @@ QWidget *LogoutDialog::answerRow()
                                       .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
                                       .width = 150};
     m_cancel = submitButton(
-        8, AppColors::red, [this] { AppUtils::goBack(this); }, QStringLiteral("Cancel"), options);
+        8, AppColors::red, [this] { AppUtils::goBack(this); }, tr("Cancel"), options);
     m_cancel->setObjectName(QStringLiteral("logoutCancelButton"));
     m_yes = submitButton(
         8, AppColors::primaryColor,
@@ -59,7 +61,7 @@ QWidget *LogoutDialog::answerRow()
             if (m_onYes)
                 m_onYes();
         },
-        QStringLiteral("Yes"), options);
+        tr("Yes"), options);
     m_yes->setObjectName(QStringLiteral("logoutYesButton"));
 
     // Spaced evenly: equal room before, between and after the two buttons.

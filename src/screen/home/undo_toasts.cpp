@@ -25,10 +25,10 @@ FinishToast::FinishToast(FinishUndo *undo, quint64 id, const QString &kotId, QWi
     , m_id(id)
 {
     setObjectName(QStringLiteral("finishToast"));
-    const QString name = kotId.isEmpty() ? QStringLiteral("Ticket") : kotId;
-    setText(QStringLiteral("%1 finished \u00B7 Undo").arg(name));
+    const QString name = kotId.isEmpty() ? tr("Ticket", "a ticket without a number") : kotId;
+    setText(tr("%1 finished \u00B7 Undo").arg(name));
     setAccessibleName(text());
-    setAccessibleDescription(QStringLiteral("Takes the finish back"));
+    setAccessibleDescription(tr("Takes the finish back"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -40,7 +40,7 @@ FinishToast::FinishToast(FinishUndo *undo, quint64 id, const QString &kotId, QWi
 QString FinishToast::countdownText() const
 {
     const qint64 left = m_undo ? m_undo->remainingMs(m_id) : 0;
-    return QStringLiteral("%1 s").arg((left + 999) / 1000);
+    return tr("%1 s", "seconds left").arg((left + 999) / 1000);
 }
 
 QSize FinishToast::sizeHint() const
@@ -76,7 +76,7 @@ void FinishToast::paintEvent(QPaintEvent *)
     painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, count);
 
     // "KOT-12 finished · " in white, "Undo" in bold teal: the part to tap.
-    const QString undoWord = QStringLiteral("Undo");
+    const QString undoWord = tr("Undo");
     const QString lead = text().left(text().size() - undoWord.size());
     const QFont leadFont = normalTextStyle({.fontWeight = 500}).font();
     const QFont undoFont = normalTextStyle({.fontWeight = 700}).font();
@@ -117,7 +117,7 @@ UndoToasts::UndoToasts(FinishUndo *undo, QWidget *host)
 
 QString UndoToasts::alreadySentText(const QString &kotId)
 {
-    return QStringLiteral("%1 was already sent").arg(kotId.isEmpty() ? QStringLiteral("The ticket") : kotId);
+    return tr("%1 was already sent").arg(kotId.isEmpty() ? tr("The ticket") : kotId);
 }
 
 QList<FinishToast *> UndoToasts::toasts() const

@@ -29,7 +29,7 @@ OutboxBadge::OutboxBadge(Outbox *outbox, QWidget *parent)
 
 QString OutboxBadge::caption(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("1 change waiting") : QStringLiteral("%1 changes waiting").arg(count);
+    return count == 1 ? tr("1 change waiting") : tr("%n changes waiting", "", int(count));
 }
 
 void OutboxBadge::refresh()
@@ -37,17 +37,17 @@ void OutboxBadge::refresh()
     const qsizetype count = m_outbox ? m_outbox->size() : 0;
     const bool unsaved = m_outbox && m_outbox->unsavedCount() > 0;
     const bool stuck = m_outbox && m_outbox->stuckCount() > 0;
-    const QString text = unsaved ? notSavedCaption : caption(count);
+    const QString text = unsaved ? tr(notSavedCaption.toUtf8().constData()) : caption(count);
     if (text != this->text()) {
         setText(text);
         setAccessibleName(text);
         updateGeometry();
     }
-    setToolTip(unsaved ? QStringLiteral("The disk does not take the kitchen's changes: they are sent from memory, "
-                                        "and lost if the program stops first. Keep it running and call for help.")
-               : stuck ? QStringLiteral("A change has failed for a long time: open the list to try it again or "
-                                        "discard it")
-                       : QStringLiteral("Changes that have not reached the back office yet"));
+    setToolTip(unsaved ? tr("The disk does not take the kitchen's changes: they are sent from memory, "
+                            "and lost if the program stops first. Keep it running and call for help.")
+               : stuck ? tr("A change has failed for a long time: open the list to try it again or "
+                            "discard it")
+                       : tr("Changes that have not reached the back office yet"));
     if (m_alarming != (unsaved || stuck)) {
         m_alarming = unsaved || stuck;
         update();

@@ -20,7 +20,9 @@ public:
 
     // "1 change waiting", "N changes waiting".
     static QString caption(qsizetype count);
-    static inline const QString notSavedCaption = QStringLiteral("Changes are not being saved");
+    // In English; the badge shows it in the screens' language.
+    static inline const QString notSavedCaption =
+        QStringLiteral(QT_TRANSLATE_NOOP("OutboxBadge", "Changes are not being saved"));
 
     // Red: a change is stuck or not saved.
     bool isAlarming() const { return m_alarming; }

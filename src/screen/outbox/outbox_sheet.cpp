@@ -21,8 +21,10 @@
 
 namespace {
 
-const QStringList kColumns{QStringLiteral("Ticket"),     QStringLiteral("Change"), QStringLiteral("Attempts"),
-                           QStringLiteral("Last error"), QStringLiteral("Age"),    QString()};
+const char *const kColumns[]{
+    QT_TRANSLATE_NOOP("OutboxSheet", "Ticket"),   QT_TRANSLATE_NOOP("OutboxSheet", "Change"),
+    QT_TRANSLATE_NOOP("OutboxSheet", "Attempts"), QT_TRANSLATE_NOOP("OutboxSheet", "Last error"),
+    QT_TRANSLATE_NOOP("OutboxSheet", "Age"),      nullptr};
 // The change a row's actions are for.
 const char *const kChangeIdProperty = "changeId";
 constexpr int kFollowMs = 250;
@@ -63,10 +65,12 @@ QString OutboxSheet::ageText(qint64 milliseconds)
 {
     const qint64 seconds = qMax<qint64>(0, milliseconds / 1000);
     if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
+        return tr("%1 s", "seconds").arg(seconds);
     if (seconds < 3600)
-        return QStringLiteral("%1 min").arg(seconds / 60);
-    return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'));
+        return tr("%1 min", "minutes").arg(seconds / 60);
+    return tr("%1 h %2 min", "hours and minutes")
+        .arg(seconds / 3600)
+        .arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
 QLabel *OutboxSheet::title()
@@ -80,10 +84,13 @@ QLabel *OutboxSheet::title()
 
 QTableWidget *OutboxSheet::changeTable()
 {
-    m_table = new QTableWidget(0, int(kColumns.size()));
+    m_table = new QTableWidget(0, int(std::size(kColumns)));
     m_table->setObjectName(QStringLiteral("outboxTable"));
-    m_table->setAccessibleName(QStringLiteral("Changes waiting"));
-    m_table->setHorizontalHeaderLabels(kColumns);
+    m_table->setAccessibleName(tr("Changes waiting"));
+    QStringList columns;
+    for (const char *column : kColumns)
+        columns.append(column ? tr(column) : QString());
+    m_table->setHorizontalHeaderLabels(columns);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
@@ -116,12 +123,12 @@ SubmitButton *OutboxSheet::sendNow()
                                  if (m_outbox)
                                      m_outbox->sendNow();
                              },
-                             QStringLiteral("Send now"),
+                             tr("Send now"),
                              {.borderColor = std::nullopt,
                               .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
                               .width = 160});
     m_sendNow->setObjectName(QStringLiteral("sendNowButton"));
-    m_sendNow->setAccessibleName(QStringLiteral("Send now"));
+    m_sendNow->setAccessibleName(tr("Send now"));
     m_sendNow->setCursor(Qt::PointingHandCursor);
     return m_sendNow;
 }
@@ -130,7 +137,7 @@ void OutboxSheet::refresh()
 {
     const QList<Outbox::Entry> entries = m_outbox ? m_outbox->entries() : QList<Outbox::Entry>();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    m_title->setText(entries.isEmpty() ? QStringLiteral("Every change has reached the back office")
+    m_title->setText(entries.isEmpty() ? tr("Every change has reached the back office")
                                        : OutboxBadge::caption(entries.size()));
     const int rows = int(qMin<qsizetype>(entries.size(), maxRows));
     m_table->setRowCount(rows);
@@ -139,13 +146,13 @@ void OutboxSheet::refresh()
         const OutboxRecord &record = entry.record;
         QString attempts = QString::number(record.attempts);
         if (entry.stuck)
-            attempts += QStringLiteral(", stuck");
+            attempts += tr(", stuck");
         if (entry.sending)
-            attempts += QStringLiteral(", sending");
+            attempts += tr(", sending");
         else if (entry.retryInMs > 0)
-            attempts += QStringLiteral(", next in %1").arg(ageText(entry.retryInMs + 999));
+            attempts += tr(", next in %1").arg(ageText(entry.retryInMs + 999));
         if (entry.unsaved)
-            attempts += QStringLiteral(", not saved");
+            attempts += tr(", not saved");
         // The last cell is empty: the actions of a stuck change sit over it.
         const QStringList cells{record.kotId,     Outbox::describe(record),       attempts,
                                 record.lastError, ageText(now - record.madeAtMs), QString()};
@@ -162,7 +169,7 @@ void OutboxSheet::refresh()
         placeActions(row, entry.stuck ? &entry : nullptr);
     }
     m_more->setVisible(entries.size() > rows);
-    m_more->setText(QStringLiteral("… and %1 more").arg(entries.size() - rows));
+    m_more->setText(tr("… and %1 more").arg(entries.size() - rows));
     // Ages move on by themselves.
     if (!entries.isEmpty())
         m_refresh.start(kAgeMs);
@@ -195,16 +202,16 @@ void OutboxSheet::placeActions(int row, const Outbox::Entry *stuck)
         made->setCursor(Qt::PointingHandCursor);
         return made;
     };
-    SubmitButton *tryAgain = button(QStringLiteral("Try again"), AppColors::primaryColor, AppColors::white, [this, id] {
+    SubmitButton *tryAgain = button(tr("Try again"), AppColors::primaryColor, AppColors::white, [this, id] {
         if (m_outbox)
             m_outbox->retry(id);
     });
     tryAgain->setObjectName(QStringLiteral("tryAgainButton"));
-    tryAgain->setAccessibleName(QStringLiteral("Try again: %1").arg(what));
-    SubmitButton *discard = button(QStringLiteral("Discard"), AppColors::red, AppColors::white,
-                                   [this, id, what] { askToDiscard(id, what); });
+    tryAgain->setAccessibleName(tr("Try again: %1").arg(what));
+    SubmitButton *discard =
+        button(tr("Discard"), AppColors::red, AppColors::white, [this, id, what] { askToDiscard(id, what); });
     discard->setObjectName(QStringLiteral("discardButton"));
-    discard->setAccessibleName(QStringLiteral("Discard: %1").arg(what));
+    discard->setAccessibleName(tr("Discard: %1").arg(what));
     layout->addWidget(tryAgain);
     layout->addWidget(discard);
     m_table->setCellWidget(row, actionsColumn, actions);
@@ -217,7 +224,7 @@ void OutboxSheet::askToDiscard(quint64 id, const QString &what)
     auto shown = std::make_shared<QPointer<QWidget>>();
     // The keys as the file says now, without repeating what is wrong with them.
     auto *dialog = new ConfirmDialog(KeyBindings(m_kitchen.filePath(), false),
-                                     QStringLiteral("Discard %1?\nThe back office will never get it.").arg(what),
+                                     tr("Discard %1?\nThe back office will never get it.").arg(what),
                                      [outbox = m_outbox, id, shown] {
                                          if (*shown)
                                              AppUtils::goBack(*shown);

@@ -63,7 +63,7 @@ PickupWindow::PickupWindow(const PickupBoard &board, const LiveLinkStatus &link,
     , m_link(link)
     , m_signedIn(signedIn)
 {
-    setWindowTitle(QStringLiteral("Ravelmoor KDS pick-up"));
+    setWindowTitle(tr("Ravelmoor KDS pick-up"));
     setObjectName(QStringLiteral("pickupWindow"));
     // For guests to look at, not to touch: no pointer, no focus, nothing to press.
     setCursor(Qt::BlankCursor);
@@ -100,7 +100,7 @@ QString PickupWindow::linkNote() const
     switch (m_link.state()) {
     case LiveLinkStatus::State::Reconnecting:
     case LiveLinkStatus::State::Offline:
-    case LiveLinkStatus::State::NotLoading: return QStringLiteral("Reconnecting…");
+    case LiveLinkStatus::State::NotLoading: return tr("Reconnecting…");
     case LiveLinkStatus::State::Connecting:
     case LiveLinkStatus::State::Live:
     case LiveLinkStatus::State::Paused: break;
@@ -141,10 +141,10 @@ void PickupWindow::paintEvent(QPaintEvent *)
     painter.setFont(heading);
     painter.setPen(kHeading);
     painter.drawText(QRect(margin, margin, half - 2 * margin, headingMetrics.height()), Qt::AlignLeft,
-                     QStringLiteral("Preparing"));
+                     tr("Preparing", "a column of orders still being made"));
     painter.setPen(kReadyNumber);
     painter.drawText(QRect(half + margin, margin, half - 2 * margin, headingMetrics.height()), Qt::AlignLeft,
-                     QStringLiteral("Ready"));
+                     tr("Ready", "a column of orders to be picked up"));
 
     const QFont numbers = sized(font(), numberPixelSize(), true);
     const int top = headingBottom + margin;
@@ -160,7 +160,7 @@ void PickupWindow::paintEvent(QPaintEvent *)
 
     QString note = linkNote();
     if (!m_signedIn)
-        note = QStringLiteral("Sign in on the kitchen board of this computer");
+        note = tr("Sign in on the kitchen board of this computer");
     if (!note.isEmpty()) {
         const QFont small = sized(font(), qRound(height() * noteShare), false);
         painter.setFont(small);

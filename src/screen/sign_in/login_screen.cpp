@@ -98,11 +98,11 @@ QWidget *LoginScreen::heading()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(textLabel(QStringLiteral("KDS Login"), QStringLiteral("title"),
-                                normalTextStyle({.fontSize = 28, .fontWeight = 700})),
-                      0, Qt::AlignHCenter);
-    for (const QString &caption :
-         {QStringLiteral("Enter your login credentials to access"), QStringLiteral("Ravelmoor POS KDS System")}) {
+    layout->addWidget(
+        textLabel(tr("KDS Login"), QStringLiteral("title"), normalTextStyle({.fontSize = 28, .fontWeight = 700})), 0,
+        Qt::AlignHCenter);
+    for (const QString &caption : {tr("Enter your login credentials to access", "the line above the program's name"),
+                                   tr("Ravelmoor POS KDS System")}) {
         layout->addWidget(
             textLabel(caption, QStringLiteral("caption"), normalTextStyle({.color = kCaptionGrey, .fontSize = 14})), 0,
             Qt::AlignHCenter);
@@ -116,12 +116,11 @@ QWidget *LoginScreen::emailInput()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(
-        textLabel(QStringLiteral("Email ID"), QStringLiteral("emailLabel"), normalTextStyle({.fontWeight = 700})));
+    layout->addWidget(textLabel(tr("Email ID"), QStringLiteral("emailLabel"), normalTextStyle({.fontWeight = 700})));
     m_email = new QLineEdit;
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->setAccessibleName(QStringLiteral("Email ID"));
-    m_email->setPlaceholderText(QStringLiteral("Enter Email ID"));
+    m_email->setAccessibleName(tr("Email ID"));
+    m_email->setPlaceholderText(tr("Enter Email ID"));
     m_email->setStyleSheet(fieldStyle());
     m_email->setFont(normalTextStyle().font());
     m_email->setMinimumHeight(TouchSize::minimum);
@@ -137,12 +136,11 @@ QWidget *LoginScreen::passwordInput()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(
-        textLabel(QStringLiteral("Password"), QStringLiteral("passwordLabel"), normalTextStyle({.fontWeight = 700})));
+    layout->addWidget(textLabel(tr("Password"), QStringLiteral("passwordLabel"), normalTextStyle({.fontWeight = 700})));
     m_password = new QLineEdit;
     m_password->setObjectName(QStringLiteral("passwordField"));
-    m_password->setAccessibleName(QStringLiteral("Password"));
-    m_password->setPlaceholderText(QStringLiteral("Enter Password"));
+    m_password->setAccessibleName(tr("Password"));
+    m_password->setPlaceholderText(tr("Enter Password"));
     m_password->setStyleSheet(fieldStyle());
     m_password->setFont(normalTextStyle().font());
     m_password->setMinimumHeight(TouchSize::minimum);
@@ -175,9 +173,9 @@ QWidget *LoginScreen::passwordInput()
 
 QWidget *LoginScreen::rememberMeRow()
 {
-    m_rememberMeBox = new TapCheckBox(QStringLiteral("Remember Me"));
+    m_rememberMeBox = new TapCheckBox(tr("Remember Me"));
     m_rememberMeBox->setObjectName(QStringLiteral("rememberMe"));
-    m_rememberMeBox->setAccessibleName(QStringLiteral("Remember Me"));
+    m_rememberMeBox->setAccessibleName(tr("Remember Me"));
     m_rememberMeBox->setFont(normalTextStyle().font());
     // The tick takes the accent colour.
     QPalette palette = m_rememberMeBox->palette();
@@ -193,7 +191,7 @@ QWidget *LoginScreen::rememberMeRow()
 QWidget *LoginScreen::loginButtonArea()
 {
     m_loginButton = submitButton(
-        8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
+        8, AppColors::primaryColor, [this] { login(); }, tr("Login", "the button that signs in"));
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_spinner = new ProgressSpinner(AppColors::white, 26, m_loginButton);
     m_spinner->hide();
@@ -206,8 +204,8 @@ QWidget *LoginScreen::unencryptedNoteLine()
     // Said once, quietly: the kitchen may well run its back office on a trusted
     // network, but whoever set it up should know what travels over it.
     m_unencryptedNote =
-        textLabel(QStringLiteral("Plain http: the password will be sent unencrypted."),
-                  QStringLiteral("unencryptedNote"), normalTextStyle({.color = kCaptionGrey, .fontSize = 12}));
+        textLabel(tr("Plain http: the password will be sent unencrypted."), QStringLiteral("unencryptedNote"),
+                  normalTextStyle({.color = kCaptionGrey, .fontSize = 12}));
     m_unencryptedNote->setContentsMargins(0, 12, 0, 0);
     m_unencryptedNote->setVisible(UnencryptedAddress::leavesThisMachine(m_backOfficeAddress));
     return m_unencryptedNote;
@@ -272,10 +270,10 @@ void LoginScreen::updateEye()
     m_eye->setIcon(hidden ? EyeIcon::crossedOut(AppColors::buttonDisableColour)
                           : EyeIcon::open(AppColors::primaryColor));
     if (m_passwordFromStore) {
-        m_eye->setAccessibleName(QStringLiteral("A remembered password is never shown"));
-        m_eye->setToolTip(QStringLiteral("A remembered password is never shown. Clear the field to type one."));
+        m_eye->setAccessibleName(tr("A remembered password is never shown"));
+        m_eye->setToolTip(tr("A remembered password is never shown. Clear the field to type one."));
     } else {
-        m_eye->setAccessibleName(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+        m_eye->setAccessibleName(hidden ? tr("Show password") : tr("Hide password"));
         m_eye->setToolTip(QString());
     }
 }
@@ -312,7 +310,7 @@ void LoginScreen::setLoading(bool loading)
 {
     m_isLoading = loading;
     m_spinner->setVisible(loading);
-    m_loginButton->setText(loading ? QString() : QStringLiteral("Login"));
+    m_loginButton->setText(loading ? QString() : tr("Login", "the button that signs in"));
 }
 
 void LoginScreen::login()

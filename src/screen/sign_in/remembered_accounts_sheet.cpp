@@ -154,7 +154,7 @@ QWidget *RememberedAccountsSheet::accountCard(const std::shared_ptr<SaveLoginDat
 
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("deleteAccount"));
-    remove->setAccessibleName(QStringLiteral("Delete %1").arg(account->email()));
+    remove->setAccessibleName(tr("Delete %1", "%1: an e-mail address").arg(account->email()));
     remove->setIcon(QIcon(QStringLiteral(":/assets/delete.svg")));
     remove->setIconSize(QSize(24, 24));
     remove->setAutoRaise(true);

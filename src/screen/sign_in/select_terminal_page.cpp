@@ -97,11 +97,11 @@ QWidget *SelectTerminalPage::mainBody()
 
 QScrollArea *SelectTerminalPage::terminalBody()
 {
-    auto *title = new QLabel(QStringLiteral("Select KDS Terminal"));
+    auto *title = new QLabel(tr("Select KDS Terminal"));
     title->setObjectName(QStringLiteral("title"));
     normalTextStyle({.fontSize = 28, .fontWeight = 700}).applyTo(title);
     m_loginButton = submitButton(
-        8, AppColors::primaryColor, [this] { login(); }, QStringLiteral("Login"));
+        8, AppColors::primaryColor, [this] { login(); }, tr("Login", "the button that opens the chosen terminal"));
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
 
     auto *form = new QWidget;
@@ -129,7 +129,7 @@ QWidget *SelectTerminalPage::terminalArea()
 
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("terminalList"));
-    m_list->setAccessibleName(QStringLiteral("KDS terminals"));
+    m_list->setAccessibleName(tr("KDS terminals"));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setStyleSheet(listStyle());
     m_list->setFont(normalTextStyle({.fontWeight = 500}).font());
@@ -154,7 +154,7 @@ QWidget *SelectTerminalPage::retryArea()
             m_area->setCurrentIndex(kProgressPage);
             refreshTerminals();
         },
-        QStringLiteral("Try again"));
+        tr("Try again"));
     m_retryButton->setObjectName(QStringLiteral("retryButton"));
     layout->addWidget(m_retryButton, 0, Qt::AlignCenter);
     return area;

@@ -40,7 +40,7 @@ QLabel *TerminalLeftPanelDesign::picture()
 
 QLabel *TerminalLeftPanelDesign::strapLine()
 {
-    auto *label = new QLabel(QStringLiteral("Manage your KDS easily"));
+    auto *label = new QLabel(tr("Manage your KDS easily"));
     label->setObjectName(QStringLiteral("strapLine"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -50,8 +50,7 @@ QLabel *TerminalLeftPanelDesign::strapLine()
 
 QLabel *TerminalLeftPanelDesign::footer()
 {
-    auto *label =
-        new QLabel(QStringLiteral("\u00A9 %1 Ravelmoor. All rights reserved.").arg(QDate::currentDate().year()));
+    auto *label = new QLabel(tr("\u00A9 %1 Ravelmoor. All rights reserved.").arg(QDate::currentDate().year()));
     label->setObjectName(QStringLiteral("footer"));
     label->setAlignment(Qt::AlignCenter);
     normalTextStyle({.color = AppColors::white, .fontSize = 13}).applyTo(label);

@@ -13,8 +13,8 @@
 #include <QValueAxis>
 
 HourlyCountPlot::HourlyCountPlot(QWidget *parent)
-    : PlotView(QStringLiteral("hourlyCountPlot"), QStringLiteral("Tickets finished per hour"), parent)
-    , m_counts(new QBarSet(QStringLiteral("Tickets finished")))
+    : PlotView(QStringLiteral("hourlyCountPlot"), tr("Tickets finished per hour"), parent)
+    , m_counts(new QBarSet(tr("Tickets finished")))
     , m_hours(new QBarCategoryAxis)
     , m_axis(new QValueAxis)
 {

@@ -25,19 +25,19 @@ QLineSeries *line(const QColor &color, Qt::PenStyle style, bool points)
 } // namespace
 
 HourlyTimePlot::HourlyTimePlot(QWidget *parent)
-    : PlotView(QStringLiteral("hourlyTimePlot"), QStringLiteral("Ticket time per hour"), parent)
+    : PlotView(QStringLiteral("hourlyTimePlot"), tr("Ticket time per hour"), parent)
     , m_median(line(AppColors::primaryColor, Qt::SolidLine, true))
     , m_p90(line(AppColors::servedKotTabColor, Qt::SolidLine, true))
     , m_late(line(AppColors::red, Qt::DashLine, false))
     , m_hours(new QBarCategoryAxis)
     , m_axis(new QValueAxis)
 {
-    m_median->setName(QStringLiteral("Median"));
-    m_p90->setName(QStringLiteral("90th percentile"));
+    m_median->setName(tr("Median"));
+    m_p90->setName(tr("90th percentile"));
     QPen thin = m_late->pen();
     thin.setWidthF(2);
     m_late->setPen(thin);
-    m_axis->setLabelFormat(QStringLiteral("%.0f min"));
+    m_axis->setLabelFormat(minutesFormat());
     addAxes(m_hours, m_axis, {m_late, m_p90, m_median});
     // Beside the plot rather than under it: the plot keeps its height.
     chart()->legend()->setAlignment(Qt::AlignRight);
@@ -68,7 +68,7 @@ void HourlyTimePlot::setFigures(const DayFigures &figures, qint64 lateAfterSecon
     const double late = minutes(double(lateAfterSeconds));
     // Across the whole width: the hour axis runs half a step beyond either end.
     m_late->replace({{-0.5, late}, {qMax(qsizetype(1), hours.size()) - 0.5, late}});
-    m_late->setName(QStringLiteral("Late after %1 min").arg(late, 0, 'g', 3));
+    m_late->setName(tr("Late after %1 min").arg(late, 0, 'g', 3));
     fitFromZero(m_axis, highest * 1.1, 1);
 }
 

@@ -21,24 +21,24 @@ struct BandLook
 
 // Amber for the band just before the timer strips turn red.
 const BandLook kBands[OpenTicketAges::bandCount] = {
-    {"Under 5 min", AppColors::primaryColor},
-    {"5–10 min", AppColors::primaryColor},
-    {"10–15 min", AppColors::amber},
-    {"15+ min", AppColors::red},
+    {QT_TRANSLATE_NOOP("OpenAgePlot", "Under 5 min"), AppColors::primaryColor},
+    {QT_TRANSLATE_NOOP("OpenAgePlot", "5–10 min"), AppColors::primaryColor},
+    {QT_TRANSLATE_NOOP("OpenAgePlot", "10–15 min"), AppColors::amber},
+    {QT_TRANSLATE_NOOP("OpenAgePlot", "15+ min"), AppColors::red},
 };
 
 } // namespace
 
 OpenAgePlot::OpenAgePlot(QWidget *parent)
-    : PlotView(QStringLiteral("openAgePlot"), QStringLiteral("Open tickets by age, now"), parent)
+    : PlotView(QStringLiteral("openAgePlot"), tr("Open tickets by age, now"), parent)
     , m_axis(new QValueAxis)
 {
     auto *series = new QStackedBarSeries;
     series->setBarWidth(0.55);
     auto *bands = new QBarCategoryAxis;
     for (int band = 0; band < OpenTicketAges::bandCount; ++band) {
-        bands->append(QString::fromUtf8(kBands[band].label));
-        m_bands[band] = new QBarSet(QString::fromUtf8(kBands[band].label));
+        bands->append(tr(kBands[band].label));
+        m_bands[band] = new QBarSet(tr(kBands[band].label));
         m_bands[band]->setColor(kBands[band].color);
         m_bands[band]->setBorderColor(kBands[band].color);
         m_bands[band]->append(QList<qreal>(OpenTicketAges::bandCount, 0));

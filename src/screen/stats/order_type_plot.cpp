@@ -9,12 +9,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
 #include <QLegend>
 #include <QValueAxis>
 
 OrderTypePlot::OrderTypePlot(QWidget *parent)
-    : PlotView(QStringLiteral("orderTypePlot"), QStringLiteral("Median ticket time by order type"), parent)
-    , m_medians(new QBarSet(QStringLiteral("Median")))
+    : PlotView(QStringLiteral("orderTypePlot"), tr("Median ticket time by order type"), parent)
+    , m_medians(new QBarSet(tr("Median")))
     , m_types(new QBarCategoryAxis)
     , m_axis(new QValueAxis)
 {
@@ -23,7 +24,7 @@ OrderTypePlot::OrderTypePlot(QWidget *parent)
     auto *series = new QBarSeries;
     series->append(m_medians);
     series->setBarWidth(0.55);
-    m_axis->setLabelFormat(QStringLiteral("%.0f min"));
+    m_axis->setLabelFormat(minutesFormat());
     addAxes(m_types, m_axis, {series});
     chart()->legend()->hide();
     m_counts = new BarTopLabels(chart(), series);
@@ -35,10 +36,9 @@ void OrderTypePlot::setFigures(const DayFigures &figures)
     QList<qreal> medians;
     QStringList counts;
     for (const DayFigures::OrderType &type : figures.byOrderType) {
-        types.append(type.label);
+        types.append(QCoreApplication::translate("ServiceStatistics", type.label.toUtf8().constData()));
         medians.append(minutes(type.times.medianSeconds));
-        counts.append(type.times.count == 1 ? QStringLiteral("1 ticket")
-                                            : QStringLiteral("%1 tickets").arg(type.times.count));
+        counts.append(type.times.count == 1 ? tr("1 ticket") : tr("%n tickets", "", int(type.times.count)));
     }
     setValues(m_medians, medians);
     m_types->clear();

@@ -76,6 +76,14 @@ void PlotView::fitFromZero(QValueAxis *axis, double highest, double smallestStep
     axis->setTickCount(steps + 1);
 }
 
+QString PlotView::minutesFormat()
+{
+    const QString format = tr("%.0f min", "an axis label: a number of minutes, as printf writes it");
+    // The axis hands its format to printf as Latin-1 bytes, which printf reads as UTF-8:
+    // it gets the UTF-8 bytes, so that a unit with accents is drawn as written.
+    return QString::fromLatin1(format.toUtf8());
+}
+
 QString PlotView::hourLabel(int hour)
 {
     return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));

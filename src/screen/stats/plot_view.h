@@ -30,6 +30,8 @@ public:
     static QString hourLabel(int hour);
     // The time axes count minutes.
     static double minutes(double seconds) { return seconds / 60; }
+    // The time axes' label format, "%.0f min" in the screens' language.
+    static QString minutesFormat();
 
     static inline const QColor gridColor = QColor::fromRgba(0xFFEDEDEDu);
 

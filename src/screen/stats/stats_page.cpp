@@ -18,6 +18,7 @@
 #include "utils/console.h"
 #include "utils/date_utility.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -29,7 +30,10 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Service statistics");
+QString pageTitle()
+{
+    return QCoreApplication::translate("StatsPage", "Service statistics");
+}
 
 // Arrows drawn as lines, in black, and in the divider's grey when disabled.
 QIcon arrowIcon(const QList<QPointF> &head, bool withShaft)
@@ -89,7 +93,7 @@ StatsPage::StatsPage(LiveFeed &live, HomeController &controller, const KitchenSe
     , m_openTicketsTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("statsPage"));
-    setAccessibleName(kTitle);
+    setAccessibleName(pageTitle());
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, AppColors::white);
@@ -135,14 +139,14 @@ void StatsPage::exportCsv()
         return;
     const QString &dataFolder = m_dataFolder;
     const ServedCsv::Written written =
-        dataFolder.isEmpty() ? ServedCsv::Written{{}, QStringLiteral("the system names no documents folder")}
+        dataFolder.isEmpty() ? ServedCsv::Written{{}, tr("the system names no documents folder")}
                              : ServedCsv::write(dataFolder, *m_day, ServedCsv::text(m_statistics.ticketsOf(*m_day)));
     if (written.ok()) {
-        CustomToast::showSuccessCustomToast(this, QStringLiteral("Saved %1").arg(written.path));
+        CustomToast::showSuccessCustomToast(this, tr("Saved %1", "a toast: the file written").arg(written.path));
         return;
     }
     Console::line(QStringLiteral("export error: %1").arg(written.error));
-    CustomToast::showFailedCustomToast(this, QStringLiteral("Export failed: %1").arg(written.error));
+    CustomToast::showFailedCustomToast(this, tr("Export failed: %1").arg(written.error));
 }
 
 void StatsPage::refreshOpenTickets(const QDateTime &now)
@@ -175,7 +179,7 @@ QWidget *StatsPage::header()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    QToolButton *back = roundButton(QStringLiteral("backButton"), QStringLiteral("Back to the board"));
+    QToolButton *back = roundButton(QStringLiteral("backButton"), tr("Back to the board"));
     back->setIcon(arrowIcon({{13, 7}, {6, 14}, {13, 21}}, true));
     back->setIconSize(QSize(28, 28));
     connect(back, &QToolButton::clicked, this, [this] { AppUtils::goBack(this); });
@@ -183,19 +187,19 @@ QWidget *StatsPage::header()
     row->addWidget(back);
     row->addWidget(horizontalBox({.width = 10}));
 
-    auto *title = new QLabel(kTitle);
+    auto *title = new QLabel(pageTitle());
     title->setObjectName(QStringLiteral("statsTitle"));
     normalTextStyle({.fontSize = 26, .fontWeight = 600}).applyTo(title);
     row->addWidget(title);
     row->addStretch(1);
 
-    m_exportButton = submitButton(10, AppColors::primaryColor, [this] { exportCsv(); }, QStringLiteral("Export CSV"),
+    m_exportButton = submitButton(10, AppColors::primaryColor, [this] { exportCsv(); }, tr("Export CSV"),
                                   {.borderColor = std::nullopt,
                                    .height = 44,
                                    .textStyle = normalTextStyle({.color = AppColors::white, .fontWeight = 600}),
                                    .width = 160});
     m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
-    m_exportButton->setAccessibleName(QStringLiteral("Export CSV"));
+    m_exportButton->setAccessibleName(tr("Export CSV"));
     row->addWidget(m_exportButton);
     return bar;
 }
@@ -208,7 +212,7 @@ QWidget *StatsPage::dayChooser()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
 
-    auto *previous = roundButton(QStringLiteral("previousDayButton"), QStringLiteral("Previous day"));
+    auto *previous = roundButton(QStringLiteral("previousDayButton"), tr("Previous day"));
     previous->setIcon(arrowIcon({{17, 7}, {10, 14}, {17, 21}}, false));
     previous->setIconSize(QSize(28, 28));
     connect(previous, &QToolButton::clicked, this, [this] { moveDay(-1); });
@@ -219,7 +223,7 @@ QWidget *StatsPage::dayChooser()
     m_dayLabel->setTextFormat(Qt::PlainText);
     normalTextStyle({.fontSize = 18, .fontWeight = 600}).applyTo(m_dayLabel);
 
-    auto *next = roundButton(QStringLiteral("nextDayButton"), QStringLiteral("Next day"));
+    auto *next = roundButton(QStringLiteral("nextDayButton"), tr("Next day"));
     next->setIcon(arrowIcon({{11, 7}, {18, 14}, {11, 21}}, false));
     next->setIconSize(QSize(28, 28));
     connect(next, &QToolButton::clicked, this, [this] { moveDay(1); });
@@ -239,10 +243,10 @@ QWidget *StatsPage::figureRow()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    m_finished = new FigureTile(QStringLiteral("finishedFigure"), QStringLiteral("Tickets finished"));
-    m_median = new FigureTile(QStringLiteral("medianFigure"), QStringLiteral("Median ticket time"));
-    m_p90 = new FigureTile(QStringLiteral("p90Figure"), QStringLiteral("90th percentile ticket time"));
-    m_longest = new FigureTile(QStringLiteral("longestFigure"), QStringLiteral("Longest ticket"));
+    m_finished = new FigureTile(QStringLiteral("finishedFigure"), tr("Tickets finished"));
+    m_median = new FigureTile(QStringLiteral("medianFigure"), tr("Median ticket time"));
+    m_p90 = new FigureTile(QStringLiteral("p90Figure"), tr("90th percentile ticket time"));
+    m_longest = new FigureTile(QStringLiteral("longestFigure"), tr("Longest ticket"));
     for (FigureTile *tile : {m_finished, m_median, m_p90, m_longest})
         row->addWidget(tile, 1);
     return box;
@@ -305,14 +309,16 @@ void StatsPage::showDay(std::optional<QDate> day)
     m_nextDay->setVisible(severalDays);
     m_previousDay->setEnabled(index > 0);
     m_nextDay->setEnabled(index >= 0 && index + 1 < m_statistics.days().size());
-    m_dayLabel->setText(
-        day ? DateUtility::getFormattedDate(QDateTime(*day, QTime(12, 0)), QStringLiteral("EEEE, MMMM d, yyyy"))
-            : QStringLiteral("No finished tickets yet"));
+    m_dayLabel->setText(day ? DateUtility::getDayHeading(QDateTime(*day, QTime(12, 0)), m_kitchen.locale())
+                            : tr("No finished tickets yet"));
     m_exportButton->setEnabled(day.has_value());
     m_exportButton->setFillColor(day ? AppColors::primaryColor : AppColors::buttonDisableColour);
 
     const TimeSummary &overall = m_figures.overall;
-    m_finished->setFigure(QString::number(overall.count));
+    // English keeps its plain digits; another language groups them its own way.
+    const QLocale locale = m_kitchen.locale();
+    m_finished->setFigure(DateUtility::isEnglish(locale) ? QString::number(overall.count)
+                                                         : locale.toString(overall.count));
     if (overall.count == 0) {
         for (FigureTile *tile : {m_median, m_p90, m_longest})
             tile->setFigure(QStringLiteral("–"));
@@ -323,8 +329,8 @@ void StatsPage::showDay(std::optional<QDate> day)
     }
     const int unreadable = m_figures.unreadable;
     m_unreadable->setVisible(unreadable > 0);
-    m_unreadable->setText(unreadable == 1 ? QStringLiteral("1 ticket without readable times")
-                                          : QStringLiteral("%1 tickets without readable times").arg(unreadable));
+    m_unreadable->setText(unreadable == 1 ? tr("1 ticket without readable times")
+                                          : tr("%n tickets without readable times", "", unreadable));
 
     m_hourlyCount->setFigures(m_figures);
     m_hourlyTime->setFigures(m_figures, m_kitchen.lateAfterSeconds());
