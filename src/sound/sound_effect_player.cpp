@@ -12,6 +12,11 @@ QUrl SoundEffectPlayer::chimeSource()
     return QUrl(QStringLiteral("qrc:/sounds/chime.wav"));
 }
 
+QUrl SoundEffectPlayer::allReadySource()
+{
+    return QUrl(QStringLiteral("qrc:/sounds/all_ready.wav"));
+}
+
 SoundEffectPlayer::SoundEffectPlayer(const QUrl &source, QObject *parent)
     : QObject(parent)
 {
