@@ -5,10 +5,12 @@
 #include "constants/touch_size.h"
 #include "custom_widgets/text_style.h"
 #include "model/ticket_identity.h"
+#include "model/ticket_key.h"
 #include "screen/boards/kot_actions.h"
 #include "screen/boards/ticket_board.h"
 #include "settings/kitchen_settings.h"
 #include "settings/login_preferences.h"
+#include "utils/console.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,6 +18,20 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// More changes than this in one list are told as a count.
+constexpr int kToldOneByOne = 20;
+
+// A ticket's progress as the log tells it: "Grill 0/2, Cold Kitchen 0/1" or "All ready".
+QString progressLine(const OrderList &ticket, const QList<ExpoStation> &stations)
+{
+    if (ExpoRules::allReady(ticket))
+        return QStringLiteral("All ready");
+    QStringList parts;
+    for (const StationProgress &station : ExpoRules::progressOf(ticket, stations))
+        parts << QStringLiteral("%1 %2/%3").arg(station.station).arg(station.ready).arg(station.owed);
+    return parts.join(QStringLiteral(", "));
+}
 
 QString chipStyle()
 {
@@ -47,6 +63,10 @@ ExpoTab::ExpoTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitch
     , m_stations(std::move(stations))
 {
     setObjectName(QStringLiteral("expoTab"));
+    QStringList names;
+    for (const ExpoStation &station : std::as_const(m_stations))
+        names << station.name;
+    Console::line(QStringLiteral("expo board: stations ") + names.join(QStringLiteral(", ")));
     m_board = new TicketBoard(CardLook::expo(m_stations), kitchen);
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("expoChips"));
@@ -96,11 +116,45 @@ void ExpoTab::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
 
 void ExpoTab::redraw()
 {
+    tellChanges();
     refreshChips();
     if (m_live.tickets().isEmpty())
         m_board->showNoData();
     else
         m_board->showTickets(ExpoRules::boardOrder(m_live.tickets(), m_stations, m_station));
+}
+
+void ExpoTab::tellChanges()
+{
+    const TicketList &tickets = m_live.tickets();
+    // The first list after a sign-in or a restart is what the kitchen has, not news.
+    if (tickets.isEmpty() && !m_toldFirst)
+        return;
+    QHash<QString, QPair<QString, QString>> now;
+    now.reserve(tickets.size());
+    QStringList lines;
+    for (const std::shared_ptr<OrderList> &ticket : tickets) {
+        const QString key = TicketKey::of(*ticket);
+        const QString name = TicketIdentity(*ticket).name();
+        const QString line = progressLine(*ticket, m_stations);
+        now.insert(key, {name, line});
+        if (m_toldFirst && m_told.value(key).second != line)
+            lines << name + QLatin1Char(' ') + line;
+    }
+    if (m_toldFirst) {
+        for (auto told = m_told.cbegin(); told != m_told.cend(); ++told) {
+            if (!now.contains(told.key()))
+                lines << told->first + QStringLiteral(" gone");
+        }
+    }
+    m_told = std::move(now);
+    m_toldFirst = true;
+    if (lines.size() > kToldOneByOne) {
+        Console::line(QStringLiteral("expo board: %1 tickets changed").arg(lines.size()));
+        return;
+    }
+    for (const QString &line : std::as_const(lines))
+        Console::line(QStringLiteral("expo board: ") + line);
 }
 
 void ExpoTab::refreshChips()

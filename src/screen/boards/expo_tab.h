@@ -4,6 +4,7 @@
 #include "controller/live_feed.h"
 #include "ticket/expo_rules.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -61,12 +62,19 @@ private:
     // One chip per station the list and the terminal list know of; made again only
     // when that set changes.
     void refreshChips();
+    // One console line per ticket whose progress changed since the last list (the
+    // first list only sets what is known), for the kitchen's log.
+    void tellChanges();
 
     LiveFeed &m_live;
     KitchenActions &m_actions;
     QList<ExpoStation> m_stations;
     QString m_station;
     QStringList m_chipNames;
+    // What each listed ticket's progress read as at the last list, by ticket key.
+    // Its name ("KOT-12") and the progress told.
+    QHash<QString, QPair<QString, QString>> m_told;
+    bool m_toldFirst = false;
     QList<QAbstractButton *> m_chips;
     QHBoxLayout *m_chipRow = nullptr;
     TicketBoard *m_board = nullptr;
