@@ -90,6 +90,11 @@ ExpoTab::ExpoTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitch
 
 ExpoTab::~ExpoTab() = default;
 
+LiveChannel *ExpoTab::socket() const
+{
+    return m_demand ? m_live.channel() : nullptr;
+}
+
 void ExpoTab::chooseStation(const QString &station)
 {
     m_station = m_chipNames.contains(station) ? station : QString();

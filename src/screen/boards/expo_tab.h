@@ -38,6 +38,8 @@ public:
     ~ExpoTab() override;
 
     TicketBoard *board() const { return m_board; }
+    // The live link while the board is on screen; null otherwise.
+    LiveChannel *socket() const;
     const QList<ExpoStation> &stations() const { return m_stations; }
     // The station the board is narrowed to; empty for every ticket.
     const QString &chosenStation() const { return m_station; }
