@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_probe.h"
 #include "controller/live_feed.h"
+#include "controller/outbox.h"
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -251,6 +252,19 @@ void TestExpoDemo::finishingWhatIsNotReadyAsksFirst()
     for (int step = 0; step <= BoardProbe::cardCount(board()) && view->selectedKey() != key; ++step)
         QTest::keyClick(m_login->window.get(), Qt::Key_Right);
     QCOMPARE(view->selectedKey(), key);
+
+    // The item keys and a tap on an item's mark change nothing: statuses are the stations'.
+    const QStringList before = BoardProbe::itemStatuses(board(), BoardProbe::cardOf(board(), kotId));
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(m_login->window.get(), Qt::Key_Plus);
+        QTest::keyClick(m_login->window.get(), Qt::Key_S);
+    }
+    const int shown = BoardProbe::cardOf(board(), kotId);
+    BoardProbe::click(board(), shown, BoardProbe::runs(board(), shown, {CardPart::StatusBox}).first());
+    QCOMPARE(m_login->root->outbox().size(), 0);
+    QCOMPARE(BoardProbe::itemStatuses(board(), BoardProbe::cardOf(board(), kotId)), before);
+    QVERIFY(!m_login->window->findChild<ConfirmDialog *>());
+
     QTest::keyClick(m_login->window.get(), Qt::Key_Space);
     ConfirmDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = m_login->window->findChild<ConfirmDialog *>()));
