@@ -14,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -74,10 +76,20 @@ ExpoTab::ExpoTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitch
     m_chipRow->setContentsMargins(16, 8, 16, 0);
     m_chipRow->setSpacing(8);
     m_chipRow->addStretch(1);
+    // A shop with many stations scrolls its chips sideways rather than widen the window.
+    auto *chipScroll = new QScrollArea;
+    chipScroll->setObjectName(QStringLiteral("expoChipScroll"));
+    chipScroll->setWidget(chips);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chipScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    chipScroll->setFixedHeight(TouchSize::minimum + 8 + chipScroll->horizontalScrollBar()->sizeHint().height());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(chips);
+    layout->addWidget(chipScroll);
     layout->addWidget(m_board, 1);
 
     connect(&m_live, &LiveFeed::listChanged, this, &ExpoTab::redraw);
