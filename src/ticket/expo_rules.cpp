@@ -176,8 +176,17 @@ QStringList stationNames(const TicketList &tickets, const QList<ExpoStation> &st
         if (!names.contains(station.name))
             names.append(station.name);
     }
+    // A shop's sections are few, its tickets many: each kind of section is looked up once.
+    QSet<QString> seen;
     for (const std::shared_ptr<OrderList> &ticket : tickets) {
-        for (const SectionData &section : ticket->sectionData.value_or(QList<SectionData>())) {
+        if (!ticket->sectionData)
+            continue;
+        for (const SectionData &section : *ticket->sectionData) {
+            const QString kind =
+                section.sectionCategoryIds.value_or(QString()) + QChar(0x1f) + section.sectionName.value_or(QString());
+            if (seen.contains(kind))
+                continue;
+            seen.insert(kind);
             const QString name = stationOf(section, stations);
             if (!names.contains(name))
                 names.append(name);

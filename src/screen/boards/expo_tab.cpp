@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -92,7 +93,10 @@ ExpoTab::ExpoTab(LiveFeed &live, KitchenActions &actions, KitchenSettings &kitch
     layout->addWidget(chipScroll);
     layout->addWidget(m_board, 1);
 
-    connect(&m_live, &LiveFeed::listChanged, this, &ExpoTab::redraw);
+    connect(&m_live, &LiveFeed::listChanged, this, [this](const TicketList &, const LiveChange &change) {
+        tellChanges(change);
+        redraw();
+    });
     connect(&m_live, &LiveFeed::timersAdvanced, m_board, [this] { m_board->refreshTimers(); });
     m_kotActions = new KotActions(m_live, m_actions, kitchen, this, this);
     // Item statuses are the stations' to change: the board's item choices go nowhere.
@@ -133,7 +137,6 @@ void ExpoTab::tapTicketButton(const std::shared_ptr<OrderList> &ticket)
 
 void ExpoTab::redraw()
 {
-    tellChanges();
     refreshChips();
     if (m_live.tickets().isEmpty())
         m_board->showNoData();
@@ -141,30 +144,51 @@ void ExpoTab::redraw()
         m_board->showTickets(ExpoRules::boardOrder(m_live.tickets(), m_stations, m_station));
 }
 
-void ExpoTab::tellChanges()
+void ExpoTab::tellChanges(const LiveChange &change)
 {
     const TicketList &tickets = m_live.tickets();
     // The first list after a sign-in or a restart is what the kitchen has, not news.
     if (tickets.isEmpty() && !m_toldFirst)
         return;
-    QHash<QString, QPair<QString, QString>> now;
-    now.reserve(tickets.size());
     QStringList lines;
-    for (const std::shared_ptr<OrderList> &ticket : tickets) {
-        const QString key = TicketKey::of(*ticket);
-        const QString name = TicketIdentity(*ticket).name();
-        const QString line = progressLine(*ticket, m_stations);
-        now.insert(key, {name, line});
-        if (m_toldFirst && m_told.value(key).second != line)
-            lines << name + QLatin1Char(' ') + line;
-    }
-    if (m_toldFirst) {
-        for (auto told = m_told.cbegin(); told != m_told.cend(); ++told) {
-            if (!now.contains(told.key()))
+    const bool whole = change.replaced || !m_toldFirst;
+    // Only the tickets the change names are worked out again: a board of a thousand
+    // costs the screen's thread the same as one of ten.
+    QSet<QString> touched;
+    if (!whole) {
+        touched = QSet<QString>(change.added.cbegin(), change.added.cend());
+        touched.unite(QSet<QString>(change.changed.cbegin(), change.changed.cend()));
+        for (const QString &key : change.removed) {
+            if (const auto told = m_told.constFind(key); told != m_told.cend() && !touched.contains(key)) {
                 lines << told->first + QStringLiteral(" gone");
+                m_told.erase(told);
+            }
         }
     }
-    m_told = std::move(now);
+    QHash<QString, QPair<QString, QString>> now;
+    if (whole)
+        now.reserve(tickets.size());
+    for (const std::shared_ptr<OrderList> &ticket : tickets) {
+        if (!whole && touched.isEmpty())
+            break;
+        const QString key = TicketKey::of(*ticket);
+        if (!whole && !touched.remove(key))
+            continue;
+        const QString name = TicketIdentity(*ticket).name();
+        const QString line = progressLine(*ticket, m_stations);
+        if (m_toldFirst && m_told.value(key).second != line)
+            lines << name + QLatin1Char(' ') + line;
+        (whole ? now : m_told).insert(key, {name, line});
+    }
+    if (whole) {
+        if (m_toldFirst) {
+            for (auto told = m_told.cbegin(); told != m_told.cend(); ++told) {
+                if (!now.contains(told.key()))
+                    lines << told->first + QStringLiteral(" gone");
+            }
+        }
+        m_told = std::move(now);
+    }
     m_toldFirst = true;
     if (lines.size() > kToldOneByOne) {
         Console::line(QStringLiteral("expo board: %1 tickets changed").arg(lines.size()));

@@ -66,7 +66,7 @@ private:
     void refreshChips();
     // One console line per ticket whose progress changed since the last list (the
     // first list only sets what is known), for the kitchen's log.
-    void tellChanges();
+    void tellChanges(const LiveChange &change);
 
     LiveFeed &m_live;
     KitchenActions &m_actions;
