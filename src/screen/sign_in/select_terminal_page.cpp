@@ -266,7 +266,7 @@ void SelectTerminalPage::markSelection()
 
 QString SelectTerminalPage::expoTerminalName()
 {
-    return tr("Expo \u2014 all stations");
+    return tr("Expo — all stations");
 }
 
 void SelectTerminalPage::select(int row)
