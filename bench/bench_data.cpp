@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrlQuery>
 
 namespace {
 
@@ -69,6 +70,44 @@ QString BenchData::addOrder(bool notify)
     if (!kotId.isEmpty())
         ++m_loaded;
     return kotId;
+}
+
+bool BenchData::markAllReady(const OrderList &ticket) const
+{
+    QNetworkAccessManager network;
+    for (const SectionData &section : ticket.sectionData.value_or(QList<SectionData>())) {
+        for (const ItemList &item : section.itemList.value_or(QList<ItemList>())) {
+            if (item.statusOrPending() == ItemStatus::Cancelled)
+                continue;
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("kot_id"), ticket.kotId.value_or(QString()));
+            query.addQueryItem(QStringLiteral("order_id"), ticket.orderId.value_or(QString()));
+            query.addQueryItem(QStringLiteral("item_id"), item.itemId.value_or(QString()));
+            query.addQueryItem(QStringLiteral("item_status"), QStringLiteral("2"));
+            query.addQueryItem(QStringLiteral("shop_id"), shop);
+            QUrl url(m_demo->backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
+            url.setQuery(query);
+            QNetworkRequest request(url);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            QNetworkReply *reply = network.post(request, QByteArrayLiteral("{}"));
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+            delete reply;
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<ExpoStation> BenchData::stations()
+{
+    return {{QStringLiteral("Grill"), QStringLiteral("1,2,3")},
+            {QStringLiteral("Cold Kitchen"), QStringLiteral("4,5,6")},
+            {QStringLiteral("Bar"), QStringLiteral("7,8,9")},
+            {QStringLiteral("Pastry"), QStringLiteral("10,11,12")}};
 }
 
 QByteArray BenchData::liveAnswer() const

@@ -3,6 +3,7 @@
 
 #include "demo_backoffice.h"
 #include "temp_home.h"
+#include "ticket/expo_rules.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -30,6 +31,12 @@ public:
     QString addOrder(bool notify);
     // The live list's answer as the program receives it: raw body bytes.
     QByteArray liveAnswer() const;
+    // What the stations do: every item of the ticket still owed takes Ready at the
+    // back office; false when a request failed.
+    bool markAllReady(const OrderList &ticket) const;
+
+    // The seed's kitchen stations, as the expo keeps them.
+    static QList<ExpoStation> stations();
 
 private:
     TempHome m_home;

@@ -41,6 +41,7 @@ int main(int argc, char **argv)
         {QStringLiteral("switch"), Scenarios::switchBoards},
         {QStringLiteral("stats"), Scenarios::statsPage},
         {QStringLiteral("outbox"), Scenarios::outbox},
+        {QStringLiteral("expo"), Scenarios::expoBoard},
     };
     const QStringList order{QStringLiteral("read"),     QStringLiteral("apply"),   QStringLiteral("tick"),
                             QStringLiteral("idle"),     QStringLiteral("latency"), QStringLiteral("start"),

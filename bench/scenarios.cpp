@@ -4,6 +4,7 @@
 #include "bench_data.h"
 #include "bench_table.h"
 #include "board_hooks.h"
+#include "board_probe.h"
 #include "controller/home_controller.h"
 #include "controller/kitchen_changes.h"
 #include "controller/live_feed.h"
@@ -19,6 +20,7 @@
 #include "offline_store/outbox_store.h"
 #include "old_design.h"
 #include "proc_stats.h"
+#include "screen/boards/expo_tab.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/served_page.h"
 #include "screen/boards/ticket_board.h"
@@ -200,16 +202,23 @@ private:
 };
 
 // The live board in its own window.
+// With `expo`, the expo's board of every station in its place.
 class BoardRig : public Rig
 {
 public:
-    explicit BoardRig(BenchData &data)
+    explicit BoardRig(BenchData &data, bool expo = false)
         : Rig(data)
+        , m_expo(expo)
     {
         show(newLiveBoard());
     }
-    KotTab *newLiveBoard() const { return new KotTab(root().live(), root().actions(), root().kitchen()); }
-    KotTab *tab() const { return static_cast<KotTab *>(page()); }
+    QWidget *newLiveBoard() const
+    {
+        if (m_expo)
+            return new ExpoTab(root().live(), root().actions(), root().kitchen(), BenchData::stations());
+        return new KotTab(root().live(), root().actions(), root().kitchen());
+    }
+    KotTab *tab() const { return qobject_cast<KotTab *>(page()); }
 
     // Fills the board with `count` cards from the back office and lets it settle.
     // The board shows one ticket per order, so the bulk tickets (some orders have
@@ -218,7 +227,7 @@ public:
     {
         // The board fetches by itself when its link comes up; a list counted before
         // that fetch is over would be an older one.
-        runUntil([this] { return liveBoardSettled(live(), tab()); }, 10000);
+        runUntil([this] { return liveBoardSettled(live(), page()); }, 10000);
         // The back office may hold more already (orders topped up for an earlier board).
         bool ok = (data.ticketCount() >= count || data.fillTo(count)) && refetch();
         while (ok && live()->tickets().size() < count) {
@@ -234,6 +243,9 @@ public:
         waitQuiet();
         return ok;
     }
+
+private:
+    bool m_expo = false;
 };
 
 // The UI thread's figures for a measurement window: the longest event delivery by
@@ -1240,4 +1252,118 @@ void Scenarios::outbox(BenchTable &table)
                {},
                {},
                sending.longestCpuMs <= 16});
+}
+
+void Scenarios::expoBoard(BenchTable &table)
+{
+    // The expo's board of every station holds the whole shop: the live board's budgets
+    // for a board of 1000 (rows 8a and 8b) hold for it too.
+    BenchData data;
+    if (!data.isRunning())
+        return fail(qPrintable(data.errorString()));
+    constexpr int count = 1000;
+    {
+        BoardRig filling(data, true);
+        if (!filling.load(data, count))
+            return;
+    }
+
+    double firstAfterListMs = 0;
+    double firstScreenMs = 0;
+    double allInMs = 0;
+    Window first;
+    {
+        BoardRig rig(data, true);
+        PaintWatch watch(rig.board());
+        qint64 listAt = 0;
+        QObject::connect(rig.live(), &LiveFeed::listChanged, rig.page(), [&listAt] {
+            if (listAt == 0)
+                listAt = ProcStats::monotonicNs();
+        });
+        const qint64 askedAt = ProcStats::monotonicNs();
+        meter().reset();
+        rig.live()->refresh();
+        if (!runUntil([&watch] { return watch.anyPaint() > 0; }, 60000) || !rig.waitForCards(count))
+            return fail("the expo board did not fill");
+        allInMs = nsToMs(ProcStats::monotonicNs() - askedAt);
+        runFor(200);
+        first = Window::now();
+        firstScreenMs = nsToMs(watch.anyPaint() - askedAt);
+        firstAfterListMs = nsToMs(watch.anyPaint() - listAt);
+    }
+    table.add({QStringLiteral("8f · empty expo board receives 1000 tickets: first screenful painted after the list is "
+                              "taken in (after asking) / longest UI stall; all placed after"),
+               QStringLiteral("≤ 100 ms / ≤ 16 ms"),
+               QStringLiteral("%1 (%2) / %3; %4")
+                   .arg(BenchTable::ms(firstAfterListMs), BenchTable::ms(firstScreenMs),
+                        cpuAndWall(first.longestCpuMs, first.longestMs), BenchTable::ms(allInMs)),
+               QStringLiteral("–"),
+               {},
+               firstAfterListMs <= 100 && first.longestCpuMs <= 16});
+
+    BoardRig rig(data, true);
+    if (!rig.load(data, count))
+        return;
+    // One new ticket, as on the live board.
+    QList<double> stalls;
+    QList<double> stallsWall;
+    QStringList added;
+    for (int run = 0; run < 5; ++run) {
+        const QString kotId = data.addOrder(false);
+        added << kotId;
+        waitQuiet();
+        PaintWatch watch(rig.board());
+        meter().reset();
+        if (!rig.refetch() || !runUntil([&] { return watch.painted(kotId); }, 30000))
+            fail("the new card was not painted");
+        runFor(200);
+        stalls << Window::now().longestCpuMs;
+        stallsWall << Window::now().longestMs;
+        waitQuiet();
+    }
+    table.add({QStringLiteral("8g · one new ticket on an expo board of 1000: longest UI stall"),
+               QStringLiteral("≤ 8 ms"),
+               cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)),
+               QStringLiteral("–"),
+               {},
+               BenchTable::median(stalls) <= 8});
+
+    // The stations finish a ticket's items: it turns all ready and moves to the front.
+    stalls.clear();
+    stallsWall.clear();
+    for (const QString &kotId : std::as_const(added)) {
+        std::shared_ptr<OrderList> ticket;
+        for (const auto &listed : rig.live()->tickets()) {
+            if (listed->kotId == kotId)
+                ticket = listed;
+        }
+        if (!ticket || !data.markAllReady(*ticket))
+            return fail("the stations' marks did not reach the back office");
+        waitQuiet();
+        meter().reset();
+        // Behind the tickets that were all ready before it, in front of every other.
+        const auto atFront = [&] {
+            const int card = BoardProbe::cardOf(rig.board(), kotId);
+            if (card < 0 || !ExpoRules::allReady(*BoardProbe::ticketAt(rig.board(), card)))
+                return false;
+            for (int before = 0; before < card; ++before) {
+                if (!ExpoRules::allReady(*BoardProbe::ticketAt(rig.board(), before)))
+                    return false;
+            }
+            return true;
+        };
+        if (!rig.refetch() || !runUntil(atFront, 30000))
+            return fail("the all-ready ticket did not come to the front");
+        runFor(200);
+        stalls << Window::now().longestCpuMs;
+        stallsWall << Window::now().longestMs;
+        waitQuiet();
+    }
+    table.add({QStringLiteral("8h · a ticket of an expo board of 1000 turns all ready and moves to the front: "
+                              "longest UI stall"),
+               QStringLiteral("≤ 8 ms"),
+               cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)),
+               QStringLiteral("–"),
+               {},
+               BenchTable::median(stalls) <= 8});
 }

@@ -18,4 +18,5 @@ void finishedMemory(BenchTable &table);
 void switchBoards(BenchTable &table);
 void statsPage(BenchTable &table);
 void outbox(BenchTable &table);
+void expoBoard(BenchTable &table);
 } // namespace Scenarios

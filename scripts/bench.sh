@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmark programs in Release (build-bench/) and runs every scenario,
 # printing one table: scenario | budget | measured | baseline | ratio | pass/fail.
-#   bash scripts/bench.sh [scenario…]     (read apply tick idle latency start memory scroll bigmemory finished switch stats outbox; default all)
+#   bash scripts/bench.sh [scenario…]     (read apply tick idle latency start memory scroll bigmemory finished switch stats outbox expo; default all)
 # Needs the set-up of README (scripts/bootstrap.sh). The windows are real X windows
 # on a virtual X server (xvfb-run) unless a display is already there.
 # KDS_BENCH_IDLE_SECONDS (default 60) and KDS_BENCH_REFRESHES (default 1000) shorten
@@ -18,7 +18,7 @@ export KDS_SOURCE_DIR=$PWD
 log=build-bench/bench.log
 : > "$log"
 scenarios=("$@")
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(read apply tick idle latency start memory scroll bigmemory finished switch stats outbox)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(read apply tick idle latency start memory scroll bigmemory finished switch stats outbox expo)
 run=(build-bench/bin/kds_bench)
 if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")

@@ -146,4 +146,24 @@ faketime -f "$frozen" "$program" --pickup-screen >"$work/pickup.log" 2>&1 &
 pids+=($!)
 # Ready before it started, so no number pulses and the picture is the same every time.
 shot 15-pickup 4
+pkill -P "${pids[-1]}" 2>/dev/null || true
+kill "${pids[-1]}" 2>/dev/null || true
+
+# The expo at the pass: logged out, signed in again, the last choice of the terminal list.
+# The two guests' orders made ready above stand in front as all ready.
+sleep 1
+click 43 33 # the statistics' back arrow: the live board again
+sleep 2
+click 979 35
+sleep 2
+click 602 330 # "Yes"
+sleep 3
+xdotool mousemove 818 326 click 1
+type_text "kitchen@copperpot.test"
+key Tab
+type_text "CopperPot#2026"
+key Return
+sleep 4
+key Up Return
+shot 16-expo 5
 echo "program output: $work/program.log (kept until this script ends)"

@@ -48,6 +48,15 @@
         <comment>the column of dishes</comment>
         <translation>Gerichte</translation>
     </message>
+    <message>
+        <source>All ready</source>
+        <translation>Alles fertig</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3</source>
+        <comment>station, items ready, items owed</comment>
+        <translation>%1 %2/%3</translation>
+    </message>
 </context>
 <context>
     <name>ConfirmDialog</name>
@@ -71,6 +80,40 @@ als erledigt markieren?“</translation>
     <message>
         <source>Login Successfully..!!</source>
         <translation>Erfolgreich angemeldet!</translation>
+    </message>
+</context>
+<context>
+    <name>ExpoRules</name>
+    <message>
+        <source>no status</source>
+        <translation>ohne Status</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstige</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>count and status word</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>station and its open items</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExpoTab</name>
+    <message>
+        <source>%1 is not all ready: %2.
+Send it out anyway?</source>
+        <translation>%1 ist nicht ganz fertig: %2.
+Trotzdem ausgeben?</translation>
+    </message>
+    <message>
+        <source>All stations</source>
+        <translation>Alle Stationen</translation>
     </message>
 </context>
 <context>
@@ -748,6 +791,10 @@ Das Backoffice erhält sie nie.</translation>
     <message>
         <source>Try again</source>
         <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Expo — all stations</source>
+        <translation>Expo — alle Stationen</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,15 @@
         <comment>the column of dishes</comment>
         <translation>Platos</translation>
     </message>
+    <message>
+        <source>All ready</source>
+        <translation>Todo listo</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3</source>
+        <comment>station, items ready, items owed</comment>
+        <translation>%1 %2/%3</translation>
+    </message>
 </context>
 <context>
     <name>ConfirmDialog</name>
@@ -71,6 +80,40 @@ como terminado?»</translation>
     <message>
         <source>Login Successfully..!!</source>
         <translation>¡Sesión iniciada!</translation>
+    </message>
+</context>
+<context>
+    <name>ExpoRules</name>
+    <message>
+        <source>no status</source>
+        <translation>sin estado</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>count and status word</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>station and its open items</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExpoTab</name>
+    <message>
+        <source>%1 is not all ready: %2.
+Send it out anyway?</source>
+        <translation>%1 no está todo listo: %2.
+¿Servirlo de todos modos?</translation>
+    </message>
+    <message>
+        <source>All stations</source>
+        <translation>Todas las estaciones</translation>
     </message>
 </context>
 <context>
@@ -748,6 +791,10 @@ La oficina nunca lo recibirá.</translation>
     <message>
         <source>Try again</source>
         <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Expo — all stations</source>
+        <translation>Expo — todas las estaciones</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,15 @@
         <comment>the column of dishes</comment>
         <translation>Plats</translation>
     </message>
+    <message>
+        <source>All ready</source>
+        <translation>Tout est prêt</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3</source>
+        <comment>station, items ready, items owed</comment>
+        <translation>%1 %2/%3</translation>
+    </message>
 </context>
 <context>
     <name>ConfirmDialog</name>
@@ -71,6 +80,40 @@ comme terminée ? »</translation>
     <message>
         <source>Login Successfully..!!</source>
         <translation>Connexion réussie !</translation>
+    </message>
+</context>
+<context>
+    <name>ExpoRules</name>
+    <message>
+        <source>no status</source>
+        <translation>sans statut</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autres</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>count and status word</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>station and its open items</comment>
+        <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExpoTab</name>
+    <message>
+        <source>%1 is not all ready: %2.
+Send it out anyway?</source>
+        <translation>%1 n’est pas entièrement prêt : %2.
+L’envoyer quand même ?</translation>
+    </message>
+    <message>
+        <source>All stations</source>
+        <translation>Toutes les stations</translation>
     </message>
 </context>
 <context>
@@ -748,6 +791,10 @@ Le back-office ne la recevra jamais.</translation>
     <message>
         <source>Try again</source>
         <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Expo — all stations</source>
+        <translation>Expo — toutes les stations</translation>
     </message>
 </context>
 <context>

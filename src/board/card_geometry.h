@@ -39,6 +39,7 @@ enum class CardPart : quint8 {
     // on an ageing timer strip, a ring inside a Ready selector.
     CueBar,
     CueRing,
+    ReadyBanner, // the expo's "All ready" band under the title of a ticket every station is done with
 };
 
 // One thing painted on a card, with everything needed to paint it: where, what text,

@@ -138,6 +138,10 @@ CardLayout::CardLayout(const OrderList &ticket, const CardLook &look, const Cate
     , m_filter(filter)
     , m_metrics(metrics)
 {
+    if (look.expoStations) {
+        m_progress = ExpoRules::progressOf(ticket, *look.expoStations);
+        m_allReady = ExpoRules::allReady(ticket);
+    }
 }
 
 CardGeometry CardLayout::compute(const OrderList &ticket, const CardLook &look, const CategoryFilter &filter,
@@ -151,6 +155,7 @@ CardGeometry CardLayout::compute(const OrderList &ticket, const CardLook &look, 
     const int inner = width - 2 * kInset;
     int y = bodyTop;
     y += layout.kotTitle(left, y, inner);
+    y += layout.readyBanner(left, y, inner);
     y += layout.kotHeading(left, y, inner);
     layout.add(CardPart::HeadingLine, QRect(left, y, inner, 1)).color = kBlack;
     y += 1;
@@ -216,7 +221,7 @@ int CardLayout::kotTitle(int left, int top, int width)
     const int rowTop = top + 8;
 
     CardRun &strip = add(CardPart::TitleStrip, QRect(left, top, width, rowHeight + 16));
-    strip.color = m_look.titleFill.rgba();
+    strip.color = (m_allReady ? AppColors::allReady : m_look.titleFill).rgba();
     QList<Box> orderLines{Box::preferred(orderHeight), Box::preferred(typeHeight)};
     BoxMath::share(orderLines, rowTop, rowHeight, 0);
     const auto text = [this](CardPart part, const QRect &rect, const Label &label, bool isBold) {
@@ -260,6 +265,35 @@ int CardLayout::kotHeading(int left, int top, int width)
     text(CardPart::HeadingItems, cells[1], items);
     text(CardPart::HeadingTime, cells[2], time);
     return rowHeight + 12;
+}
+
+int CardLayout::readyBanner(int left, int top, int width)
+{
+    if (!m_allReady)
+        return 0;
+    const QFontMetrics &bold = m_metrics.boldMetrics();
+    const Label words{bold, QCoreApplication::translate("CardLayout", "All ready"), true};
+    const int height = words.heightFor(width - 16) + 8;
+    CardRun &band = add(CardPart::ReadyBanner, QRect(left, top, width, height));
+    band.text = words.text;
+    band.flags = Qt::AlignCenter | Qt::TextWordWrap;
+    band.bold = true;
+    band.color = AppColors::allReady.rgba();
+    band.textColor = kWhite;
+    return height;
+}
+
+QString CardLayout::stationLabel(const SectionData &section) const
+{
+    const QString station = ExpoRules::stationOf(section, *m_look.expoStations);
+    for (const StationProgress &progress : m_progress) {
+        if (progress.station == station && progress.owed > 0)
+            return QCoreApplication::translate("CardLayout", "%1 %2/%3", "station, items ready, items owed")
+                .arg(station)
+                .arg(progress.ready)
+                .arg(progress.owed);
+    }
+    return station;
 }
 
 int CardLayout::kotInfo(const SectionData &section, int sectionIndex, int left, int top, int width)
@@ -311,8 +345,8 @@ int CardLayout::orderType(const SectionData &section, int sectionIndex, int left
     if (!m_filter.matchesIds(section.sectionCategoryIds))
         return -1;
     const QString received = section.sectionName.value_or(kAbsent);
-    const Lines name{m_metrics.bold(), m_metrics.boldMetrics(),
-                     m_look.sectionNameElided ? received : received.trimmed(),
+    const QString label = m_look.expoStations ? stationLabel(section) : received;
+    const Lines name{m_metrics.bold(), m_metrics.boldMetrics(), m_look.sectionNameElided ? label : label.trimmed(),
                      m_look.sectionNameElided ? kSectionLines : kUnlimitedLines};
     // Centred, as wide as its name (at most forty characters) plus 12 on each side.
     const int tabWidth = qMin(name.hintWidth() + 24, width);
@@ -321,6 +355,14 @@ int CardLayout::orderType(const SectionData &section, int sectionIndex, int left
     const int x = left + (width - tabWidth) / 2;
     CardRun &tab = add(CardPart::SectionTab, QRect(x, top, tabWidth, height), sectionIndex);
     tab.color = AppColors::green.rgba();
+    if (m_look.expoStations) {
+        // A station done with its share shows it at a glance.
+        const QString station = ExpoRules::stationOf(section, *m_look.expoStations);
+        for (const StationProgress &progress : m_progress) {
+            if (progress.station == station && progress.owed > 0 && progress.ready == progress.owed)
+                tab.color = AppColors::lightGreen.rgba();
+        }
+    }
     tab.text = received;
     CardRun &shown = add(CardPart::SectionName, QRect(x + 12, top + 4, tabWidth - 24, height - 8), sectionIndex);
     shown.text = name.text;
@@ -353,9 +395,12 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     if (selector) {
         boxSize = m_metrics.selectorSize(WireWords::shown(WireWords::itemWords(choices)), WireWords::shown(status));
     } else {
-        boxText = WireWords::shown(m_look.statusBox == CardLook::StatusBox::Selector
-                                       ? WireWords::itemWord(ItemStatus::Cancelled)
-                                       : m_look.boxTextFor(m_ticket));
+        if (m_look.statusBox == CardLook::StatusBox::Selector)
+            boxText = WireWords::shown(WireWords::itemWord(ItemStatus::Cancelled));
+        else if (m_look.boxText == CardLook::BoxText::ItemStatus)
+            boxText = WireWords::shown(item.statusWord().value_or(WireWords::itemWord(ItemStatus::Pending)));
+        else
+            boxText = WireWords::shown(m_look.boxTextFor(m_ticket));
         const Label box{bold, boxText};
         boxSize = QSize(box.hintWidth() + 16, box.hintHeight() + 4);
     }
@@ -445,6 +490,10 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         box.flags = Qt::AlignCenter;
         box.color = m_look.boxFill.rgba();
         box.textColor = m_look.boxTextColor.rgba();
+        if (m_look.boxText == CardLook::BoxText::ItemStatus && read != ItemStatus::Cancelled) {
+            box.color = selectorColor(item.status.value_or(ItemStatus::Pending));
+            box.textColor = kWhite;
+        }
     }
     int height = qMax(textsHeight, boxSize.height());
     if (selector) {
@@ -532,5 +581,14 @@ int CardLayout::ticketButton(int left, int top, int width)
     button.bold = true;
     button.color = m_look.buttonFill.rgba();
     button.textColor = m_look.buttonTextColor.rgba();
+    if (m_look.expoStations) {
+        // The expo sends the order out: the word its items leave the kitchen with.
+        if (m_ticket.stage != TicketStage::Finish)
+            button.text = WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(m_ticket.orderType)));
+        if (m_allReady) {
+            button.color = AppColors::allReady.rgba();
+            button.textColor = kWhite;
+        }
+    }
     return size.height();
 }

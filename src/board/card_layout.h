@@ -34,6 +34,10 @@ private:
     int timerContainer(int width);
     int kotTitle(int left, int top, int width);
     int kotHeading(int left, int top, int width);
+    // The expo's band for a ticket all ready; nothing otherwise.
+    int readyBanner(int left, int top, int width);
+    // The expo's tab text: the section's station and its progress.
+    QString stationLabel(const SectionData &section) const;
     int kotInfo(const SectionData &section, int sectionIndex, int left, int top, int width);
     int orderType(const SectionData &section, int sectionIndex, int left, int top, int width);
     int orderCard(const ItemList &item, int sectionIndex, int itemIndex, int left, int top, int width);
@@ -55,4 +59,7 @@ private:
     CardGeometry m_geometry;
     // The selectors' rings, painted over them once every other run is laid out.
     QList<CardRun> m_rings;
+    // The expo's view of the ticket (only with the expo's look).
+    QList<StationProgress> m_progress;
+    bool m_allReady = false;
 };

@@ -75,13 +75,24 @@ CardLook CardLook::finished(int statusId)
     return look;
 }
 
+CardLook CardLook::expo(const QList<ExpoStation> &stations)
+{
+    CardLook look = live();
+    // The expo reads the items' statuses and never sets them: marks, not selectors.
+    look.statusBox = StatusBox::Fixed;
+    look.boxText = BoxText::ItemStatus;
+    look.expoStations = stations;
+    return look;
+}
+
 QString CardLook::boxTextFor(const OrderList &ticket) const
 {
     switch (boxText) {
     case BoxText::Pending: return QStringLiteral("Pending");
     case BoxText::FinalStatusWord:
         return WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(ticket.orderType)));
-    case BoxText::Cancelled: break;
+    case BoxText::Cancelled:
+    case BoxText::ItemStatus: break;
     }
     return QStringLiteral("Cancelled");
 }
@@ -91,5 +102,6 @@ quint64 CardLook::key() const
     return qHashMulti(0, int(timer), titleFill.rgba(), filledBody, sectionNameElided, int(detailDividers),
                       showsCancelledPart, int(statusBox), boxFill.rgba(), int(boxText), boxTextColor.rgba(),
                       buttonText.value_or(QString()), buttonText.has_value(), buttonFill.rgba(), buttonTextColor.rgba(),
-                      interactive, skipsCancelledTickets, highlights.key());
+                      interactive, skipsCancelledTickets, highlights.key(), expoStations.has_value(),
+                      expoStations ? ExpoRules::stationsText(*expoStations) : QString());
 }

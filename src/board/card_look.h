@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ticket/expo_rules.h"
 #include "ticket/highlight_words.h"
 
 #include <QColor>
@@ -26,7 +27,8 @@ struct CardLook
         AfterGroup,             // one divider after all of an item's detail lines
         AfterEachCustomisation, // one under each customisation line, none after choices
     };
-    enum class BoxText { Pending, FinalStatusWord, Cancelled };
+    // ItemStatus: the item's own status word, coloured as the live selector would be.
+    enum class BoxText { Pending, FinalStatusWord, Cancelled, ItemStatus };
 
     Timer timer = Timer::Running;
     QColor titleFill;
@@ -54,11 +56,16 @@ struct CardLook
     // A choice or customisation line holding one of these stands out: bold, in the
     // warning colour, behind a warning mark. None unless a board is given the kitchen's.
     HighlightWords highlights;
+    // The expo's card, given the shop's stations: each section tab names its station's
+    // progress ("Grill 2/3"), the ticket button says the order's final word, and a
+    // ticket all ready takes the all-ready colour and the words "All ready".
+    std::optional<QList<ExpoStation>> expoStations;
 
     static CardLook live();
     static CardLook pending();
     // 3 served, 5 cancelled tickets, 4 tickets with cancelled items.
     static CardLook finished(int statusId);
+    static CardLook expo(const QList<ExpoStation> &stations);
 
     QString boxTextFor(const OrderList &ticket) const;
     // Equal for equal looks: a card laid out for one look is kept for that look only.

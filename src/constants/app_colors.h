@@ -27,4 +27,7 @@ public:
     // amber for their text, which the light one is too pale to read by on white.
     static inline const QColor warning = amber;
     static inline const QColor warningText = QColor::fromRgba(0xFFB45309u);
+    // The expo's ticket whose every station is done: a deep green, apart from the
+    // Ready selector's lighter one, under white text.
+    static inline const QColor allReady = QColor::fromRgba(0xFF1B6E3Au);
 };

@@ -149,6 +149,11 @@ void LiveFeed::openChannel()
     m_channel =
         new LiveChannel(m_services.addresses().live, m_shop, this, m_channelOptions, m_services.network().trust());
     connect(m_channel, &LiveChannel::newOrder, this, &LiveFeed::refresh);
+    // A station marks items one by one, each with its event: paced to a fetch a second.
+    connect(m_channel, &LiveChannel::orderUpdated, this, [this] {
+        if (m_fetchesOnUpdates)
+            catchUp();
+    });
     // Orders made while nobody listened, or while the link was down, came with events
     // nobody heard: fetch the list when the link comes up, or, without one, when it is
     // known to be late.

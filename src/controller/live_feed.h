@@ -116,6 +116,9 @@ public:
     void refreshIfStale();
     // The safety refresh while demanded; 0 turns it off.
     void setRefreshSeconds(int seconds);
+    // Whether an "update-order" (another screen changed an order) fetches the list too:
+    // the expo follows every station's marks; a station's board waits for its refresh.
+    void setFetchesOnUpdates(bool fetches) { m_fetchesOnUpdates = fetches; }
 
     // A retry of a failed fetch waits; a catch-up waits for its second (tests).
     bool retryPending() const { return m_retry.isActive(); }
@@ -206,6 +209,7 @@ private:
     Fingerprint m_last;
     int m_failures = 0;
     int m_refreshSeconds = 30;
+    bool m_fetchesOnUpdates = false;
     // The kept list is asked for once, at the first failure before any fresh list.
     bool m_keptRecalled = false;
     std::optional<qint64> m_keptAtMs;

@@ -22,6 +22,9 @@ public:
     static inline const QString shopIdKey = QStringLiteral("shopId");
     static inline const QString terminalNameKey = QStringLiteral("terminalName");
     static inline const QString terminalCatIdsKey = QStringLiteral("terminalCatIds");
+    // Only on an expo terminal, which sees every category: the shop's stations as the
+    // terminal list named them (ExpoRules::stationsText). Absent or empty on a station.
+    static inline const QString expoStationsKey = QStringLiteral("expoStations");
 
     // The absent value is returned when the key is not stored.
     static bool readBool(const QString &key, bool absent = false);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <memory>
 
+class AllReadyWatch;
 class KitchenSettings;
 class LiveFeed;
 class NewTicketWatch;
@@ -24,9 +25,15 @@ public:
     // Listens to `live` from now on, from a fresh start: the next list only tells what
     // is there (a home screen calls this after start-up or a login). A home screen
     // left under the next one has no say, so one refresh never chimes twice.
-    void follow(LiveFeed &live);
+    // With `allReady` (the expo's screen), the second sound also plays as tickets
+    // become all ready, from the same fresh start.
+    void follow(LiveFeed &live, bool allReady = false);
     // New tickets came in: plays when the chime is on.
     void ring();
+    // What plays the all-ready sound; none plays nothing.
+    void setAllReadyPlayer(std::unique_ptr<ChimePlayer> player);
+    // Tickets became all ready: the second sound, when the chime is on, at its volume.
+    void ringAllReady();
     // Plays at the set volume even when the chime is off, so that a cook can hear
     // what a volume sounds like before turning it on.
     void sample();
@@ -39,4 +46,6 @@ private:
     std::unique_ptr<ChimePlayer> m_player;
     const KitchenSettings &m_kitchen;
     NewTicketWatch *m_watch = nullptr;
+    std::unique_ptr<ChimePlayer> m_allReadyPlayer;
+    AllReadyWatch *m_allReadyWatch = nullptr;
 };

@@ -12,11 +12,18 @@ QUrl SoundEffectPlayer::chimeSource()
     return QUrl(QStringLiteral("qrc:/sounds/chime.wav"));
 }
 
+QUrl SoundEffectPlayer::allReadySource()
+{
+    return QUrl(QStringLiteral("qrc:/sounds/all_ready.wav"));
+}
+
 SoundEffectPlayer::SoundEffectPlayer(const QUrl &source, QObject *parent)
     : QObject(parent)
 {
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        Console::line(QStringLiteral("chime: no audio output found, new orders arrive without a sound"));
+        // Said once, by the chime's player: the other sounds go quiet with it.
+        if (source == chimeSource())
+            Console::line(QStringLiteral("chime: no audio output found, new orders arrive without a sound"));
         return;
     }
     m_effect = new QSoundEffect(this);

@@ -19,6 +19,8 @@ class SoundEffectPlayer : public QObject, public ChimePlayer
 public:
     // The chime that ships with the program.
     static QUrl chimeSource();
+    // The expo's all-ready sound that ships with it.
+    static QUrl allReadySource();
 
     explicit SoundEffectPlayer(const QUrl &source = chimeSource(), QObject *parent = nullptr);
     ~SoundEffectPlayer() override;

@@ -69,6 +69,7 @@ AppRoot::AppRoot(Setup setup)
     , m_actions(m_live, m_changes, m_undo, m_kitchen, m_shop)
     , m_chime(setup.chimePlayer ? std::move(setup.chimePlayer) : std::make_unique<SilentPlayer>(), m_kitchen)
 {
+    m_chime.setAllReadyPlayer(std::move(setup.allReadyPlayer));
     // The changes a crash or a restart left in the file go out once the program runs
     // with a shop: now when still signed in, otherwise after the next sign-in.
     m_outbox.setSending(setup.signedIn);

@@ -55,6 +55,8 @@ public:
         bool signedIn = false;
         // None: new orders arrive silently.
         std::unique_ptr<ChimePlayer> chimePlayer;
+        // None: the expo's tickets become all ready silently.
+        std::unique_ptr<ChimePlayer> allReadyPlayer;
         Clock *clock = &Clock::system();
         // How the outbox spreads its retries; the system's unless given.
         std::function<double()> retryJitter;

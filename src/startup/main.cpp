@@ -141,7 +141,9 @@ int main(int argc, char **argv)
 
     // Made here, after the application object and before the window, so that it goes
     // after the window and before the application: the stores' last writes still run.
-    AppRoot root(AppRoot::setupFrom(settings, std::move(outcome), std::make_unique<SoundEffectPlayer>()));
+    AppRoot::Setup setup = AppRoot::setupFrom(settings, std::move(outcome), std::make_unique<SoundEffectPlayer>());
+    setup.allReadyPlayer = std::make_unique<SoundEffectPlayer>(SoundEffectPlayer::allReadySource());
+    AppRoot root(std::move(setup));
     // Before the first page, whose texts are taken as it is made.
     const AppTranslations translations(root.kitchen().languageInUse());
     if (!translations.problem().isEmpty())

@@ -2,6 +2,7 @@
 #include "ticket/pickup_rules.h"
 
 #include "status/wire_words.h"
+#include "ticket/owed_items.h"
 
 #include <QHash>
 
@@ -45,8 +46,7 @@ PickupState stateOf(const QList<const OrderList *> &ticketsOfOrder)
 {
     bool anyOwed = false;
     for (const OrderList *ticket : ticketsOfOrder) {
-        if (WireWords::isCancelledTicket(ticket->kotStatus) || ticket->stage == TicketStage::Finish
-            || (ticket->kotStatus && WireWords::isFinal(WireWords::itemStatus(ticket->kotStatus))))
+        if (!OwedItems::ticketOwes(*ticket))
             continue;
         if (!ticket->sectionData)
             continue;
@@ -54,10 +54,9 @@ PickupState stateOf(const QList<const OrderList *> &ticketsOfOrder)
             if (!section.itemList)
                 continue;
             for (const ItemList &item : *section.itemList) {
-                const ItemStatus status = item.statusOrPending();
-                if (status == ItemStatus::Cancelled || WireWords::isFinal(status))
+                if (!OwedItems::isOwed(item))
                     continue;
-                if (status != ItemStatus::Ready)
+                if (item.statusOrPending() != ItemStatus::Ready)
                     return PickupState::Preparing;
                 anyOwed = true;
             }

@@ -62,6 +62,9 @@ private Q_SLOTS:
     void highlightedLines_data();
     void highlightedLines();
     void aChangedWordListLaysTheCardsOutAgain();
+    void expoCards_data();
+    void expoCards();
+    void expoStationsArePartOfTheKeptLayout();
 
 private:
     CardMetrics metrics(int textPercent = 100) const;
@@ -126,10 +129,10 @@ std::shared_ptr<OrderList> simpleTicket(int number, int items = 1, int words = 1
 
 QString partName(CardPart part)
 {
-    static const QStringList names{"strip",    "frame", "title",  "order",     "type",      "kot",    "user",
-                                   "bar",      "qty",   "items",  "time",      "line",      "tab",    "section",
-                                   "quantity", "mark",  "name",   "remaining", "cancelled", "select", "box",
-                                   "divider",  "dot",   "detail", "button",    "warning",   "bar",    "ring"};
+    static const QStringList names{
+        "strip", "frame",   "title", "order",   "type",     "kot",     "user", "bar",       "qty",       "items",
+        "time",  "line",    "tab",   "section", "quantity", "mark",    "name", "remaining", "cancelled", "select",
+        "box",   "divider", "dot",   "detail",  "button",   "warning", "bar",  "ring",      "banner"};
     return names.value(int(part));
 }
 
@@ -965,6 +968,81 @@ void TestCardLayout::aChangedWordListLaysTheCardsOutAgain()
     look.highlights = HighlightWords();
     model.setLook(look);
     QCOMPARE(marks(), 0);
+}
+
+void TestCardLayout::expoCards_data()
+{
+    QTest::addColumn<std::shared_ptr<OrderList>>("ticket");
+    QTest::addColumn<QString>("stations"); // as kept with the login state
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("allReady");
+
+    const QString grill = QStringLiteral(R"([{"terminal_name":"Grill","food_category_id":"3"}])");
+    QTest::newRow("open items of one station, a word the kitchen doesn't know among them")
+        << ticketFrom(kFullTicket) << grill << QStringList{"Grill 1/4", "Grill 1/4"}
+        << QStringList{"Pending", "Ready", "Cancelled", "On Hold", "Pending"} << "Served" << false;
+    QTest::newRow("sections no station covers keep their names")
+        << ticketFrom(kLongNameTicket) << QStringLiteral("[]")
+        << QStringList{"Tandoor and Grill Specials of the House Tonight with a name far too long for one tab 1/2"}
+        << QStringList{"Ready", "Pending"} << "Delivered" << false;
+
+    auto ready = simpleTicket(1, 2);
+    ready->orderType = QStringLiteral("Take Away");
+    for (ItemList &item : *(*ready->sectionData)[0].itemList)
+        item.status = ItemStatus::Ready;
+    QTest::newRow("all ready, take away")
+        << ready << grill << QStringList{"Grill 2/2"} << QStringList{"Ready", "Ready"} << "Picked Up" << true;
+    auto unset = simpleTicket(2, 1);
+    (*(*unset->sectionData)[0].itemList)[0].status.reset();
+    QTest::newRow("an item without a status reads as Pending")
+        << unset << grill << QStringList{"Grill 0/1"} << QStringList{"Pending"} << "Served" << false;
+}
+
+void TestCardLayout::expoCards()
+{
+    QFETCH(std::shared_ptr<OrderList>, ticket);
+    QFETCH(QString, stations);
+    QFETCH(QStringList, tabs);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, button);
+    QFETCH(bool, allReady);
+
+    const CardLook look = CardLook::expo(ExpoRules::stationsFromText(stations));
+    const CardGeometry card = CardLayout::compute(*ticket, look, CategoryFilter(), metrics(), 420);
+    QStringList shownTabs;
+    for (const CardRun *run : card.all(CardPart::SectionName))
+        shownTabs << run->text;
+    QCOMPARE(shownTabs, tabs);
+    // Marks the expo reads, never a selector it could change them with.
+    QVERIFY(card.all(CardPart::StatusSelector).isEmpty());
+    QStringList shownBoxes;
+    for (const CardRun *run : card.all(CardPart::StatusBox))
+        shownBoxes << run->text;
+    QCOMPARE(shownBoxes, boxes);
+    QCOMPARE(card.first(CardPart::TicketButton)->text, button);
+    const CardRun *banner = card.first(CardPart::ReadyBanner);
+    QCOMPARE(banner != nullptr, allReady);
+    if (banner)
+        QCOMPARE(banner->text, QStringLiteral("All ready"));
+    QCOMPARE(card.first(CardPart::TitleStrip)->color == AppColors::allReady.rgba(), allReady);
+    QCOMPARE(card.first(CardPart::TicketButton)->color == AppColors::allReady.rgba(), allReady);
+}
+
+void TestCardLayout::expoStationsArePartOfTheKeptLayout()
+{
+    // A card kept for one terminal list would name the wrong stations for another.
+    BoardModel model(metrics());
+    model.setLook(CardLook::expo({{QStringLiteral("Grill"), QStringLiteral("3")}}));
+    model.setWidth(900, 2);
+    model.setTickets({simpleTicket(1)});
+    model.placeAll();
+    const auto tab = [&model] { return model.geometryAt(0)->first(CardPart::SectionName)->text; };
+    QCOMPARE(tab(), QStringLiteral("Grill 0/1"));
+    model.setLook(CardLook::expo({{QStringLiteral("Hot Line"), QStringLiteral("3")}}));
+    model.placeAll();
+    QCOMPARE(tab(), QStringLiteral("Hot Line 0/1"));
 }
 
 QTEST_MAIN(TestCardLayout)

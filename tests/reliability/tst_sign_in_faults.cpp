@@ -185,7 +185,8 @@ void TestSignInFaults::signInFaults()
         auto *terminals = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
         QVERIFY(terminals);
         QTRY_VERIFY(!terminals->showsProgress());
-        QCOMPARE(terminals->terminalList()->count(), 4);
+        // The shop's four terminals and the expo after them.
+        QCOMPARE(terminals->terminalList()->count(), 5);
         // The first request was held, the one sent again was answered.
         const QString path = endpoint == QLatin1String("login")
                                  ? QStringLiteral("/api/UserMaster/AdminUserPOSLogin")
@@ -223,7 +224,8 @@ void TestSignInFaults::signInFaults()
     auto *terminals = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
     QVERIFY(terminals);
     QTRY_VERIFY(!terminals->showsProgress());
-    QCOMPARE(terminals->terminalList()->count(), 4);
+    // The shop's four terminals and the expo after them.
+    QCOMPARE(terminals->terminalList()->count(), 5);
 
     qInfo("%s: longest UI-thread stall %lld ms", QTest::currentDataTag(), m_stall.longestStallMs());
     m_longestStall = qMax(m_longestStall, m_stall.longestStallMs());

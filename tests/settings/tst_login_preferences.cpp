@@ -118,12 +118,16 @@ void TestLoginPreferences::removeAllLeavesServiceAddresses()
     LoginPreferences::writeText(LoginPreferences::shopIdKey, QStringLiteral("42"));
     LoginPreferences::writeText(LoginPreferences::terminalNameKey, QStringLiteral("Grill"));
     LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, QStringLiteral("3,12"));
+    LoginPreferences::writeText(LoginPreferences::expoStationsKey,
+                                QStringLiteral(R"([{"terminal_name":"Grill","food_category_id":"1,2"}])"));
 
     LoginPreferences::writeBool(LoginPreferences::isLoginKey, false);
     LoginPreferences::removeAll(true);
 
-    for (const QString &key : {LoginPreferences::isLoginKey, LoginPreferences::shopIdKey,
-                               LoginPreferences::terminalNameKey, LoginPreferences::terminalCatIdsKey})
+    // A logout forgets the expo's choice with the rest.
+    for (const QString &key :
+         {LoginPreferences::isLoginKey, LoginPreferences::shopIdKey, LoginPreferences::terminalNameKey,
+          LoginPreferences::terminalCatIdsKey, LoginPreferences::expoStationsKey})
         QCOMPARE(LoginPreferences::readText(key, QStringLiteral("absent")), QStringLiteral("absent"));
     QFile file(services);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -8,6 +8,9 @@
 #include "custom_widgets/typeface.h"
 #include "demo_backoffice.h"
 #include "login_window.h"
+#include "screen/boards/expo_tab.h"
+#include "screen/boards/kot_tab.h"
+#include "screen/home/home_screen.h"
 #include "screen/main_window.h"
 #include "screen/sign_in/login_screen.h"
 #include "screen/sign_in/remembered_accounts_sheet.h"
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void returnInAFieldPressesLogin_data();
     void returnInAFieldPressesLogin();
     void terminalPageTakesTheKeyboard();
+    void pickingTheExpoKeepsEveryStation();
     void rememberMeKeepsOneAccountPerEmail();
     void rememberedAccountsSheet();
     void rememberedPasswordIsNeverShown_data();
@@ -352,7 +356,7 @@ void TestSignIn::terminalPageWithoutAnswer()
     QVERIFY(m_demo->clearFaults());
     QTest::mouseClick(page->retryButton(), Qt::LeftButton);
     QVERIFY(page->showsProgress());
-    QTRY_COMPARE(page->terminalList()->count(), 4);
+    QTRY_COMPARE(page->terminalList()->count(), 5);
     QVERIFY(page->terminalList()->isVisible());
 
     // A later request without an answer keeps the list on show.
@@ -377,7 +381,7 @@ void TestSignIn::shopWithTerminalsOpensTerminalPage()
         names << page->terminalList()->item(row)->text();
         QVERIFY(!page->isMarked(row));
     }
-    QCOMPARE(names, (QStringList{"Grill", "Cold Kitchen", "Bar", "Pastry"}));
+    QCOMPARE(names, (QStringList{"Grill", "Cold Kitchen", "Bar", "Pastry", SelectTerminalPage::expoTerminalName()}));
     QVERIFY(!page->loginButton()->isEnabled());
     QVERIFY(toastTexts().isEmpty());
     QVERIFY(!LoginPreferences::readBool(LoginPreferences::isLoginKey));
@@ -422,6 +426,39 @@ void TestSignIn::pickingATerminalStoresItAndOpensHome()
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey), QStringLiteral("4,5,6"));
     QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey), QStringLiteral("Cold Kitchen"));
     QVERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    // A station's terminal is no expo.
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::expoStationsKey), QString());
+    QVERIFY(qobject_cast<KotTab *>(qobject_cast<HomeScreen *>(stack()->currentPage())->board()));
+}
+
+void TestSignIn::pickingTheExpoKeepsEveryStation()
+{
+    typeAndLogin(kTerminalsEmail, kTerminalsPassword);
+    QTRY_COMPARE(stack()->count(), 2);
+    auto *page = qobject_cast<SelectTerminalPage *>(stack()->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->showsProgress());
+    QListWidget *list = page->terminalList();
+    QCOMPARE(list->item(4)->text(), SelectTerminalPage::expoTerminalName());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+    QVERIFY(page->isMarked(4));
+    QVERIFY(page->expoSelected());
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("selected Terminal name : " + SelectTerminalPage::expoTerminalName()));
+    QTest::ignoreMessage(QtWarningMsg, "selected Terminal category ids : ");
+    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+    QCOMPARE(stack()->currentPage()->objectName(), QStringLiteral("HomeScreen"));
+    QVERIFY(LoginPreferences::readBool(LoginPreferences::isLoginKey));
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalNameKey), SelectTerminalPage::expoTerminalName());
+    // The expo sees every category, as a terminal without a list always did.
+    QCOMPARE(LoginPreferences::readText(LoginPreferences::terminalCatIdsKey), QString());
+    const QList<ExpoStation> stations{
+        {"Grill", "1,2,3"}, {"Cold Kitchen", "4,5,6"}, {"Bar", "7,8,9"}, {"Pastry", "10,11,12"}};
+    QCOMPARE(ExpoRules::stationsFromText(LoginPreferences::readText(LoginPreferences::expoStationsKey)), stations);
+    auto *expo = qobject_cast<ExpoTab *>(qobject_cast<HomeScreen *>(stack()->currentPage())->board());
+    QVERIFY(expo);
+    QCOMPARE(expo->stations(), stations);
 }
 
 void TestSignIn::returnInAFieldPressesLogin_data()
@@ -475,16 +512,17 @@ void TestSignIn::terminalPageTakesTheKeyboard()
     press(Qt::Key_Return);
     QCOMPARE(stack()->currentPage(), page);
 
-    // Grill, Cold Kitchen, Bar, Pastry: the arrows walk the list and stop at its ends.
+    // Grill, Cold Kitchen, Bar, Pastry, the expo: the arrows walk the list and stop at
+    // its ends.
     const struct
     {
         Qt::Key key;
         int marked;
-    } moves[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0},   {Qt::Key_Up, 0},
-                 {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 3}};
+    } moves[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0},   {Qt::Key_Up, 0},   {Qt::Key_Down, 1},
+                 {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 4}, {Qt::Key_Down, 4}, {Qt::Key_Up, 3}};
     for (const auto &move : moves) {
         press(move.key);
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < 5; ++row)
             QCOMPARE(page->isMarked(row), row == move.marked);
     }
     QCOMPARE(page->selectedTerminalName(), QStringLiteral("Pastry"));

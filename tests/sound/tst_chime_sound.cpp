@@ -34,7 +34,7 @@ namespace {
 // What the recorder asks for: 16-bit stereo at 44.1 kHz, four bytes a frame.
 constexpr int kRate = 44100;
 constexpr int kFrameBytes = 4;
-// The chime's loudest sample in the file (made at -3 dBFS).
+// The loudest sample in each sound's file (both made at -3 dBFS).
 constexpr double kFilePeak = 0.7075;
 
 // Records the sink's monitor as raw samples for as long as it lives. It reads while
@@ -112,17 +112,20 @@ private:
 void TestChimeSound::chimeIsHeard_data()
 {
     QTest::addColumn<int>("volumePercent");
-    QTest::newRow("full volume") << 100;
-    QTest::newRow("a third") << 30;
+    QTest::addColumn<QUrl>("source");
+    QTest::newRow("full volume") << 100 << SoundEffectPlayer::chimeSource();
+    QTest::newRow("a third") << 30 << SoundEffectPlayer::chimeSource();
+    QTest::newRow("the expo's all-ready sound, a third") << 30 << SoundEffectPlayer::allReadySource();
 }
 
 void TestChimeSound::chimeIsHeard()
 {
     QFETCH(int, volumePercent);
+    QFETCH(QUrl, source);
     const QString sink = qEnvironmentVariable("KDS_NULL_SINK");
     QVERIFY2(!sink.isEmpty(), "run through with_null_sink.sh");
 
-    SoundEffectPlayer player;
+    SoundEffectPlayer player(source);
     QTRY_VERIFY_WITH_TIMEOUT(player.isReady(), 10000);
     MonitorRecorder recorder(sink);
     QVERIFY2(recorder.waitUntilRecording(), "pacat did not start recording");

@@ -4,6 +4,7 @@
 #include "controller/live_feed.h"
 #include "live/live_channel.h"
 #include "network/api_service.h"
+#include "screen/boards/expo_tab.h"
 #include "screen/boards/kot_tab.h"
 
 #include <QFutureWatcherBase>
@@ -13,8 +14,12 @@
 // depends on how quickly the link came up, so tests that count requests wait for this.
 inline bool liveBoardSettled(const LiveFeed *feed, const QWidget *board)
 {
-    const auto *live = qobject_cast<const KotTab *>(board);
-    return live && live->socket() && live->socket()->state() == SocketIoClient::State::Connected
-           && !feed->catchUpPending() && feed->findChildren<ApiService *>().isEmpty()
-           && feed->findChildren<QFutureWatcherBase *>().isEmpty();
+    // The expo's board stands in the live board's place.
+    const LiveChannel *socket = nullptr;
+    if (const auto *live = qobject_cast<const KotTab *>(board))
+        socket = live->socket();
+    else if (const auto *expo = qobject_cast<const ExpoTab *>(board))
+        socket = expo->socket();
+    return socket && socket->state() == SocketIoClient::State::Connected && !feed->catchUpPending()
+           && feed->findChildren<ApiService *>().isEmpty() && feed->findChildren<QFutureWatcherBase *>().isEmpty();
 }

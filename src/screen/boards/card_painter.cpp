@@ -128,6 +128,7 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         CancelMark::paint(painter, QPointF(run.rect.topLeft()) + CancelMark::standPoint());
         return;
     case CardPart::StatusBox:
+    case CardPart::ReadyBanner:
         painter.fillRect(run.rect, QColor::fromRgba(run.color));
         painter.setFont(m_bold);
         painter.setPen(QColor::fromRgba(run.textColor));

@@ -46,24 +46,25 @@ QString KotActions::finishedElsewhereText(const TicketIdentity &ticket)
     return tr("%1 was finished elsewhere").arg(ticket.name());
 }
 
-void KotActions::askToFinish(const TicketIdentity &ticket)
+void KotActions::askToFinish(const TicketIdentity &ticket, const std::optional<QString> &question)
 {
     if (!PageStack::topLevel(m_context))
         return;
     // The dialog while it is up; null once it closed, however it closed.
     auto shown = std::make_shared<QPointer<QWidget>>();
     // "Yes" closes the dialog first, then finishes; "No" only closes it.
-    auto *dialog =
-        new ConfirmDialog(KeyBindings(m_kitchen.filePath(), false), [self = QPointer<KotActions>(this), ticket, shown] {
-            if (*shown)
-                AppUtils::goBack(*shown);
-            if (!self)
-                return;
-            if (const std::shared_ptr<OrderList> listed = ticket.findIn(self->m_live.tickets()))
-                self->m_actions.finish(listed);
-            else
-                CustomToast::showFailedCustomToast(self->m_context, finishedElsewhereText(ticket));
-        });
+    const auto finish = [self = QPointer<KotActions>(this), ticket, shown] {
+        if (*shown)
+            AppUtils::goBack(*shown);
+        if (!self)
+            return;
+        if (const std::shared_ptr<OrderList> listed = ticket.findIn(self->m_live.tickets()))
+            self->m_actions.finish(listed);
+        else
+            CustomToast::showFailedCustomToast(self->m_context, finishedElsewhereText(ticket));
+    };
+    const KeyBindings keys(m_kitchen.filePath(), false);
+    auto *dialog = question ? new ConfirmDialog(keys, *question, finish) : new ConfirmDialog(keys, finish);
     *shown = dialog;
     // A ticket that leaves the board meanwhile was finished on another screen: the
     // question no longer stands.

@@ -49,10 +49,11 @@ public:
     // How long a finished ticket stays on the board, showing its final state.
     static constexpr int removalDelayMs = KitchenActions::removalDelayMs;
 
-private:
-    // Asks before finishing `ticket`; "Yes" finishes the ticket listed then.
-    void askToFinish(const TicketIdentity &ticket);
+    // Asks before finishing `ticket`, with the usual question or `question`; "Yes"
+    // finishes the ticket listed then.
+    void askToFinish(const TicketIdentity &ticket, const std::optional<QString> &question = std::nullopt);
 
+private:
     LiveFeed &m_live;
     KitchenActions &m_actions;
     const KitchenSettings &m_kitchen;

@@ -4,6 +4,7 @@
 #include "controller/finish_undo.h"
 #include "custom_widgets/page_stack.h"
 #include "screen/boards/board_controller.h"
+#include "screen/boards/expo_tab.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/ticket_board.h"
 #include "screen/home/home_screen.h"
@@ -59,10 +60,14 @@ bool HomeKeys::eventFilter(QObject *watched, QEvent *event)
 
 BoardController *HomeKeys::liveBoard() const
 {
-    auto *live = m_home ? qobject_cast<KotTab *>(m_home->board()) : nullptr;
-    if (!live || live->board()->showsNoData())
+    TicketBoard *board = nullptr;
+    if (auto *live = m_home ? qobject_cast<KotTab *>(m_home->board()) : nullptr)
+        board = live->board();
+    else if (auto *expo = m_home ? qobject_cast<ExpoTab *>(m_home->board()) : nullptr)
+        board = expo->board();
+    if (!board || board->showsNoData())
         return nullptr;
-    return live->board()->controller();
+    return board->controller();
 }
 
 bool HomeKeys::handle(const QKeyEvent &event)

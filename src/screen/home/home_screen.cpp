@@ -11,6 +11,7 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eliding_label.h"
+#include "screen/boards/expo_tab.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/pending_tab.h"
 #include "screen/boards/served_page.h"
@@ -200,7 +201,10 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
 
     // The chime starts afresh with this screen: the list it is about to fetch is
     // what the kitchen already has, not news.
-    m_parts.chime.follow(m_parts.live);
+    const bool expo = ExpoTab::stationsFromPreferences().has_value();
+    m_parts.chime.follow(m_parts.live, expo);
+    // The expo follows the stations' marks as they are made.
+    m_parts.live.setFetchesOnUpdates(expo);
 
     // Hands-free work: the keys of a keyboard or bump bar, and the finishes that can
     // still be taken back.
@@ -482,7 +486,13 @@ QWidget *HomeScreen::getBody()
     delete m_board;
     m_boardKind = kind;
     switch (kind) {
-    case BoardKind::Live: m_board = new KotTab(m_parts.live, m_parts.actions, m_parts.kitchen); break;
+    case BoardKind::Live:
+        // The expo's board stands where a station's live board would.
+        if (auto stations = ExpoTab::stationsFromPreferences())
+            m_board = new ExpoTab(m_parts.live, m_parts.actions, m_parts.kitchen, std::move(*stations));
+        else
+            m_board = new KotTab(m_parts.live, m_parts.actions, m_parts.kitchen);
+        break;
     case BoardKind::Pending: m_board = new PendingTab(*m_controller, m_parts.kitchen); break;
     default: m_board = new ServedPage(statusId, *m_controller, m_parts.kitchen); break;
     }

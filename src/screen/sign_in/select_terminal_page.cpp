@@ -8,6 +8,7 @@
 #include "custom_widgets/progress_spinner.h"
 #include "screen/sign_in/sign_in_layout.h"
 #include "settings/login_preferences.h"
+#include "ticket/expo_rules.h"
 #include "utils/console.h"
 
 #include <QHBoxLayout>
@@ -237,6 +238,9 @@ void SelectTerminalPage::showTerminals(const QJsonArray &terminals)
         item->setTextAlignment(Qt::AlignCenter);
         m_list->addItem(item);
     }
+    auto *expo = new QListWidgetItem(expoTerminalName());
+    expo->setTextAlignment(Qt::AlignCenter);
+    m_list->addItem(expo);
     m_list->verticalScrollBar()->setValue(scroll);
     m_area->setCurrentIndex(kListPage);
     // A list that changed meanwhile: the choice goes with its name.
@@ -260,12 +264,20 @@ void SelectTerminalPage::markSelection()
     m_loginButton->setFillColor(enabled ? AppColors::primaryColor : AppColors::buttonDisableColour);
 }
 
+QString SelectTerminalPage::expoTerminalName()
+{
+    return tr("Expo — all stations");
+}
+
 void SelectTerminalPage::select(int row)
 {
-    if (row < 0 || row >= m_terminals.size())
+    if (row < 0 || row > m_terminals.size())
         return;
-    const QJsonObject terminal = m_terminals.at(row).toObject();
-    m_selectedTerminalName = terminal.value(QStringLiteral("terminal_name")).toString();
+    m_expoSelected = row == m_terminals.size();
+    // The expo sees every category: no list, as a terminal without one always did.
+    const QJsonObject terminal = m_expoSelected ? QJsonObject() : m_terminals.at(row).toObject();
+    m_selectedTerminalName =
+        m_expoSelected ? expoTerminalName() : terminal.value(QStringLiteral("terminal_name")).toString();
     m_selectedCategoryIds = terminal.value(QStringLiteral("food_category_id")).toString();
     m_selectedRow = row;
     markSelection();
@@ -289,6 +301,9 @@ void SelectTerminalPage::login()
     try {
         LoginPreferences::writeText(LoginPreferences::terminalCatIdsKey, m_selectedCategoryIds);
         LoginPreferences::writeText(LoginPreferences::terminalNameKey, m_selectedTerminalName);
+        LoginPreferences::writeText(LoginPreferences::expoStationsKey,
+                                    m_expoSelected ? ExpoRules::stationsText(ExpoRules::stationsOf(m_terminals))
+                                                   : QString());
         LoginPreferences::writeBool(LoginPreferences::isLoginKey, true);
     } catch (const std::exception &error) {
         Console::line(QStringLiteral("shared prefs error: %1").arg(QString::fromLocal8Bit(error.what())));

@@ -25,6 +25,10 @@ public:
 
     QString selectedTerminalName() const { return m_selectedTerminalName; }
     QString selectedCategoryIds() const { return m_selectedCategoryIds; }
+    // The last entry, after the back office's terminals: the expeditor's view of every
+    // station, a choice of this screen's own that the back office knows nothing of.
+    static QString expoTerminalName();
+    bool expoSelected() const { return m_expoSelected; }
     QListWidget *terminalList() const { return m_list; }
     SubmitButton *loginButton() const { return m_loginButton; }
     // True when the entry at `row` shows as the chosen terminal.
@@ -64,6 +68,7 @@ private:
     LoginController *m_controller;
     QString m_selectedTerminalName;
     QString m_selectedCategoryIds;
+    bool m_expoSelected = false;
     // The entry chosen last; -1 before any. Names may repeat, so the row counts.
     int m_selectedRow = -1;
     QJsonArray m_terminals;
