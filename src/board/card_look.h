@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "theme/theme_palette.h"
 #include "ticket/highlight_words.h"
 
 #include <QColor>
@@ -27,9 +28,13 @@ struct CardLook
         AfterEachCustomisation, // one under each customisation line, none after choices
     };
     enum class BoxText { Pending, FinalStatusWord, Cancelled };
+    // Which board's card this is: what a change of theme makes again.
+    enum class Board { Live, Pending, Served, Cancelled, CancelledItems };
 
+    Board board = Board::Live;
     Timer timer = Timer::Running;
     QColor titleFill;
+    QColor titleTextColor;
     // The live card stands out: white fill and a soft shadow; the others are outlined only.
     bool filledBody = true;
     // Live: the section name as received, at most two lines with an ellipsis. Others:
@@ -54,11 +59,15 @@ struct CardLook
     // A choice or customisation line holding one of these stands out: bold, in the
     // warning colour, behind a warning mark. None unless a board is given the kitchen's.
     HighlightWords highlights;
+    // Every colour on the card; the fills and words above are this theme's.
+    ThemePalette theme;
 
-    static CardLook live();
-    static CardLook pending();
+    static CardLook live(const ThemePalette &theme = ThemePalette::light());
+    static CardLook pending(const ThemePalette &theme = ThemePalette::light());
     // 3 served, 5 cancelled tickets, 4 tickets with cancelled items.
-    static CardLook finished(int statusId);
+    static CardLook finished(int statusId, const ThemePalette &theme = ThemePalette::light());
+    // The same board in another theme: the colours above follow.
+    CardLook inTheme(const ThemePalette &theme) const;
 
     QString boxTextFor(const OrderList &ticket) const;
     // Equal for equal looks: a card laid out for one look is kept for that look only.

@@ -155,6 +155,7 @@ void KitchenSettings::read()
     take(liveRefreshKey, m_liveRefreshSeconds, readLiveRefresh, liveRefreshText(defaultLiveRefreshSeconds));
     take(stuckAfterKey, m_stuckAfterMinutes, whole(minMinutes, maxStuckAfterMinutes),
          QString::number(defaultStuckAfterMinutes));
+    take(themeKey, m_theme, ThemePalette::fromWord, ThemePalette::wordOf(defaultTheme));
 
     // A list has no wrong value as a whole: an entry that can never be found is left
     // out and named, the rest is kept.
@@ -265,6 +266,11 @@ void KitchenSettings::setStuckAfterMinutes(int minutes)
     const int value = qBound(minMinutes, minutes, maxStuckAfterMinutes);
     change(m_stuckAfterMinutes, value, stuckAfterKey, QString::number(value),
            &KitchenSettings::stuckAfterMinutesChanged);
+}
+
+void KitchenSettings::setTheme(ThemeName theme)
+{
+    change(m_theme, theme, themeKey, ThemePalette::wordOf(theme), &KitchenSettings::themeChanged);
 }
 
 template <typename T>

@@ -63,7 +63,7 @@ void FinishToast::paintEvent(QPaintEvent *)
         const qreal share = total > 0 ? qreal(m_undo->remainingMs(m_id)) / qreal(total) : 0;
         painter.save();
         painter.setClipPath(shape);
-        painter.fillRect(QRectF(0, height() - kBarHeight, width() * share, kBarHeight), AppColors::primaryColor);
+        painter.fillRect(QRectF(0, height() - kBarHeight, width() * share, kBarHeight), AppColors::brandMark);
         painter.restore();
     }
 

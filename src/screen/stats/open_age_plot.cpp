@@ -21,8 +21,8 @@ struct BandLook
 
 // Amber for the band just before the timer strips turn red.
 const BandLook kBands[OpenTicketAges::bandCount] = {
-    {"Under 5 min", AppColors::primaryColor},
-    {"5–10 min", AppColors::primaryColor},
+    {"Under 5 min", AppColors::brandMark},
+    {"5–10 min", AppColors::brandMark},
     {"10–15 min", AppColors::amber},
     {"15+ min", AppColors::red},
 };
