@@ -46,6 +46,8 @@ ThemePalette lightPalette()
     p.sectionTab = {white, rgb(0x56332A)};
     p.toast = {white, rgb(0x323232)};
     p.toastAction = {rgb(0x0DDACD), rgb(0x323232)};
+    p.successToast = {white, rgb(0x3A863D)};
+    p.failureToast = {white, rgb(0xD93C30)};
     p.badgeWarning = {black, rgb(0xF59E0B)};
     p.brandMark = rgb(0x0AA89E);
     p.warningMark = rgb(0xF59E0B);
@@ -130,6 +132,8 @@ ThemePalette highContrastPalette()
     p.sectionTab = {white, rgb(0x56332A)};
     p.toast = {white, black};
     p.toastAction = {rgb(0x00E0D0), black};
+    p.successToast = {white, rgb(0x006400)};
+    p.failureToast = {white, rgb(0xB00000)};
     p.badgeWarning = {black, rgb(0xFFB000)};
     p.brandMark = rgb(0x005F58);
     p.warningMark = rgb(0xFFB000);
@@ -190,6 +194,8 @@ const QList<ThemePalette::NamedPair> &ThemePalette::textPairs()
         {"sectionTab", &ThemePalette::sectionTab},
         {"toast", &ThemePalette::toast},
         {"toastAction", &ThemePalette::toastAction},
+        {"successToast", &ThemePalette::successToast},
+        {"failureToast", &ThemePalette::failureToast},
         {"badgeWarning", &ThemePalette::badgeWarning},
     };
     return pairs;

@@ -55,6 +55,8 @@ struct ThemePalette
     InkOn sectionTab;
     InkOn toast;
     InkOn toastAction;
+    InkOn successToast;
+    InkOn failureToast;
     InkOn badgeWarning;
 
     // Shapes without words.

@@ -5,6 +5,7 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/stepper.h"
 #include "custom_widgets/tap_check_box.h"
+#include "custom_widgets/theme_recolour.h"
 #include "settings/kitchen_settings.h"
 #include "sound/chime.h"
 
@@ -132,7 +133,7 @@ void KitchenSettingsSheet::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath sheet;
     sheet.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
-    painter.fillPath(sheet, AppColors::white);
+    painter.fillPath(sheet, ThemeRecolour::fill(this, AppColors::white));
 }
 
 QWidget *KitchenSettingsSheet::heading()
