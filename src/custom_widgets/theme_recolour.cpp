@@ -85,8 +85,9 @@ void ThemeRecolour::apply()
     m_palette = m_kitchen.palette();
     if (!m_window)
         return;
+    // A palette, not a style sheet: a sheet on the window would restyle every control in
+    // it, the painted selectors' toolkit look among them.
     m_window->setPalette(m_palette.widgetPalette());
-    m_window->setStyleSheet(m_palette.styleSheet());
     recolour(m_window);
     for (QWidget *child : m_window->findChildren<QWidget *>())
         recolour(child);
@@ -149,10 +150,18 @@ ThemePalette ThemeRecolour::paletteOf(const QWidget *widget)
 
 bool ThemeRecolour::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Polish || type == QEvent::ParentChange) && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
-        if (m_window && widget->window() == m_window)
+        if (m_window && widget->window() == m_window) {
             recolour(widget);
+            // A page made and measured before it joined the window was polished
+            // outside it: it and what it holds come in now.
+            if (type == QEvent::ParentChange) {
+                for (QWidget *child : widget->findChildren<QWidget *>())
+                    recolour(child);
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

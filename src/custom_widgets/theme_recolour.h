@@ -10,11 +10,9 @@ class KitchenSettings;
 class QWidget;
 
 // Puts a window and everything in it in the kitchen's theme, now and whenever it
-// changes. The window gets the theme's palette and style sheet, which plain controls
-// inherit; the controls were made with the light theme's colours (their text styles,
-// their own palettes and style sheets, the filled buttons), and those are taken to the
-// same roles in the theme: on a change for all of them, and for each control made
-// later as it is first shown.
+// changes. The window gets the theme's palette, which plain controls inherit; the controls were made with the light
+// theme's colours (their text styles, their own palettes and style sheets, the filled buttons), and those are taken to
+// the same roles in the theme: on a change for all of them, and for each control made later as it is first shown.
 class ThemeRecolour : public QObject
 {
     Q_OBJECT

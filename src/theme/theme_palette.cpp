@@ -253,14 +253,6 @@ QPalette ThemePalette::widgetPalette() const
     return palette;
 }
 
-QString ThemePalette::styleSheet() const
-{
-    return QStringLiteral("QToolTip { color: %1; background: %2; border: %3px solid %4; }")
-        .arg(toast.ink.name(), toast.fill.name())
-        .arg(strokeScale)
-        .arg(divider.name(QColor::HexArgb));
-}
-
 qreal relativeLuminance(const QColor &colour)
 {
     const QColor rgb = colour.toRgb();

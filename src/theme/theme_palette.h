@@ -97,8 +97,6 @@ struct ThemePalette
 
     // What plain controls inherit from the window: page colours, fields, selections.
     QPalette widgetPalette() const;
-    // The window's style sheet: what the palette can't say (tool tips, scroll bars).
-    QString styleSheet() const;
 
     bool operator==(const ThemePalette &other) const = default;
 };

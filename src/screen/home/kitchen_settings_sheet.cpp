@@ -9,6 +9,7 @@
 #include "settings/kitchen_settings.h"
 #include "sound/chime.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -156,7 +158,8 @@ QWidget *KitchenSettingsSheet::timersSection()
 
 QWidget *KitchenSettingsSheet::screenSection()
 {
-    return section(QStringLiteral("screenSection"), QStringLiteral("Screen"), {textSizeRow(), fullScreenRow()});
+    return section(QStringLiteral("screenSection"), QStringLiteral("Screen"),
+                   {textSizeRow(), themeRow(), fullScreenRow()});
 }
 
 QWidget *KitchenSettingsSheet::highlightSection()
@@ -267,6 +270,51 @@ QWidget *KitchenSettingsSheet::fullScreenRow()
         switchBox(QStringLiteral("fullScreenSwitch"), QStringLiteral("Full screen on start"), settings->fullScreen());
     connect(m_fullScreen, &QCheckBox::toggled, settings, &KitchenSettings::setFullScreen);
     return m_fullScreen;
+}
+
+QWidget *KitchenSettingsSheet::themeRow()
+{
+    KitchenSettings *settings = &m_settings;
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("themeChoice"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_themes = new QButtonGroup(box);
+    m_themes->setExclusive(true);
+    const QList<std::pair<ThemeName, QString>> choices{{ThemeName::Light, QStringLiteral("Light")},
+                                                       {ThemeName::Dark, QStringLiteral("Dark")},
+                                                       {ThemeName::HighContrast, QStringLiteral("High contrast")}};
+    for (const auto &[theme, caption] : choices) {
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("theme_") + ThemePalette::wordOf(theme));
+        button->setText(caption);
+        button->setAccessibleName(QStringLiteral("Theme: ") + caption);
+        button->setCheckable(true);
+        button->setChecked(theme == settings->theme());
+        button->setFont(normalTextStyle({.fontSize = 14, .fontWeight = 600}).font());
+        button->setMinimumSize(48, 48);
+        button->setCursor(Qt::PointingHandCursor);
+        // Checked in the brand's fill; the words say which is which, not the fill alone.
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; background: %2; color: %3;"
+                           " padding: 0 10px; }"
+                           "QToolButton:checked { background: %1; color: %2; }")
+                .arg(AppColors::primaryColor.name(), AppColors::white.name(), AppColors::black.name()));
+        m_themes->addButton(button, int(theme));
+        row->addWidget(button);
+    }
+    connect(m_themes, &QButtonGroup::idClicked, settings, [settings](int id) { settings->setTheme(ThemeName(id)); });
+    connect(settings, &KitchenSettings::themeChanged, this, [this](ThemeName theme) {
+        if (QAbstractButton *button = m_themes->button(int(theme)))
+            button->setChecked(true);
+    });
+    return labelledRow(QStringLiteral("Theme"), box);
+}
+
+QAbstractButton *KitchenSettingsSheet::themeButton(ThemeName theme) const
+{
+    return m_themes ? m_themes->button(int(theme)) : nullptr;
 }
 
 QWidget *KitchenSettingsSheet::doneRow()
