@@ -65,6 +65,39 @@ QString recolouredSheet(const QString &sheet, const ThemeColourMap &map)
     return result;
 }
 
+// Takes the colours `widget` set itself (the rest it inherits) through `map`; says
+// whether its style sheet changed.
+bool recolourOwn(QWidget *widget, const ThemeColourMap &map, bool withSheet = true)
+{
+    QPalette colours = widget->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        if (colours.isBrushSet(QPalette::Active, role)) {
+            colours.setColor(role, map.ink(colours.color(QPalette::Active, role)));
+            changed = true;
+        }
+    }
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        if (colours.isBrushSet(QPalette::Active, role)) {
+            colours.setColor(role, map.fill(colours.color(QPalette::Active, role)));
+            changed = true;
+        }
+    }
+    // The sheet first: setting one restyles the control.
+    bool sheetChanged = false;
+    const QString sheet = widget->styleSheet();
+    if (withSheet && !sheet.isEmpty()) {
+        const QString themed = recolouredSheet(sheet, map);
+        if (themed != sheet) {
+            widget->setStyleSheet(themed);
+            sheetChanged = true;
+        }
+    }
+    if (changed)
+        widget->setPalette(colours);
+    return sheetChanged;
+}
+
 } // namespace
 
 ThemeRecolour::ThemeRecolour(QWidget *window, const KitchenSettings &kitchen)
@@ -105,32 +138,22 @@ void ThemeRecolour::recolour(QWidget *widget) const
     if (was == m_palette.name)
         return;
     const ThemeColourMap map(ThemePalette::of(was), m_palette);
-    if (widget != m_window) {
-        // Only what the control set itself: the rest it inherits from the window.
-        QPalette colours = widget->palette();
-        bool changed = false;
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            if (colours.isBrushSet(QPalette::Active, role)) {
-                colours.setColor(role, map.ink(colours.color(QPalette::Active, role)));
-                changed = true;
-            }
-        }
-        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-            if (colours.isBrushSet(QPalette::Active, role)) {
-                colours.setColor(role, map.fill(colours.color(QPalette::Active, role)));
-                changed = true;
-            }
-        }
-        if (changed)
-            widget->setPalette(colours);
-        const QString sheet = widget->styleSheet();
-        if (!sheet.isEmpty()) {
-            const QString themed = recolouredSheet(sheet, map);
-            if (themed != sheet)
-                widget->setStyleSheet(themed);
-        }
+    if (widget != m_window && recolourOwn(widget, map)) {
+        // A new style sheet restyles what the control holds, which puts back the palettes
+        // they had when first styled: the light theme's. They are taken from there again.
+        const ThemeColourMap fromLight(ThemePalette::light(), m_palette);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            recolourOwn(child, fromLight, false);
     }
+    QEvent changed(changedEvent());
+    QCoreApplication::sendEvent(widget, &changed);
     widget->update();
+}
+
+QEvent::Type ThemeRecolour::changedEvent()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 QColor ThemeRecolour::ink(const QWidget *widget, const QColor &light)

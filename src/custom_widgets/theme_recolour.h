@@ -3,6 +3,7 @@
 
 #include "theme/theme_palette.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -32,6 +33,9 @@ public:
     static QColor ink(const QWidget *widget, const QColor &light);
     static QColor fill(const QWidget *widget, const QColor &light);
     static ThemePalette paletteOf(const QWidget *widget);
+    // Sent to a control once it is in a new theme, for those that keep colours
+    // elsewhere than in their palette (a plot's scene).
+    static QEvent::Type changedEvent();
 
 Q_SIGNALS:
     // After the window and its controls are in the new theme.

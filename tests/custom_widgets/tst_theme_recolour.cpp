@@ -4,6 +4,7 @@
 #include "custom_widgets/theme_recolour.h"
 #include "settings/kitchen_settings.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,7 +35,8 @@ private:
 
 namespace {
 
-// A label in the muted words, a field styled by a sheet, and a filled button.
+// A label in the muted words inside a tile styled by a sheet (restyling the tile
+// restyles the label), a field styled by a sheet, and a filled button.
 struct Controls
 {
     QLabel *muted;
@@ -44,7 +46,9 @@ struct Controls
 
 Controls addControls(QWidget *parent)
 {
-    auto *muted = new QLabel(QStringLiteral("Updated 12:00"));
+    auto *tile = new QFrame;
+    tile->setStyleSheet(QStringLiteral("QFrame { background: %1; }").arg(AppColors::white.name()));
+    auto *muted = new QLabel(QStringLiteral("Updated 12:00"), tile);
     normalTextStyle({.color = AppColors::iconGrey}).applyTo(muted);
     auto *sheeted = new QLabel(QStringLiteral("Words"));
     sheeted->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; background: %2; color: %3; }")
@@ -52,7 +56,7 @@ Controls addControls(QWidget *parent)
     auto *button = new SubmitButton(
         8, AppColors::primaryColor, [] {}, QStringLiteral("Done"));
     auto *column = qobject_cast<QVBoxLayout *>(parent->layout());
-    column->addWidget(muted);
+    column->addWidget(tile);
     column->addWidget(sheeted);
     column->addWidget(button);
     return {muted, sheeted, button};
