@@ -18,6 +18,8 @@ const char *const kThemeProperty = "kdsTheme";
 
 ThemeName themeOf(const QWidget *widget)
 {
+    if (!widget)
+        return ThemeName::Light;
     const QVariant value = widget->property(kThemeProperty);
     return value.isValid() ? ThemeName(value.toInt()) : ThemeName::Light;
 }
