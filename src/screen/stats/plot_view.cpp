@@ -6,6 +6,7 @@
 #include "custom_widgets/theme_recolour.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
 #include <QAbstractSeries>
 #include <QBarSet>
 #include <QChart>
@@ -57,7 +58,13 @@ bool PlotView::event(QEvent *event)
             axis->setLinePenColor(fill(AppColors::dividerColor));
             axis->setGridLineColor(theme.name == ThemeName::Light ? gridColor : theme.itemDivider);
         }
-        // The numbers over the bars.
+        // The numbers over the bars: the bar sets' own, and those laid over them.
+        for (QAbstractSeries *series : chart()->series()) {
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+                for (QBarSet *set : bars->barSets())
+                    set->setLabelColor(ink(AppColors::black));
+            }
+        }
         for (QGraphicsItem *item : chart()->childItems()) {
             if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
                 text->setBrush(ink(AppColors::black));
