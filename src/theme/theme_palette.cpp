@@ -49,6 +49,11 @@ ThemePalette lightPalette()
     p.successToast = {white, rgb(0x3A863D)};
     p.failureToast = {white, rgb(0xD93C30)};
     p.badgeWarning = {black, rgb(0xF59E0B)};
+    p.pickupPreparing = {rgb(0xE4E7EB), rgb(0x161A1F)};
+    p.pickupHeading = {rgb(0xB8C0C8), rgb(0x161A1F)};
+    p.pickupReady = {white, rgb(0x0B3D2E)};
+    p.pickupReadyDim = {rgb(0x9FE3C4), rgb(0x0B3D2E)};
+    p.pickupNote = {rgb(0xF59E0B), rgb(0x161A1F)};
     p.brandMark = rgb(0x0AA89E);
     p.warningMark = rgb(0xF59E0B);
     p.liveMark = rgb(0x4CAF50);
@@ -135,6 +140,11 @@ ThemePalette highContrastPalette()
     p.successToast = {white, rgb(0x006400)};
     p.failureToast = {white, rgb(0xB00000)};
     p.badgeWarning = {black, rgb(0xFFB000)};
+    p.pickupPreparing = {white, black};
+    p.pickupHeading = {white, black};
+    p.pickupReady = {white, rgb(0x003D1F)};
+    p.pickupReadyDim = {rgb(0x9FE3C4), rgb(0x003D1F)};
+    p.pickupNote = {rgb(0xFFB000), black};
     p.brandMark = rgb(0x005F58);
     p.warningMark = rgb(0xFFB000);
     p.liveMark = rgb(0x008000);
@@ -197,6 +207,11 @@ const QList<ThemePalette::NamedPair> &ThemePalette::textPairs()
         {"successToast", &ThemePalette::successToast},
         {"failureToast", &ThemePalette::failureToast},
         {"badgeWarning", &ThemePalette::badgeWarning},
+        {"pickupPreparing", &ThemePalette::pickupPreparing},
+        {"pickupHeading", &ThemePalette::pickupHeading},
+        {"pickupReady", &ThemePalette::pickupReady},
+        {"pickupReadyDim", &ThemePalette::pickupReadyDim},
+        {"pickupNote", &ThemePalette::pickupNote},
     };
     return pairs;
 }

@@ -58,6 +58,14 @@ struct ThemePalette
     InkOn successToast;
     InkOn failureToast;
     InkOn badgeWarning;
+    // The guests' pick-up screen, dark in every theme but high contrast: the numbers
+    // being prepared, the headings, the called numbers and their dimmed blink on the
+    // ready panel, the link's note.
+    InkOn pickupPreparing;
+    InkOn pickupHeading;
+    InkOn pickupReady;
+    InkOn pickupReadyDim;
+    InkOn pickupNote;
 
     // Shapes without words.
     QColor brandMark;    // focus rings, progress bars, plot lines, spinners
