@@ -7,6 +7,7 @@
 #
 #   bash scripts/screens.sh [BUILD_DIR] OUT_DIR     take the pictures (BUILD_DIR: build)
 #   bash scripts/screens.sh --compare DIR_A DIR_B   list the pictures that differ (exit 1 if any)
+#   KDS_SCREENS_THEME=dark bash scripts/screens.sh OUT_DIR   the same in another theme
 #
 # Needs Xvfb, xdotool, ImageMagick's import/compare, faketime and node (scripts/bootstrap.sh).
 set -euo pipefail
@@ -57,6 +58,10 @@ export DONT_FAKE_MONOTONIC=1 TZ=UTC
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if [ -n "${KDS_SCREENS_THEME:-}" ]; then
+  mkdir -p "$XDG_CONFIG_HOME/Ravelmoor"
+  printf '[General]\ntheme=%s\n' "$KDS_SCREENS_THEME" >"$XDG_CONFIG_HOME/Ravelmoor/kitchen.ini"
+fi
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &

@@ -340,6 +340,35 @@ Trotzdem ausgeben?</translation>
         <source>A new language shows from the next start</source>
         <translation>Eine neue Sprache gilt ab dem nächsten Start</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <comment>a theme</comment>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <comment>a theme</comment>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <comment>a theme</comment>
+        <translation>Hoher Kontrast</translation>
+    </message>
+    <message>
+        <source>Theme: %1</source>
+        <translation>Farbschema: %1</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <comment>the colours of every screen</comment>
+        <translation>Farbschema</translation>
+    </message>
+    <message>
+        <source>Screens in</source>
+        <comment>the language the screens are shown in</comment>
+        <translation>Bildschirme in</translation>
+    </message>
 </context>
 <context>
     <name>KotActions</name>

@@ -340,6 +340,35 @@ Send it out anyway?</source>
         <source>A new language shows from the next start</source>
         <translation>Un idioma nuevo se aplica al volver a iniciar</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <comment>a theme</comment>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <comment>a theme</comment>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <comment>a theme</comment>
+        <translation>Alto contraste</translation>
+    </message>
+    <message>
+        <source>Theme: %1</source>
+        <translation>Tema: %1</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <comment>the colours of every screen</comment>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>Screens in</source>
+        <comment>the language the screens are shown in</comment>
+        <translation>Pantallas en</translation>
+    </message>
 </context>
 <context>
     <name>KotActions</name>

@@ -340,6 +340,35 @@ L’envoyer quand même ?</translation>
         <source>A new language shows from the next start</source>
         <translation>Une nouvelle langue s’applique au prochain démarrage</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <comment>a theme</comment>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <comment>a theme</comment>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <comment>a theme</comment>
+        <translation>Contraste élevé</translation>
+    </message>
+    <message>
+        <source>Theme: %1</source>
+        <translation>Thème : %1</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <comment>the colours of every screen</comment>
+        <translation>Thème</translation>
+    </message>
+    <message>
+        <source>Screens in</source>
+        <comment>the language the screens are shown in</comment>
+        <translation>Écrans en</translation>
+    </message>
 </context>
 <context>
     <name>KotActions</name>

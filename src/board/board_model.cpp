@@ -217,8 +217,9 @@ BoardModel::Strip BoardModel::stripAt(int index, const QDateTime &nowUtc)
     const TicketClock::Count count = card.clock.count(*card.ticket, m_look.timer, nowUtc);
     const StripThresholds thresholds = m_look.timer == CardLook::Timer::Running ? m_thresholds : StripThresholds{};
     const StripTone tone = stripToneFor(count.seconds, thresholds);
-    Strip strip{count.text, stripColourOf(tone), {}};
+    const InkOn &colours = stripColoursOf(tone, m_look.theme);
+    Strip strip{count.text, colours.fill, {}, colours.ink};
     if (tone != StripTone::Running)
-        strip.marks = CueMarks::onStrip(geometryAt(index)->runs.first().rect, tone, m_metrics);
+        strip.marks = CueMarks::onStrip(geometryAt(index)->runs.first().rect, tone, m_metrics, colours.ink.rgba());
     return strip;
 }

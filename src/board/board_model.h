@@ -83,6 +83,7 @@ public:
         QString text;
         QColor color;
         QList<CardRun> marks;
+        QColor textColor;
     };
     Strip stripAt(int card, const QDateTime &nowUtc);
     // The strip text last painted for a card, so that a tick repaints changed strips only.

@@ -6,7 +6,6 @@
 #include "board/cue_marks.h"
 #include "board/detail_lines.h"
 #include "board/text_lines.h"
-#include "constants/app_colors.h"
 #include "constants/touch_size.h"
 #include "model/order_list.h"
 #include "status/wire_words.h"
@@ -102,19 +101,16 @@ std::optional<qint64> wholeNumber(const std::optional<QString> &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// Ready green, Pending red, any other the accent: an item without a status shows the
-// accent too, as its empty selector shows no word.
-QRgb selectorColor(const std::optional<ItemStatus> &status)
+// Ready green, Pending red, any other the brand's: an item without a status shows the
+// brand's too, as its empty selector shows no word.
+const InkOn &selectorPair(const ThemePalette &theme, const std::optional<ItemStatus> &status)
 {
     if (status == ItemStatus::Ready)
-        return AppColors::lightGreen.rgba();
+        return theme.ready;
     if (status == ItemStatus::Pending)
-        return AppColors::red.rgba();
-    return AppColors::primaryColor.rgba();
+        return theme.pending;
+    return theme.brand;
 }
-
-const QRgb kWhite = AppColors::white.rgba();
-const QRgb kBlack = AppColors::black.rgba();
 
 } // namespace
 
@@ -150,15 +146,16 @@ CardGeometry CardLayout::compute(const OrderList &ticket, const CardLook &look, 
     CardLayout layout(ticket, look, filter, metrics);
     const int bodyTop = layout.timerContainer(width);
     CardRun &frame = layout.add(CardPart::Frame, QRect(0, bodyTop, width, 0));
-    frame.color = look.filledBody ? kWhite : 0;
+    frame.color = look.filledBody ? look.theme.card.fill.rgba() : 0;
     const int left = kInset;
     const int inner = width - 2 * kInset;
     int y = bodyTop;
     y += layout.kotTitle(left, y, inner);
     y += layout.readyBanner(left, y, inner);
     y += layout.kotHeading(left, y, inner);
-    layout.add(CardPart::HeadingLine, QRect(left, y, inner, 1)).color = kBlack;
-    y += 1;
+    const int line = look.theme.strokeScale;
+    layout.add(CardPart::HeadingLine, QRect(left, y, inner, line)).color = look.theme.card.ink.rgba();
+    y += line;
     // A ticket without a section list shows its strips, heading and button alone.
     if (ticket.sectionData) {
         for (int index = 0; index < ticket.sectionData->size(); ++index)
@@ -221,7 +218,7 @@ int CardLayout::kotTitle(int left, int top, int width)
     const int rowTop = top + 8;
 
     CardRun &strip = add(CardPart::TitleStrip, QRect(left, top, width, rowHeight + 16));
-    strip.color = (m_allReady ? AppColors::allReady : m_look.titleFill).rgba();
+    strip.color = (m_allReady ? m_look.theme.allReady.fill : m_look.titleFill).rgba();
     QList<Box> orderLines{Box::preferred(orderHeight), Box::preferred(typeHeight)};
     BoxMath::share(orderLines, rowTop, rowHeight, 0);
     const auto text = [this](CardPart part, const QRect &rect, const Label &label, bool isBold) {
@@ -229,7 +226,7 @@ int CardLayout::kotTitle(int left, int top, int width)
         run.text = label.text;
         run.flags = Qt::AlignCenter | Qt::TextWordWrap;
         run.bold = isBold;
-        run.color = kWhite;
+        run.color = m_look.titleTextColor.rgba();
     };
     text(CardPart::OrderNumber, QRect(cells[0].pos, orderLines[0].pos, cells[0].size, orderLines[0].size), order,
          false);
@@ -238,7 +235,7 @@ int CardLayout::kotTitle(int left, int top, int width)
     for (int divider : {1, 3}) {
         add(CardPart::TitleDivider,
             QRect(cells[divider].pos, rowTop + (rowHeight - kTitleDividerHeight) / 2, 2, kTitleDividerHeight))
-            .color = kWhite;
+            .color = m_look.titleTextColor.rgba();
     }
     text(CardPart::KotNumber, QRect(cells[2].pos, rowTop, cells[2].size, rowHeight), kot, false);
     text(CardPart::PosUserName, QRect(cells[4].pos, rowTop, cells[4].size, rowHeight), user, false);
@@ -259,7 +256,7 @@ int CardLayout::kotHeading(int left, int top, int width)
         CardRun &run = add(part, QRect(cell.pos, top + 6, cell.size, rowHeight));
         run.text = label.text;
         run.flags = Qt::AlignLeft | Qt::AlignVCenter;
-        run.color = kBlack;
+        run.color = m_look.theme.card.ink.rgba();
     };
     text(CardPart::HeadingQty, cells[0], qty);
     text(CardPart::HeadingItems, cells[1], items);
@@ -278,8 +275,8 @@ int CardLayout::readyBanner(int left, int top, int width)
     band.text = words.text;
     band.flags = Qt::AlignCenter | Qt::TextWordWrap;
     band.bold = true;
-    band.color = AppColors::allReady.rgba();
-    band.textColor = kWhite;
+    band.color = m_look.theme.allReady.fill.rgba();
+    band.textColor = m_look.theme.allReady.ink.rgba();
     return height;
 }
 
@@ -354,22 +351,23 @@ int CardLayout::orderType(const SectionData &section, int sectionIndex, int left
     const int height = name.heightOf(lines) + 8;
     const int x = left + (width - tabWidth) / 2;
     CardRun &tab = add(CardPart::SectionTab, QRect(x, top, tabWidth, height), sectionIndex);
-    tab.color = AppColors::green.rgba();
+    InkOn tabColours = m_look.theme.sectionTab;
     if (m_look.expoStations) {
         // A station done with its share shows it at a glance.
         const QString station = ExpoRules::stationOf(section, *m_look.expoStations);
         for (const StationProgress &progress : m_progress) {
             if (progress.station == station && progress.owed > 0 && progress.ready == progress.owed)
-                tab.color = AppColors::lightGreen.rgba();
+                tabColours = m_look.theme.ready;
         }
     }
+    tab.color = tabColours.fill.rgba();
     tab.text = received;
     CardRun &shown = add(CardPart::SectionName, QRect(x + 12, top + 4, tabWidth - 24, height - 8), sectionIndex);
     shown.text = name.text;
     shown.lines = lines;
     shown.flags = Qt::AlignHCenter;
     shown.bold = true;
-    shown.color = kWhite;
+    shown.color = tabColours.ink.rgba();
     return height;
 }
 
@@ -435,7 +433,7 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     if (cancelledPart) {
         // Drawn before the number, through it.
         add(CardPart::CancelMark, QRect(firstLine[0].pos, top, 20, 16), sectionIndex, itemIndex).color =
-            AppColors::red.rgba();
+            m_look.theme.dangerMark.rgba();
     }
     CardRun &quantityRun =
         add(CardPart::ItemQuantity,
@@ -443,14 +441,14 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
             sectionIndex, itemIndex);
     quantityRun.text = quantity.text;
     quantityRun.flags = Qt::AlignLeft | Qt::AlignTop;
-    quantityRun.color = kBlack;
+    quantityRun.color = m_look.theme.card.ink.rgba();
     const qsizetype nameIndex = m_geometry.runs.size();
     CardRun &nameRun =
         add(CardPart::ItemName, QRect(firstLine[1].pos, top, firstLine[1].size, firstHeight), sectionIndex, itemIndex);
     nameRun.text = name.text;
     nameRun.lines = nameLines;
     nameRun.flags = Qt::AlignLeft;
-    nameRun.color = kBlack;
+    nameRun.color = m_look.theme.card.ink.rgba();
 
     if (cancelledPart) {
         const int cancelTop = top + firstHeight + 2;
@@ -465,7 +463,7 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
                             sectionIndex, itemIndex);
         left.text = remaining.text;
         left.flags = Qt::AlignLeft | Qt::AlignVCenter;
-        left.color = kBlack;
+        left.color = m_look.theme.card.ink.rgba();
         CardRun &right =
             add(CardPart::CancelledQuantity, QRect(cancelLine[1].pos, cancelTop, cancelLine[1].size, cancelHeight),
                 sectionIndex, itemIndex);
@@ -473,7 +471,7 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
         right.lines = lines;
         right.flags = Qt::AlignLeft;
         right.bold = true;
-        right.color = AppColors::red.rgba();
+        right.color = m_look.theme.cardDanger.ink.rgba();
         textsHeight += 2 + cancelHeight;
     }
 
@@ -483,16 +481,18 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     if (selector) {
         box.text = WireWords::shown(status);
         box.isChoice = item.status && choices.contains(*item.status);
-        box.color = selectorColor(item.status);
-        box.textColor = kWhite;
+        const InkOn &pair = selectorPair(m_look.theme, item.status);
+        box.color = pair.fill.rgba();
+        box.textColor = pair.ink.rgba();
     } else {
         box.text = boxText;
         box.flags = Qt::AlignCenter;
         box.color = m_look.boxFill.rgba();
         box.textColor = m_look.boxTextColor.rgba();
         if (m_look.boxText == CardLook::BoxText::ItemStatus && read != ItemStatus::Cancelled) {
-            box.color = selectorColor(item.status.value_or(ItemStatus::Pending));
-            box.textColor = kWhite;
+            const InkOn &pair = selectorPair(m_look.theme, item.status);
+            box.color = pair.fill.rgba();
+            box.textColor = pair.ink.rgba();
         }
     }
     int height = qMax(textsHeight, boxSize.height());
@@ -506,7 +506,12 @@ int CardLayout::orderCard(const ItemList &item, int sectionIndex, int itemIndex,
     }
     // Kept aside until the card is done: the board holds its focus and a pressed control by
     // run index, which a ring placed here would shift whenever an item above turns Ready.
-    if (auto ring = selector ? CueMarks::onSelector(box.rect, item.status, m_metrics) : std::nullopt) {
+    // The live board's fixed box is the cancelled one; the finished boards' say their word.
+    const CardLook::BoxText fixedText =
+        m_look.statusBox == CardLook::StatusBox::Fixed ? m_look.boxText : CardLook::BoxText::Cancelled;
+    auto ring = selector ? CueMarks::onSelector(box.rect, item.status, m_metrics, box.textColor)
+                         : CueMarks::onFixedBox(box.rect, fixedText, m_metrics, box.textColor);
+    if (ring) {
         ring->section = box.section;
         ring->item = box.item;
         m_rings.append(*ring);
@@ -532,13 +537,13 @@ int CardLayout::itemValue(const QString &text, int sectionIndex, int itemIndex, 
         add(CardPart::DetailDot, QRect(line[0].pos, top, line[0].size, dot.hintHeight()), sectionIndex, itemIndex);
     dotRun.text = dot.text;
     dotRun.flags = Qt::AlignLeft | Qt::AlignVCenter;
-    dotRun.color = kBlack;
+    dotRun.color = m_look.theme.card.ink.rgba();
     CardRun &textRun =
         add(CardPart::DetailText, QRect(line[1].pos, top, line[1].size, height), sectionIndex, itemIndex);
     textRun.text = value.text;
     textRun.lines = lines;
     textRun.flags = Qt::AlignLeft;
-    textRun.color = kBlack;
+    textRun.color = m_look.theme.card.ink.rgba();
     return height;
 }
 
@@ -553,21 +558,23 @@ int CardLayout::highlightedValue(const QString &text, int sectionIndex, int item
     const QStringList lines = value.at(line[1].size);
     const int height = qMax(mark, value.heightOf(lines));
     add(CardPart::HighlightMark, QRect(line[0].pos, top, mark, mark), sectionIndex, itemIndex).color =
-        AppColors::warning.rgba();
+        m_look.theme.warningMark.rgba();
     CardRun &textRun =
         add(CardPart::DetailText, QRect(line[1].pos, top, line[1].size, height), sectionIndex, itemIndex);
     textRun.text = value.text;
     textRun.lines = lines;
     textRun.flags = Qt::AlignLeft;
     textRun.bold = true;
-    textRun.color = AppColors::warningText.rgba();
+    textRun.color = m_look.theme.cardWarning.ink.rgba();
     return height;
 }
 
 int CardLayout::itemDivider(int sectionIndex, int itemIndex, int left, int top, int width)
 {
-    add(CardPart::ItemDivider, QRect(left, top, width, 1), sectionIndex, itemIndex).color = qRgba(0, 0, 0, 51);
-    return 1;
+    const int line = m_look.theme.strokeScale;
+    add(CardPart::ItemDivider, QRect(left, top, width, line), sectionIndex, itemIndex).color =
+        m_look.theme.itemDivider.rgba();
+    return line;
 }
 
 int CardLayout::ticketButton(int left, int top, int width)
@@ -584,10 +591,11 @@ int CardLayout::ticketButton(int left, int top, int width)
     if (m_look.expoStations) {
         // The expo sends the order out: the word its items leave the kitchen with.
         if (m_ticket.stage != TicketStage::Finish)
-            button.text = WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(m_ticket.orderType)));
+            button.text =
+                WireWords::shown(WireWords::itemWord(WireWords::finalStatus(WireWords::orderKind(m_ticket.orderType))));
         if (m_allReady) {
-            button.color = AppColors::allReady.rgba();
-            button.textColor = kWhite;
+            button.color = m_look.theme.allReady.fill.rgba();
+            button.textColor = m_look.theme.allReady.ink.rgba();
         }
     }
     return size.height();

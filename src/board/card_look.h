@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "theme/theme_palette.h"
 #include "ticket/expo_rules.h"
 #include "ticket/highlight_words.h"
 
@@ -29,9 +30,13 @@ struct CardLook
     };
     // ItemStatus: the item's own status word, coloured as the live selector would be.
     enum class BoxText { Pending, FinalStatusWord, Cancelled, ItemStatus };
+    // Which board's card this is: what a change of theme makes again.
+    enum class Board { Live, Pending, Served, Cancelled, CancelledItems, Expo };
 
+    Board board = Board::Live;
     Timer timer = Timer::Running;
     QColor titleFill;
+    QColor titleTextColor;
     // The live card stands out: white fill and a soft shadow; the others are outlined only.
     bool filledBody = true;
     // Live: the section name as received, at most two lines with an ellipsis. Others:
@@ -60,12 +65,17 @@ struct CardLook
     // progress ("Grill 2/3"), the ticket button says the order's final word, and a
     // ticket all ready takes the all-ready colour and the words "All ready".
     std::optional<QList<ExpoStation>> expoStations;
+    // Every colour on the card; the fills and words above are this theme's.
+    ThemePalette theme;
 
-    static CardLook live();
-    static CardLook pending();
+    static CardLook live(const ThemePalette &theme = ThemePalette::light());
+    static CardLook pending(const ThemePalette &theme = ThemePalette::light());
     // 3 served, 5 cancelled tickets, 4 tickets with cancelled items.
-    static CardLook finished(int statusId);
-    static CardLook expo(const QList<ExpoStation> &stations);
+    // 3 served, 5 cancelled tickets, 4 tickets with cancelled items.
+    static CardLook finished(int statusId, const ThemePalette &theme = ThemePalette::light());
+    static CardLook expo(const QList<ExpoStation> &stations, const ThemePalette &theme = ThemePalette::light());
+    // The same board in another theme: the colours above follow.
+    CardLook inTheme(const ThemePalette &theme) const;
 
     QString boxTextFor(const OrderList &ticket) const;
     // Equal for equal looks: a card laid out for one look is kept for that look only.

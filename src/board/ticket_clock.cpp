@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/ticket_clock.h"
 
-#include "constants/app_colors.h"
 #include "model/order_list.h"
 #include "utils/date_utility.h"
 
@@ -14,14 +13,19 @@ StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds)
     return StripTone::Running;
 }
 
-QColor stripColourOf(StripTone tone)
+const InkOn &stripColoursOf(StripTone tone, const ThemePalette &theme)
 {
     switch (tone) {
-    case StripTone::Running: return AppColors::primaryColor;
-    case StripTone::Warning: return AppColors::amber;
-    case StripTone::Late: return AppColors::red;
+    case StripTone::Running: break;
+    case StripTone::Warning: return theme.warningStrip;
+    case StripTone::Late: return theme.pending;
     }
-    return AppColors::primaryColor;
+    return theme.brand;
+}
+
+QColor stripColourOf(StripTone tone, const ThemePalette &theme)
+{
+    return stripColoursOf(tone, theme).fill;
 }
 
 TicketClock::Count TicketClock::count(const OrderList &ticket, CardLook::Timer mode, const QDateTime &nowUtc)

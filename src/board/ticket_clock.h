@@ -28,7 +28,9 @@ enum class StripTone {
 };
 
 StripTone stripToneFor(qint64 elapsedSeconds, const StripThresholds &thresholds = {});
-QColor stripColourOf(StripTone tone);
+// The strip's fill and the colour of its count, in `theme`.
+const InkOn &stripColoursOf(StripTone tone, const ThemePalette &theme);
+QColor stripColourOf(StripTone tone, const ThemePalette &theme = ThemePalette::light());
 
 // Works out what a ticket's timer strip shows, reading the ticket and never changing
 // it (a board paints it). A running strip counts from the start time to now, a

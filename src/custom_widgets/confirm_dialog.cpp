@@ -4,6 +4,7 @@
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/submit_button.h"
+#include "custom_widgets/theme_recolour.h"
 #include "settings/key_bindings.h"
 
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ void ConfirmDialog::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()), 16, 16);
-    painter.fillPath(panel, AppColors::white);
+    painter.fillPath(panel, ThemeRecolour::fill(this, AppColors::white));
 }
 
 void ConfirmDialog::showEvent(QShowEvent *event)

@@ -3,14 +3,15 @@
 
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/toast_banner.h"
+#include "theme/theme_palette.h"
 
 #include <QColor>
 #include <QCoreApplication>
 
 namespace {
 
-const QColor kSuccessGreen = QColor::fromRgba(0xFF4CAF50u);
-const QColor kFailureRed = QColor::fromRgba(0xFFF44336u);
+const QColor kSuccessGreen = ThemePalette::light().successToast.fill;
+const QColor kFailureRed = ThemePalette::light().failureToast.fill;
 
 void showBanner(QWidget *context, const QString &text, const QColor &background)
 {

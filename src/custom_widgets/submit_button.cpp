@@ -33,6 +33,14 @@ void SubmitButton::setFillColor(const QColor &fill)
     update();
 }
 
+void SubmitButton::setTheme(const ThemePalette &theme)
+{
+    const ThemePalette light = ThemePalette::light();
+    m_colours = theme == light ? nullptr : std::make_shared<const ThemeColourMap>(light, theme);
+    m_strokeScale = theme.strokeScale;
+    update();
+}
+
 void SubmitButton::setAction(std::function<void()> action)
 {
     m_action = std::move(action);
@@ -73,14 +81,16 @@ void SubmitButton::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
-    painter.fillPath(outline, m_fill);
+    const auto fill = [this](const QColor &colour) { return m_colours ? m_colours->fill(colour) : colour; };
+    painter.fillPath(outline, fill(m_fill));
     if (isDown() && m_action)
         painter.fillPath(outline, QColor(0, 0, 0, 40)); // the tap response
     if (m_options.borderColor) {
-        painter.setPen(QPen(*m_options.borderColor, 1));
+        painter.setPen(QPen(fill(*m_options.borderColor), m_strokeScale));
         painter.drawPath(outline);
     }
     painter.setFont(m_options.textStyle.font());
-    painter.setPen(m_options.textStyle.color);
+    const QColor &ink = m_options.textStyle.color;
+    painter.setPen(m_colours ? m_colours->ink(ink) : ink);
     painter.drawText(boxRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
 }

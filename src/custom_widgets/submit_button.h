@@ -2,9 +2,11 @@
 #pragma once
 
 #include "custom_widgets/text_style.h"
+#include "theme/theme_colour_map.h"
 
 #include <QAbstractButton>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The named parameters of submitButton, with their defaults.
@@ -33,6 +35,8 @@ public:
     std::optional<QColor> borderColor() const { return m_options.borderColor; }
     const TextStyle &textStyle() const { return m_options.textStyle; }
 
+    // Colours are given in the light theme's words; the button paints them in `theme`.
+    void setTheme(const ThemePalette &theme);
     void setFillColor(const QColor &fill);
     void setAction(std::function<void()> action);
 
@@ -51,4 +55,7 @@ private:
     QColor m_fill;
     std::function<void()> m_action;
     SubmitButtonOptions m_options;
+    // None in the light theme.
+    std::shared_ptr<const ThemeColourMap> m_colours;
+    int m_strokeScale = 1;
 };

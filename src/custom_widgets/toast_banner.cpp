@@ -2,6 +2,7 @@
 #include "custom_widgets/toast_banner.h"
 
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ void ToastBanner::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(shape, m_background);
+    painter.fillPath(shape, ThemeRecolour::fill(this, m_background));
 }
 
 void ToastBanner::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/pointer_hider.h"
+#include "custom_widgets/theme_recolour.h"
 #include "settings/kitchen_settings.h"
 
 #include <QEvent>
@@ -44,9 +45,6 @@ MainWindow::MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidge
         setMinimumSize(minimumWindowSize);
     // The size it comes back to when it is neither maximised nor full screen.
     resize(minimumWindowSize);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +57,8 @@ MainWindow::MainWindow(QWidget *rootPage, const KitchenSettings &kitchen, QWidge
     connect(fullScreenKey, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
     // Set in the kitchen settings, it takes effect now, not only at the next start.
     connect(&kitchen, &KitchenSettings::fullScreenChanged, this, &MainWindow::open);
+    // Every page follows the kitchen's theme at once, as does the window's background.
+    m_theme = new ThemeRecolour(this, kitchen);
 }
 
 void MainWindow::open(bool fullScreen)

@@ -6,6 +6,7 @@
 class KitchenSettings;
 class PageStack;
 class PointerHider;
+class ThemeRecolour;
 
 // The one top-level window: it holds the page stack, whose root page start-up chose.
 // It opens maximised on its screen, or full screen as kitchen screens run; F11
@@ -24,6 +25,7 @@ public:
 
     PageStack *pageStack() const { return m_pageStack; }
     PointerHider *pointerHider() const { return m_pointerHider; }
+    ThemeRecolour *theme() const { return m_theme; }
 
     // Shows the window full screen (covering the whole screen, with or without a
     // window manager), or maximised within the screen's available area (never
@@ -41,4 +43,5 @@ private:
 
     PageStack *m_pageStack;
     PointerHider *m_pointerHider;
+    ThemeRecolour *m_theme = nullptr;
 };

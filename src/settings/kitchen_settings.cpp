@@ -195,6 +195,7 @@ void KitchenSettings::read()
     take(stuckAfterKey, m_stuckAfterMinutes, whole(minMinutes, maxStuckAfterMinutes),
          QString::number(defaultStuckAfterMinutes));
     take(languageKey, m_language, readLanguage, systemLanguage);
+    take(themeKey, m_theme, ThemePalette::fromWord, ThemePalette::wordOf(defaultTheme));
 
     // A list has no wrong value as a whole: an entry that can never be found is left
     // out and named, the rest is kept.
@@ -314,6 +315,11 @@ void KitchenSettings::setLanguage(const QString &language)
     m_language = language;
     write(languageKey, language);
     Q_EMIT languageChanged(language);
+}
+
+void KitchenSettings::setTheme(ThemeName theme)
+{
+    change(m_theme, theme, themeKey, ThemePalette::wordOf(theme), &KitchenSettings::themeChanged);
 }
 
 template <typename T>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "theme/theme_palette.h"
+
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -28,6 +30,7 @@ class QVariant;
 //   liveRefreshSeconds  off | 5 … 3600 (0 reads as off)  default 30
 //   stuckAfterMinutes   1 … 1440                         default 10
 //   language            system | en | de | es | fr       default system
+//   theme               light | dark | high-contrast     default light
 // and, in section [highlight], the words and phrases that make a card's choice or
 // customisation line stand out (see HighlightWords for how they are found):
 //   words               comma-separated; empty: nothing stands out
@@ -51,6 +54,7 @@ public:
     static inline const QString undoSecondsKey = QStringLiteral("undoSeconds");
     static inline const QString liveRefreshKey = QStringLiteral("liveRefreshSeconds");
     static inline const QString stuckAfterKey = QStringLiteral("stuckAfterMinutes");
+    static inline const QString themeKey = QStringLiteral("theme");
     static inline const QString highlightWordsKey = QStringLiteral("highlight/words");
     static inline const QString languageKey = QStringLiteral("language");
     // "system" takes the system's language where it is one of the others, else English.
@@ -79,6 +83,7 @@ public:
     static constexpr int defaultUndoSeconds = 5;
     static constexpr int defaultLiveRefreshSeconds = 30;
     static constexpr int defaultStuckAfterMinutes = 10;
+    static constexpr ThemeName defaultTheme = ThemeName::Light;
     static QStringList defaultHighlightWords();
 
     // Reads `filePath` now; a missing file gives the defaults. `system` is the locale that
@@ -105,6 +110,9 @@ public:
     int liveRefreshSeconds() const { return m_liveRefreshSeconds; }
     // After how long of failing a change counts as stuck.
     int stuckAfterMinutes() const { return m_stuckAfterMinutes; }
+    ThemeName theme() const { return m_theme; }
+    // The chosen theme's colours: what every screen and the painted board show.
+    ThemePalette palette() const { return ThemePalette::of(m_theme); }
     // Trimmed, each once (case aside), in the order given; empty: nothing stands out.
     QStringList highlightWords() const { return m_highlightWords; }
     // The setting as written: one of languageChoices().
@@ -133,6 +141,7 @@ public:
     // Anything below minLiveRefreshSeconds turns the refresh off.
     void setLiveRefreshSeconds(int seconds);
     void setStuckAfterMinutes(int minutes);
+    void setTheme(ThemeName theme);
     // Kept as highlightWordsFrom() would keep them.
     void setHighlightWords(const QStringList &words);
     // Anything not in languageChoices() is left alone.
@@ -149,6 +158,7 @@ Q_SIGNALS:
     void undoSecondsChanged(int seconds);
     void liveRefreshSecondsChanged(int seconds);
     void stuckAfterMinutesChanged(int minutes);
+    void themeChanged(ThemeName theme);
     void highlightWordsChanged(const QStringList &words);
     void languageChanged(const QString &language);
 
@@ -169,6 +179,7 @@ private:
     int m_undoSeconds = defaultUndoSeconds;
     int m_liveRefreshSeconds = defaultLiveRefreshSeconds;
     int m_stuckAfterMinutes = defaultStuckAfterMinutes;
+    ThemeName m_theme = defaultTheme;
     QStringList m_highlightWords = defaultHighlightWords();
     QString m_language = systemLanguage;
     QString m_languageInUse;

@@ -52,5 +52,11 @@ PickupSettings PickupSettings::read(const QString &kitchenFilePath)
         else
             settings.soundFile = path;
     }
+    if (const QVariant value = file.value(themeKey); value.isValid()) {
+        if (const auto theme = ThemePalette::fromWord(value.toString().trimmed()))
+            settings.theme = *theme;
+        else
+            ignored(themeKey, value.toString(), ThemePalette::wordOf(ThemeName::Light));
+    }
     return settings;
 }

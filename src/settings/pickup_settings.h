@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "theme/theme_palette.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,7 @@
 //   pickupOrderTypes   comma-separated: take away, home delivery, other
 //                                                        default take away, home delivery
 //   pickupSound        a sound file played when an order is ready; none unless set
+//   theme              the kitchen board's theme (light, dark, high-contrast), read at start
 //
 // A value it can't take falls back to the default, with one console line.
 struct PickupSettings
@@ -18,6 +21,7 @@ struct PickupSettings
     static inline const QString keepMinutesKey = QStringLiteral("pickupKeepMinutes");
     static inline const QString orderTypesKey = QStringLiteral("pickupOrderTypes");
     static inline const QString soundKey = QStringLiteral("pickupSound");
+    static inline const QString themeKey = QStringLiteral("theme");
 
     static constexpr int defaultKeepMinutes = 10;
     static constexpr int minKeepMinutes = 1;
@@ -28,6 +32,7 @@ struct PickupSettings
     QStringList orderTypes = defaultOrderTypes();
     // Empty: no sound.
     QString soundFile;
+    ThemeName theme = ThemeName::Light;
 
     static PickupSettings read(const QString &kitchenFilePath);
 };

@@ -48,6 +48,7 @@ int runPickupScreen(const CommandLine &commandLine, const ServiceSettings::Resul
     PickupRoot root(std::move(setup));
 
     PickupWindow window(root.board(), *root.feed().linkStatus(), root.signedIn());
+    window.setTheme(ThemePalette::of(root.settings().theme));
     QObject::connect(&root, &PickupRoot::signedInChanged, &window, &PickupWindow::setSignedIn);
     const QList<QScreen *> screens = QGuiApplication::screens();
     QScreen *screen = QGuiApplication::primaryScreen();

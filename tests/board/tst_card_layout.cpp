@@ -318,6 +318,7 @@ void TestCardLayout::cardRuns_data()
                                          "divider",
                                          "button:Complete",
                                          "ring"};
+    // Every box of the served board says its item is done by a ring too.
     QTest::newRow("served: trimmed tabs, no cancelled part, final words")
         << 3 << QString()
         << QStringList{"order:#1045",
@@ -363,7 +364,12 @@ void TestCardLayout::cardRuns_data()
                        "dot:\u2022",
                        "detail:less sugar",
                        "divider",
-                       "button:Finish"};
+                       "button:Finish",
+                       "ring",
+                       "ring",
+                       "ring",
+                       "ring",
+                       "ring"};
     QTest::newRow("other categories: no tabs, no rows, details kept out")
         << 0 << QStringLiteral("4")
         << QStringList{
@@ -392,7 +398,7 @@ void TestCardLayout::cardRuns()
         QVERIFY2(area.contains(run.rect) || run.rect.isEmpty(), qPrintable(partName(run.part)));
         if (run.part == CardPart::CueRing) {
             const CardRun *selector = nullptr;
-            for (const CardRun *candidate : card.all(CardPart::StatusSelector)) {
+            for (const CardRun *candidate : card.all(CardPart::StatusSelector) + card.all(CardPart::StatusBox)) {
                 if (candidate->section == run.section && candidate->item == run.item)
                     selector = candidate;
             }
@@ -510,18 +516,18 @@ void TestCardLayout::stripTones_data()
     QTest::addColumn<QColor>("color");
 
     const qint64 off = StripThresholds::off;
-    QTest::newRow("off: fresh") << qint64(0) << off << qint64(900) << AppColors::primaryColor;
-    QTest::newRow("off: a second before late") << qint64(899) << off << qint64(900) << AppColors::primaryColor;
-    QTest::newRow("off: at late") << qint64(900) << off << qint64(900) << AppColors::red;
-    QTest::newRow("off: another late") << qint64(600) << off << qint64(600) << AppColors::red;
-    QTest::newRow("warn: before it") << qint64(299) << qint64(300) << qint64(900) << AppColors::primaryColor;
-    QTest::newRow("warn: at it") << qint64(300) << qint64(300) << qint64(900) << AppColors::amber;
-    QTest::newRow("warn: a second before late") << qint64(899) << qint64(300) << qint64(900) << AppColors::amber;
-    QTest::newRow("warn: at late") << qint64(900) << qint64(300) << qint64(900) << AppColors::red;
-    QTest::newRow("warn equal to late") << qint64(600) << qint64(600) << qint64(600) << AppColors::red;
-    QTest::newRow("warn after late: before late")
-        << qint64(599) << qint64(1200) << qint64(600) << AppColors::primaryColor;
-    QTest::newRow("warn after late: past both") << qint64(1300) << qint64(1200) << qint64(600) << AppColors::red;
+    const ThemePalette light = ThemePalette::light();
+    QTest::newRow("off: fresh") << qint64(0) << off << qint64(900) << light.brand.fill;
+    QTest::newRow("off: a second before late") << qint64(899) << off << qint64(900) << light.brand.fill;
+    QTest::newRow("off: at late") << qint64(900) << off << qint64(900) << light.pending.fill;
+    QTest::newRow("off: another late") << qint64(600) << off << qint64(600) << light.pending.fill;
+    QTest::newRow("warn: before it") << qint64(299) << qint64(300) << qint64(900) << light.brand.fill;
+    QTest::newRow("warn: at it") << qint64(300) << qint64(300) << qint64(900) << light.warningStrip.fill;
+    QTest::newRow("warn: a second before late") << qint64(899) << qint64(300) << qint64(900) << light.warningStrip.fill;
+    QTest::newRow("warn: at late") << qint64(900) << qint64(300) << qint64(900) << light.pending.fill;
+    QTest::newRow("warn equal to late") << qint64(600) << qint64(600) << qint64(600) << light.pending.fill;
+    QTest::newRow("warn after late: before late") << qint64(599) << qint64(1200) << qint64(600) << light.brand.fill;
+    QTest::newRow("warn after late: past both") << qint64(1300) << qint64(1200) << qint64(600) << light.pending.fill;
 }
 
 void TestCardLayout::stripTones()
@@ -593,7 +599,7 @@ void TestCardLayout::stripMarksFitEveryTextSize()
     const CardGeometry card =
         CardLayout::compute(*simpleTicket(1), CardLook::live(), CategoryFilter(), sized, 300 * percent / 100);
     const QRect strip = card.first(CardPart::TimerStrip)->rect;
-    const QList<CardRun> marks = CueMarks::onStrip(strip, StripTone(tone), sized);
+    const QList<CardRun> marks = CueMarks::onStrip(strip, StripTone(tone), sized, qRgb(255, 255, 255));
     QCOMPARE(marks.size(), 2 * barsEachSide);
 
     const QFontMetrics &countMetrics = sized.boldMetrics();
@@ -604,7 +610,7 @@ void TestCardLayout::stripMarksFitEveryTextSize()
     QList<QRect> right;
     for (const CardRun &mark : marks) {
         QCOMPARE(mark.part, CardPart::CueBar);
-        QCOMPARE(QColor::fromRgba(mark.color), AppColors::white);
+        QCOMPARE(QColor::fromRgba(mark.color), QColor(Qt::white));
         const QString where = QStringLiteral("bar at %1,%2 %3x%4 in strip %5,%6 %7x%8")
                                   .arg(mark.rect.x())
                                   .arg(mark.rect.y())
@@ -918,15 +924,15 @@ void TestCardLayout::highlightedLines()
         QVERIFY2(before.rect.right() < text.rect.left(), qPrintable(text.text));
         if (before.part == CardPart::HighlightMark) {
             found << text.text;
-            QCOMPARE(QColor::fromRgba(before.color), AppColors::warning);
+            QCOMPARE(QColor::fromRgba(before.color), ThemePalette::light().warningMark);
             QVERIFY(text.bold);
-            QCOMPARE(QColor::fromRgba(text.color), AppColors::warningText);
+            QCOMPARE(QColor::fromRgba(text.color), ThemePalette::light().cardWarning.ink);
             // The mark is as high as a line of the bold text beside it.
             QCOMPARE(before.rect.height(), metrics().boldMetrics().lineSpacing());
         } else {
             QCOMPARE(before.part, CardPart::DetailDot);
             QVERIFY(!text.bold);
-            QCOMPARE(QColor::fromRgba(text.color), AppColors::black);
+            QCOMPARE(QColor::fromRgba(text.color), ThemePalette::light().card.ink);
         }
     }
     QCOMPARE(lines, 5);
@@ -1026,8 +1032,8 @@ void TestCardLayout::expoCards()
     QCOMPARE(banner != nullptr, allReady);
     if (banner)
         QCOMPARE(banner->text, QStringLiteral("All ready"));
-    QCOMPARE(card.first(CardPart::TitleStrip)->color == AppColors::allReady.rgba(), allReady);
-    QCOMPARE(card.first(CardPart::TicketButton)->color == AppColors::allReady.rgba(), allReady);
+    QCOMPARE(card.first(CardPart::TitleStrip)->color == ThemePalette::light().allReady.fill.rgba(), allReady);
+    QCOMPARE(card.first(CardPart::TicketButton)->color == ThemePalette::light().allReady.fill.rgba(), allReady);
 }
 
 void TestCardLayout::expoStationsArePartOfTheKeptLayout()

@@ -11,7 +11,8 @@
 #include <numbers>
 
 // A cook who can't tell red from green, or blue from yellow, still tells an ageing
-// strip's three states and an item's Pending and Ready apart: by colour where the
+// strip's three states and an item's Pending and Ready apart, on the live board's
+// selectors and on the finished boards' fixed boxes, in every theme: by colour where the
 // colours stay far enough apart as that cook sees them, else by the shape the card's
 // layout adds.
 class TestColourVision : public QObject
@@ -191,29 +192,31 @@ OrderList ticketWith(const QList<ItemStatus> &statuses)
     return ticket;
 }
 
-Look stripLook(StripTone tone)
+Look stripLook(StripTone tone, const ThemePalette &theme)
 {
-    const CardGeometry card = CardLayout::compute(ticketWith({}), CardLook::live(), CategoryFilter(), metrics(), 300);
+    const CardGeometry card =
+        CardLayout::compute(ticketWith({}), CardLook::live(theme), CategoryFilter(), metrics(), 300);
     const QRect strip = card.first(CardPart::TimerStrip)->rect;
-    Look look{stripColourOf(tone), {}};
-    for (const CardRun &mark : CueMarks::onStrip(strip, tone, metrics()))
+    const InkOn &colours = stripColoursOf(tone, theme);
+    Look look{colours.fill, {}};
+    for (const CardRun &mark : CueMarks::onStrip(strip, tone, metrics(), colours.ink.rgba()))
         look.cues.append({mark.part, mark.rect.translated(-strip.topLeft())});
     return look;
 }
 
-// An item's selector, laid out on a live card among items of other statuses.
-Look selectorLook(ItemStatus status)
+// An item's status box, laid out on a card of `look` among items of other statuses:
+// the live board's selector, or a finished board's read-only box.
+Look boxLook(ItemStatus status, const CardLook &cardLook)
 {
     const QList<ItemStatus> statuses{ItemStatus::Pending, ItemStatus::Ready};
-    const CardGeometry card =
-        CardLayout::compute(ticketWith(statuses), CardLook::live(), CategoryFilter(), metrics(), 300);
+    const CardGeometry card = CardLayout::compute(ticketWith(statuses), cardLook, CategoryFilter(), metrics(), 300);
     const int item = int(statuses.indexOf(status));
     Look look;
     QRect selector;
     for (const CardRun &run : card.runs) {
         if (run.item != item)
             continue;
-        if (run.part == CardPart::StatusSelector) {
+        if (run.part == CardPart::StatusSelector || run.part == CardPart::StatusBox) {
             look.color = QColor::fromRgba(run.color);
             selector = run.rect;
         } else if (run.part == CardPart::CueBar || run.part == CardPart::CueRing) {
@@ -223,15 +226,20 @@ Look selectorLook(ItemStatus status)
     return look;
 }
 
-Look lookOf(const QString &state)
+// The fixed boxes: "Pending" on the pending board, the final word on the served board.
+Look lookOf(const QString &state, const ThemePalette &theme)
 {
     if (state == QLatin1String("on time"))
-        return stripLook(StripTone::Running);
+        return stripLook(StripTone::Running, theme);
     if (state == QLatin1String("warning"))
-        return stripLook(StripTone::Warning);
+        return stripLook(StripTone::Warning, theme);
     if (state == QLatin1String("late"))
-        return stripLook(StripTone::Late);
-    return selectorLook(state == QLatin1String("Ready") ? ItemStatus::Ready : ItemStatus::Pending);
+        return stripLook(StripTone::Late, theme);
+    if (state == QLatin1String("Pending box"))
+        return boxLook(ItemStatus::Pending, CardLook::pending(theme));
+    if (state == QLatin1String("served box"))
+        return boxLook(ItemStatus::Ready, CardLook::finished(3, theme));
+    return boxLook(state == QLatin1String("Ready") ? ItemStatus::Ready : ItemStatus::Pending, CardLook::live(theme));
 }
 
 } // namespace
@@ -282,27 +290,34 @@ void TestColourVision::simulationKeepsGreys()
 
 void TestColourVision::statesStayDistinguishable_data()
 {
+    QTest::addColumn<ThemeName>("theme");
     QTest::addColumn<int>("deficiency");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    const QList<std::pair<QString, QString>> pairs{
-        {"on time", "warning"}, {"on time", "late"}, {"warning", "late"}, {"Pending", "Ready"}};
-    for (int index = 0; index < 3; ++index) {
-        for (const auto &[first, second] : pairs) {
-            QTest::addRow("%s: %s / %s", deficiencyName(index), qPrintable(first), qPrintable(second))
-                << index << first << second;
+    const QList<std::pair<QString, QString>> pairs{{"on time", "warning"},        {"on time", "late"},
+                                                   {"warning", "late"},           {"Pending", "Ready"},
+                                                   {"Pending box", "served box"}, {"Ready", "Pending box"}};
+    for (ThemeName theme : ThemePalette::all()) {
+        for (int index = 0; index < 3; ++index) {
+            for (const auto &[first, second] : pairs) {
+                QTest::addRow("%s, %s: %s / %s", qPrintable(ThemePalette::wordOf(theme)), deficiencyName(index),
+                              qPrintable(first), qPrintable(second))
+                    << theme << index << first << second;
+            }
         }
     }
 }
 
 void TestColourVision::statesStayDistinguishable()
 {
+    QFETCH(ThemeName, theme);
     QFETCH(int, deficiency);
     QFETCH(QString, first);
     QFETCH(QString, second);
-    const Look one = lookOf(first);
-    const Look other = lookOf(second);
+    const ThemePalette palette = ThemePalette::of(theme);
+    const Look one = lookOf(first, palette);
+    const Look other = lookOf(second, palette);
     QVERIFY(one.color.isValid() && other.color.isValid());
     const Matrix &sees = ::deficiency(deficiency);
     const double difference = deltaE2000(toLab(simulated(one.color, sees)), toLab(simulated(other.color, sees)));

@@ -127,13 +127,14 @@ void TestNavigation::toastLooks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("success") << true << QString() << "Login Successfully..!!" << QColor::fromRgba(0xFF4CAF50u);
+    QTest::newRow("success") << true << QString() << "Login Successfully..!!"
+                             << ThemePalette::light().successToast.fill;
     QTest::newRow("failure") << false << "Invalid email or password"
-                             << "Invalid email or password" << QColor::fromRgba(0xFFF44336u);
-    QTest::newRow("empty failure") << false << QString() << QString() << QColor::fromRgba(0xFFF44336u);
+                             << "Invalid email or password" << ThemePalette::light().failureToast.fill;
+    QTest::newRow("empty failure") << false << QString() << QString() << ThemePalette::light().failureToast.fill;
     QTest::newRow("long failure") << false << QString(400, QLatin1Char('x')).replace(7, 1, QLatin1Char(' '))
                                   << QString(400, QLatin1Char('x')).replace(7, 1, QLatin1Char(' '))
-                                  << QColor::fromRgba(0xFFF44336u);
+                                  << ThemePalette::light().failureToast.fill;
 }
 
 void TestNavigation::toastLooks()
@@ -205,4 +206,5 @@ void TestNavigation::sizesFollowTheWindow()
 }
 
 QTEST_MAIN(TestNavigation)
+#include "theme/theme_palette.h"
 #include "tst_navigation.moc"

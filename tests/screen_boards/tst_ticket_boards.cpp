@@ -507,6 +507,8 @@ void TestTicketBoards::boardDifferences_data()
     QTest::addColumn<bool>("cancelledPart");
 
     using C = AppColors;
+    // Darker than the red on the grey box: the plain red is too faint there.
+    const QColor cancelledWord = ThemePalette::light().cancelledBox.ink;
     QTest::newRow("pending") << 1 << "dine in" << C::red << "Pending" << C::red << C::white << "Pending"
                              << C::cancelDpColor << C::black << true << true;
     QTest::newRow("served, take away") << 3 << "take away" << C::servedKotTabColor << "Picked Up" << C::primaryColor
@@ -517,9 +519,10 @@ void TestTicketBoards::boardDifferences_data()
     QTest::newRow("served, dine in") << 3 << "Dine In" << C::servedKotTabColor << "Served" << C::primaryColor
                                      << C::white << "Finish" << C::primaryColor << C::white << true << false;
     QTest::newRow("cancelled tickets") << 5 << "take away" << C::cancelKotTabColor << "Cancelled" << C::cancelDpColor
-                                       << C::red << "Cancelled" << C::cancelKotTabColor << C::white << true << false;
+                                       << cancelledWord << "Cancelled" << C::cancelKotTabColor << C::white << true
+                                       << false;
     QTest::newRow("cancelled items") << 4 << "take away" << C::cancelKotTabColor << "Cancelled" << C::cancelDpColor
-                                     << C::red << "Cancelled" << C::cancelDpColor << C::black << false << false;
+                                     << cancelledWord << "Cancelled" << C::cancelDpColor << C::black << false << false;
 }
 
 void TestTicketBoards::boardDifferences()
@@ -732,7 +735,7 @@ void TestTicketBoards::ageingFollowsTheKitchenSettings()
     const QRect strip = view->runRect(0, view->model().geometryAt(0)->runs.first());
     PaintRecorder recorder(view->viewport());
     settings->setWarnAfterMinutes(5);
-    QCOMPARE(stripColour(), AppColors::amber);
+    QCOMPARE(stripColour(), ThemePalette::light().warningStrip.fill);
     QTRY_VERIFY(recorder.painted.contains(strip)); // repainted without waiting for a tick
     settings->setLateAfterMinutes(10);
     QCOMPARE(stripColour(), AppColors::red);
@@ -759,8 +762,8 @@ void TestTicketBoards::ageingMarksFollowTheTone_data()
     const int off = KitchenSettings::warnAfterOff;
     QTest::newRow("on time") << 5 << 15 << 60 << AppColors::primaryColor << 0;
     QTest::newRow("a second before the warning") << 5 << 15 << 297 << AppColors::primaryColor << 0;
-    QTest::newRow("at the warning") << 5 << 15 << 298 << AppColors::amber << 1;
-    QTest::newRow("a second before late") << 5 << 15 << 897 << AppColors::amber << 1;
+    QTest::newRow("at the warning") << 5 << 15 << 298 << ThemePalette::light().warningStrip.fill << 1;
+    QTest::newRow("a second before late") << 5 << 15 << 897 << ThemePalette::light().warningStrip.fill << 1;
     QTest::newRow("at late") << 5 << 15 << 898 << AppColors::red << 2;
     QTest::newRow("hours late") << 5 << 15 << 7384 << AppColors::red << 2;
     QTest::newRow("no warning: before late") << off << 15 << 600 << AppColors::primaryColor << 0;

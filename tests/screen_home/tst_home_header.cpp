@@ -9,6 +9,7 @@
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
 #include "recording_chime_player.h"
+#include "screen/boards/board_view.h"
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/home/kitchen_settings_sheet.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void settingsSheetAppliesAtOnce();
     void settingsSheetEditsTheHighlightWords();
     void settingsSheetChoosesTheLanguageForTheNextStart();
+    void settingsSheetSwitchesTheTheme();
 
 private:
     // The program's parts, the chime's player a recorder, with these request limits,
@@ -429,6 +431,41 @@ void TestHomeHeader::settingsSheetChoosesTheLanguageForTheNextStart()
     const auto *note = sheet->findChild<QLabel *>(QStringLiteral("languageNote"));
     QVERIFY(note && note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("A new language shows from the next start"));
+}
+
+// A theme chosen on the sheet reaches every part at once: the window, the header's
+// labels, the sheet itself and the painted board, and is kept for the next start.
+void TestHomeHeader::settingsSheetSwitchesTheTheme()
+{
+    QTest::mouseClick(m_homeScreen->findChild<QToolButton *>(QStringLiteral("settingsButton")), Qt::LeftButton);
+    auto *sheet = m_window->findChild<KitchenSettingsSheet *>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isVisible());
+    QVERIFY(sheet->themeButton(ThemeName::Light)->isChecked());
+    auto *board = m_homeScreen->board()->findChild<BoardView *>();
+    QVERIFY(board);
+    QVERIFY(board->model().cardCount() > 0);
+    const auto frameColour = [board] {
+        return QColor::fromRgba(board->model().geometryAt(0)->first(CardPart::Frame)->color);
+    };
+    QLabel *date = m_homeScreen->dateLabel();
+
+    for (ThemeName theme : {ThemeName::Dark, ThemeName::HighContrast, ThemeName::Light}) {
+        const ThemePalette palette = ThemePalette::of(theme);
+        QTest::mouseClick(sheet->themeButton(theme), Qt::LeftButton);
+        QCOMPARE(m_root->kitchen().theme(), theme);
+        QVERIFY(sheet->themeButton(theme)->isChecked());
+        QCOMPARE(m_window->palette().color(QPalette::Window), palette.page.fill);
+        QCOMPARE(board->viewport()->palette().color(QPalette::Window), palette.page.fill);
+        QCOMPARE(board->model().look().theme.name, theme);
+        QCOMPARE(frameColour(), palette.card.fill);
+        QCOMPARE(date->palette().color(QPalette::WindowText), palette.page.ink);
+        // The sheet paints its own panel: in the page's colour of the theme.
+        const QImage shot = sheet->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, 4), palette.page.fill);
+        // Kept for the next start.
+        QCOMPARE(KitchenSettings(KitchenSettings::defaultFilePath()).theme(), theme);
+    }
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
 }

@@ -225,7 +225,7 @@ void TestHomeKeys::selectionMoves()
     for (int card = 0; card < view()->model().cardCount(); ++card) {
         const QRect rect = view()->cardRect(card);
         const QColor edge = shot.pixelColor(rect.left() - 4, rect.center().y());
-        QCOMPARE(edge == AppColors::primaryColor, card == view()->selectedCard());
+        QCOMPARE(edge == ThemePalette::light().brandMark, card == view()->selectedCard());
     }
 }
 

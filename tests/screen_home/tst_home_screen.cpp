@@ -539,7 +539,7 @@ void TestHomeScreen::refusedChangeIsARedToast()
     ToastBanner *toast = nullptr;
     QTRY_VERIFY((toast = home->window()->findChild<ToastBanner *>()));
     QCOMPARE(toast->text(), QStringLiteral("KOT-12: the back office refused the change (409)"));
-    QCOMPARE(toast->background(), QColor::fromRgba(0xFFF44336u));
+    QCOMPARE(toast->background(), ThemePalette::light().failureToast.fill);
 }
 
 void TestHomeScreen::minuteClockAimsAtTheNextMinute_data()
@@ -571,4 +571,5 @@ void TestHomeScreen::minuteClockAimsAtTheNextMinute()
 }
 
 QTEST_MAIN(TestHomeScreen)
+#include "theme/theme_palette.h"
 #include "tst_home_screen.moc"

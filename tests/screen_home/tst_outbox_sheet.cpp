@@ -86,6 +86,12 @@ void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
     QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
     QCOMPARE(badge->text(), OutboxBadge::caption(1));
     QVERIFY(!badge->isAlarming());
+    // Just inside the pill's top edge, above the words: the ring's place.
+    const auto ringPlace = [badge] {
+        const QImage shot = badge->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2 - 18 + 3);
+    };
+    QCOMPARE(ringPlace(), AppColors::amber);
 
     auto *sheet = new OutboxSheet(&outbox, kitchen);
     stack.push(sheet);
@@ -98,6 +104,8 @@ void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
     QTRY_VERIFY(sheet->discardButton(0));
     QVERIFY(badge->isAlarming());
     QCOMPARE(badge->text(), OutboxBadge::caption(1));
+    // Told by a ring too, not by red alone: the same caption as before.
+    QCOMPARE(ringPlace(), AppColors::white);
     QVERIFY(table->item(0, 2)->text().contains(QStringLiteral("stuck")));
     QCOMPARE(table->item(0, 1)->foreground().color(), AppColors::red);
     QVERIFY(sheet->tryAgainButton(0)->isVisible());

@@ -55,6 +55,7 @@ int valueOf(const KitchenSettings &settings, const QString &key)
         {KitchenSettings::undoSecondsKey, [&] { return settings.undoSeconds(); }},
         {KitchenSettings::liveRefreshKey, [&] { return settings.liveRefreshSeconds(); }},
         {KitchenSettings::stuckAfterKey, [&] { return settings.stuckAfterMinutes(); }},
+        {KitchenSettings::themeKey, [&] { return int(settings.theme()); }},
     };
     return readers.value(key)();
 }
@@ -85,6 +86,7 @@ void TestKitchenSettings::defaultsWithoutAFile()
     QCOMPARE(settings.undoSeconds(), 5);
     QCOMPARE(settings.liveRefreshSeconds(), 30);
     QCOMPARE(settings.stuckAfterMinutes(), 10);
+    QCOMPARE(settings.theme(), ThemeName::Light);
     QCOMPARE(settings.highlightWords(), (QStringList{"allergy", "allergic", "nut", "peanut", "gluten", "dairy",
                                                      "lactose", "shellfish", "egg", "soy", "sesame"}));
     // Reading writes nothing.
@@ -150,6 +152,14 @@ void TestKitchenSettings::handEditedValues_data()
     QTest::newRow("stuck after a day") << "stuckAfterMinutes" << QByteArray("1440") << 1440 << QString();
     QTest::newRow("stuck after 0") << "stuckAfterMinutes" << QByteArray("0") << 10
                                    << bad("stuckAfterMinutes", "\"0\"", "10");
+    QTest::newRow("theme dark") << "theme" << QByteArray("dark") << int(ThemeName::Dark) << QString();
+    QTest::newRow("theme high contrast") << "theme" << QByteArray("high-contrast") << int(ThemeName::HighContrast)
+                                         << QString();
+    QTest::newRow("theme light") << "theme" << QByteArray("light") << int(ThemeName::Light) << QString();
+    QTest::newRow("theme in capitals") << "theme" << QByteArray("Dark") << int(ThemeName::Light)
+                                       << bad("theme", "\"Dark\"", "light");
+    QTest::newRow("theme unknown") << "theme" << QByteArray("purple") << int(ThemeName::Light)
+                                   << bad("theme", "\"purple\"", "light");
 }
 
 void TestKitchenSettings::handEditedValues()
@@ -161,9 +171,9 @@ void TestKitchenSettings::handEditedValues()
 
     // The other keys are good, so any line comes from this one.
     QByteArray file = "[General]\n";
-    for (const char *good :
-         {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15", "textSizePercent=100",
-          "fullScreen=false", "allDayCounts=false", "undoSeconds=5", "liveRefreshSeconds=30", "stuckAfterMinutes=10"}) {
+    for (const char *good : {"chime=true", "chimeVolumePercent=100", "warnAfterMinutes=off", "lateAfterMinutes=15",
+                             "textSizePercent=100", "fullScreen=false", "allDayCounts=false", "undoSeconds=5",
+                             "liveRefreshSeconds=30", "stuckAfterMinutes=10", "theme=light"}) {
         const QByteArray entry(good);
         file += entry.startsWith(key.toUtf8() + '=') ? key.toUtf8() + '=' + text : entry;
         file += '\n';
@@ -207,6 +217,8 @@ void TestKitchenSettings::changesApplyAtOnceAndLast()
          SIGNAL(liveRefreshSecondsChanged(int))},
         {KitchenSettings::stuckAfterKey, [](KitchenSettings &s) { s.setStuckAfterMinutes(0); }, 1, "1",
          SIGNAL(stuckAfterMinutesChanged(int))},
+        {KitchenSettings::themeKey, [](KitchenSettings &s) { s.setTheme(ThemeName::HighContrast); },
+         int(ThemeName::HighContrast), "high-contrast", SIGNAL(themeChanged(ThemeName))},
     };
 
     KitchenSettings settings(filePath());

@@ -24,24 +24,32 @@ void TestPickupSettings::readsTheFile_data()
     QTest::addColumn<int>("keepMinutes");
     QTest::addColumn<QStringList>("orderTypes");
     QTest::addColumn<bool>("withSound");
+    QTest::addColumn<ThemeName>("theme");
 
     const QStringList defaults = PickupSettings::defaultOrderTypes();
-    QTest::newRow("none of its keys") << QByteArray("[General]\nchime=false\n") << 10 << defaults << false;
+    QTest::newRow("none of its keys") << QByteArray("[General]\nchime=false\n") << 10 << defaults << false
+                                      << ThemeName::Light;
     QTest::newRow("every key") << QByteArray("[General]\npickupKeepMinutes=25\npickupOrderTypes=take away, dine in\n"
                                              "pickupSound=SOUND\n")
-                               << 25 << QStringList{"take away", "dine in"} << true;
+                               << 25 << QStringList{"take away", "dine in"} << true << ThemeName::Light;
+    QTest::newRow("the kitchen's theme") << QByteArray("[General]\ntheme=high-contrast\n") << 10 << defaults << false
+                                         << ThemeName::HighContrast;
+    QTest::newRow("a theme it doesn't know")
+        << QByteArray("[General]\ntheme=sepia\n") << 10 << defaults << false << ThemeName::Light;
     QTest::newRow("quoted list") << QByteArray("[General]\npickupOrderTypes=\"home delivery,other\"\n") << 10
-                                 << QStringList{"home delivery", "other"} << false;
+                                 << QStringList{"home delivery", "other"} << false << ThemeName::Light;
     QTest::newRow("one type") << QByteArray("[General]\npickupOrderTypes=home delivery\n") << 10
-                              << QStringList{"home delivery"} << false;
-    QTest::newRow("keep minutes too low") << QByteArray("[General]\npickupKeepMinutes=0\n") << 10 << defaults << false;
+                              << QStringList{"home delivery"} << false << ThemeName::Light;
+    QTest::newRow("keep minutes too low")
+        << QByteArray("[General]\npickupKeepMinutes=0\n") << 10 << defaults << false << ThemeName::Light;
     QTest::newRow("keep minutes too high")
-        << QByteArray("[General]\npickupKeepMinutes=241\n") << 10 << defaults << false;
+        << QByteArray("[General]\npickupKeepMinutes=241\n") << 10 << defaults << false << ThemeName::Light;
     QTest::newRow("keep minutes not a number")
-        << QByteArray("[General]\npickupKeepMinutes=soon\n") << 10 << defaults << false;
-    QTest::newRow("an empty list of types") << QByteArray("[General]\npickupOrderTypes=\n") << 10 << defaults << false;
+        << QByteArray("[General]\npickupKeepMinutes=soon\n") << 10 << defaults << false << ThemeName::Light;
+    QTest::newRow("an empty list of types")
+        << QByteArray("[General]\npickupOrderTypes=\n") << 10 << defaults << false << ThemeName::Light;
     QTest::newRow("a sound file that isn't there")
-        << QByteArray("[General]\npickupSound=/nowhere/ding.wav\n") << 10 << defaults << false;
+        << QByteArray("[General]\npickupSound=/nowhere/ding.wav\n") << 10 << defaults << false << ThemeName::Light;
 }
 
 void TestPickupSettings::readsTheFile()
@@ -50,6 +58,7 @@ void TestPickupSettings::readsTheFile()
     QFETCH(int, keepMinutes);
     QFETCH(QStringList, orderTypes);
     QFETCH(bool, withSound);
+    QFETCH(ThemeName, theme);
 
     QTemporaryDir folder;
     const QString sound = folder.filePath(QStringLiteral("ready.wav"));
@@ -62,6 +71,7 @@ void TestPickupSettings::readsTheFile()
     QCOMPARE(settings.keepMinutes, keepMinutes);
     QCOMPARE(settings.orderTypes, orderTypes);
     QCOMPARE(settings.soundFile, withSound ? sound : QString());
+    QCOMPARE(settings.theme, theme);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

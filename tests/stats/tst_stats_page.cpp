@@ -358,7 +358,7 @@ void TestStatsPage::exportWritesANewFileEachTime()
         QTest::mouseClick(page->exportButton(), Qt::LeftButton);
         const QList<ToastBanner *> banners = m_window->findChildren<ToastBanner *>();
         QVERIFY(!banners.isEmpty());
-        QCOMPARE(banners.constLast()->background(), QColor::fromRgba(0xFF4CAF50u));
+        QCOMPARE(banners.constLast()->background(), ThemePalette::light().successToast.fill);
         toasts.append(banners.constLast()->text());
     }
     QCOMPARE(toasts, (QStringList{QStringLiteral("Saved %1/served-2026-12-14.csv").arg(exports),
@@ -389,10 +389,11 @@ void TestStatsPage::openTicketsByAge()
     page->refreshOpenTickets(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
     // K-14 is another station's and not on this board.
     QCOMPARE(page->openAgePlot()->counts(), (OpenTicketAges::Counts{1, 1, 0, 1}));
-    QCOMPARE(page->openAgePlot()->bandColor(OpenTicketAges::UnderFive), QColor::fromRgba(0xFF0AA89Eu));
+    QCOMPARE(page->openAgePlot()->bandColor(OpenTicketAges::UnderFive), ThemePalette::light().brandMark);
     QCOMPARE(page->openAgePlot()->bandColor(OpenTicketAges::TenToFifteen), QColor::fromRgba(0xFFF59E0Bu));
     QCOMPARE(page->openAgePlot()->bandColor(OpenTicketAges::FifteenAndMore), QColor::fromRgba(0xFFC72032u));
 }
 
 QTEST_MAIN(TestStatsPage)
+#include "theme/theme_palette.h"
 #include "tst_stats_page.moc"

@@ -63,17 +63,22 @@ const QSet<OrderKind> kKinds{OrderKind::TakeAway, OrderKind::HomeDelivery};
 void TestPickupWindow::numbersReadFromAcrossTheRoom_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("1920x1080") << QSize(1920, 1080);
-    QTest::newRow("1024x600") << QSize(1024, 600);
+    QTest::addColumn<ThemeName>("theme");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << ThemeName::Light;
+    QTest::newRow("1024x600") << QSize(1024, 600) << ThemeName::Light;
+    // Black and white: the kitchen's high-contrast theme reaches the guests' screen too.
+    QTest::newRow("1024x600, high contrast") << QSize(1024, 600) << ThemeName::HighContrast;
 }
 
 void TestPickupWindow::numbersReadFromAcrossTheRoom()
 {
     QFETCH(QSize, size);
+    QFETCH(ThemeName, theme);
     FakeClock clock;
     PickupBoard board(clock, 10, kKinds);
     LiveLinkStatus link;
     PickupWindow window(board, link, true);
+    window.setTheme(ThemePalette::of(theme));
     window.resize(size);
     QCOMPARE(window.cursor().shape(), Qt::BlankCursor);
     QVERIFY2(window.numberPixelSize() >= qCeil(size.height() * 0.06),
@@ -84,6 +89,7 @@ void TestPickupWindow::numbersReadFromAcrossTheRoom()
     const QRect preparingArea(0, top, size.width() / 2 - 1, size.height() - top - size.height() / 10);
     const QRect readyArea(size.width() / 2, top, size.width() / 2 - 1, preparingArea.height());
     QImage empty = window.grab().toImage();
+    QCOMPARE(empty.pixelColor(2, 2), ThemePalette::of(theme).pickupPreparing.fill);
     QCOMPARE(inkIn(empty, preparingArea), 0);
     QCOMPARE(inkIn(empty, readyArea), 0);
 

@@ -366,13 +366,22 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
     QTest::addColumn<QString>("screenName");
     QTest::addColumn<QSize>("logical");
     QTest::addColumn<qreal>("pixelRatio");
+    QTest::addColumn<ThemeName>("theme");
+    // Every screen in every theme (the high-contrast one's heavier strokes take room);
+    // the light rows keep their plain names, which name the README's pictures.
+    const auto addRows = [](const QString &row, const QString &screenName, const QSize &logical, qreal ratio) {
+        for (ThemeName theme : ThemePalette::all()) {
+            const QString name = theme == ThemeName::Light ? row : row + QLatin1Char(' ') + ThemePalette::wordOf(theme);
+            QTest::newRow(qPrintable(name)) << screenName << logical << ratio << theme;
+        }
+    };
     if (onWayland()) {
         const KitchenScreen screen = compositorScreen();
         const QString row = QStringLiteral("Wayland %1 at scale %2")
                                 .arg(qEnvironmentVariable("KDS_WAYLAND_SCREEN"))
                                 .arg(screen.devicePixelRatio);
         // The compositor names its screen; there is only the one.
-        QTest::newRow(qPrintable(row)) << QString() << screen.logical << screen.devicePixelRatio;
+        addRows(row, QString(), screen.logical, screen.devicePixelRatio);
         return;
     }
     for (const KitchenScreen &screen : kScreens) {
@@ -385,7 +394,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout_data()
             qFuzzyCompare(scaleFactor(), 1)
                 ? QString::fromLatin1(screen.name)
                 : QStringLiteral("%1 at scale %2").arg(QString::fromLatin1(screen.name)).arg(scaleFactor());
-        QTest::newRow(qPrintable(row)) << QString::fromLatin1(screen.name) << screen.logical << ratio;
+        addRows(row, QString::fromLatin1(screen.name), screen.logical, ratio);
     }
 }
 
@@ -394,6 +403,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     QFETCH(QString, screenName);
     QFETCH(QSize, logical);
     QFETCH(qreal, pixelRatio);
+    QFETCH(ThemeName, theme);
     QScreen *screen = onWayland() ? QGuiApplication::primaryScreen() : nullptr;
     for (QScreen *candidate : QGuiApplication::screens()) {
         if (!onWayland() && candidate->name() == screenName)
@@ -407,6 +417,7 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
     AppRoot::Setup setup;
     setup.addresses = m_demo->addresses();
     m_root = std::make_unique<AppRoot>(std::move(setup));
+    m_root->kitchen().setTheme(theme);
     m_pages = std::make_unique<PageFactory>(pageParts(*m_root));
     m_window = std::make_unique<MainWindow>(m_pages->rootPage(m_root->signedInAtStart()), m_root->kitchen());
     MainWindow *window = m_window.get();

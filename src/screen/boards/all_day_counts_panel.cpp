@@ -5,6 +5,7 @@
 #include "constants/app_colors.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 #include "screen/boards/warning_mark.h"
 
 #include <QAbstractScrollArea>
@@ -91,7 +92,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         if (m_dishes.isEmpty()) {
             painter.setFont(style(kNothing).font());
-            painter.setPen(kNothing.color);
+            painter.setPen(ThemeRecolour::ink(this, kNothing.color));
             painter.drawText(viewport()->rect().adjusted(kSide, 24, -kSide, 0), Qt::AlignHCenter | Qt::AlignTop,
                              nothingText());
             return;
@@ -102,13 +103,14 @@ protected:
             if (row.bottom < seen.top() || row.top > seen.bottom())
                 continue;
             if (row.divider) {
-                painter.fillRect(QRect(kSide, row.top, viewport()->width() - 2 * kSide, 1), AppColors::dividerColor);
+                painter.fillRect(QRect(kSide, row.top, viewport()->width() - 2 * kSide, 1),
+                                 ThemeRecolour::fill(this, AppColors::dividerColor));
                 continue;
             }
             const TextStyle name = style(row.variant ? kVariantName : kDishName);
             const TextStyle count = style(row.variant ? kVariantCount : kDishCount);
             painter.setFont(name.font());
-            painter.setPen(name.color);
+            painter.setPen(ThemeRecolour::ink(this, name.color));
             const QFontMetrics nameMetrics(name.font());
             int y = row.nameTop;
             if (row.highlighted)
@@ -120,7 +122,7 @@ protected:
                 y += nameMetrics.lineSpacing();
             }
             painter.setFont(count.font());
-            painter.setPen(count.color);
+            painter.setPen(ThemeRecolour::ink(this, count.color));
             painter.drawText(QRect(row.left, row.top, viewport()->width() - kSide - row.left, row.bottom - row.top),
                              Qt::AlignRight | Qt::AlignTop, row.count);
         }
@@ -255,7 +257,7 @@ void AllDayCountsPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kPanelFill);
-    painter.fillRect(QRect(0, 0, 1, height()), AppColors::dividerColor);
+    painter.fillRect(QRect(0, 0, 1, height()), ThemeRecolour::fill(this, AppColors::dividerColor));
 }
 
 QWidget *AllDayCountsPanel::title()

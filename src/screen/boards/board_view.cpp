@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/boards/board_view.h"
 
-#include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
 #include "screen/boards/board_accessible.h"
 #include "screen/boards/status_selector.h"
@@ -110,6 +109,7 @@ BoardView::BoardView(const CardLook &look, QWidget *parent)
     verticalScrollBar()->setSingleStep(20);
     setFocusPolicy(Qt::StrongFocus);
     m_model.setLook(look);
+    followTheme(look.theme);
     m_slices.setSingleShot(true);
     m_slices.setInterval(0);
     connect(&m_slices, &QTimer::timeout, this, &BoardView::placeSlice);
@@ -125,7 +125,19 @@ BoardView::~BoardView() = default;
 void BoardView::setLook(const CardLook &look)
 {
     m_model.setLook(look);
+    followTheme(look.theme);
     relayout();
+}
+
+void BoardView::followTheme(const ThemePalette &theme)
+{
+    m_painter.setTheme(theme);
+    m_ring = theme.brandMark;
+    m_ringWidth = kRingWidth * theme.strokeScale;
+    QPalette colours = viewport()->palette();
+    colours.setColor(QPalette::Window, theme.page.fill);
+    viewport()->setPalette(colours);
+    viewport()->update();
 }
 
 void BoardView::setFilter(const CategoryFilter &filter)
@@ -158,6 +170,7 @@ void BoardView::setTextSizePercent(int percent)
     m_textPercent = percent;
     m_model.setMetrics(metricsAt(percent, m_timeLocale));
     m_painter = painterAt(percent);
+    m_painter.setTheme(m_model.look().theme);
     relayout();
 }
 
@@ -235,8 +248,8 @@ void BoardView::paintSelection(QPainter &painter, int card, const CardGeometry &
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(AppColors::primaryColor, kRingWidth));
-    const qreal out = kRingReach - kRingWidth / 2.0;
+    painter.setPen(QPen(m_ring, m_ringWidth));
+    const qreal out = kRingReach - m_ringWidth / 2.0;
     const QRectF outline = QRectF(0, 0, m_model.cardRect(card).width(), geometry.height).adjusted(-out, -out, out, out);
     painter.drawRoundedRect(outline, 12, 12);
     if (const int item = m_selection.item(); item >= 0) {
@@ -244,9 +257,9 @@ void BoardView::paintSelection(QPainter &painter, int card, const CardGeometry &
         if (item < selectors.size()) {
             const CardRun *selector = selectors.at(item);
             const QRect row = itemRect(geometry, selector->section, selector->item).adjusted(-5, -3, 5, 3);
-            QColor tint = AppColors::primaryColor;
+            QColor tint = m_ring;
             tint.setAlpha(40);
-            painter.setPen(QPen(AppColors::primaryColor, 3));
+            painter.setPen(QPen(m_ring, 3 * m_model.look().theme.strokeScale));
             painter.setBrush(tint);
             painter.drawRoundedRect(QRectF(row), 6, 6);
         }
@@ -535,6 +548,7 @@ void BoardView::paintEvent(QPaintEvent *event)
             const BoardModel::Strip reading = m_model.stripAt(card, now);
             state.stripText = reading.text;
             state.stripColor = reading.color;
+            state.stripTextColor = reading.textColor;
             state.stripMarks = reading.marks;
             m_model.shownStripText(card) = reading.text;
         }

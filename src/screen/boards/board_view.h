@@ -161,6 +161,8 @@ private:
     };
 
     void relayout();
+    // The painter's outlines, the selection ring and the board's background.
+    void followTheme(const ThemePalette &theme);
     // Shows the model's cards as they now are: placed in view, the rest planned.
     void showCards();
     // Places what the view needs, fits the scroll bar to the board and plans the rest.
@@ -186,6 +188,9 @@ private:
     QLocale m_timeLocale = QLocale(QLocale::English, QLocale::UnitedStates);
     BoardModel m_model;
     CardPainter m_painter;
+    // The selection's ring, in the theme's brand colour and strokes.
+    QColor m_ring;
+    qreal m_ringWidth = 0;
     int m_columns = 2;
     QTimer m_slices;
     std::chrono::nanoseconds m_sliceBudget = std::chrono::milliseconds(4);

@@ -42,6 +42,21 @@ CardPainter::CardPainter(const QFont &plain, const QFont &bold, int textPercent)
 {
 }
 
+void CardPainter::setTheme(const ThemePalette &theme)
+{
+    QColor shadow = theme.shadow;
+    // The shadow is laid on in several rings: each takes a third of the theme's.
+    shadow.setAlpha(shadow.alpha() / 3);
+    if (theme.cardBorder == m_border && theme.strokeScale == m_borderWidth && shadow == m_shadow)
+        return;
+    m_border = theme.cardBorder;
+    m_borderWidth = theme.strokeScale;
+    m_shadow = shadow;
+    m_pressTint = theme.pressTint;
+    m_frames.clear();
+    m_selectors.clear();
+}
+
 void CardPainter::paint(QPainter &painter, const CardGeometry &card, const QRegion &exposed, const State &state) const
 {
     // What a selector sits on: the card's fill, or the board through an outlined card.
@@ -110,7 +125,7 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(m_bold);
-        painter.setPen(Qt::white);
+        painter.setPen(state.stripTextColor);
         painter.drawText(run.rect, Qt::AlignCenter, state.stripText);
         painter.restore();
         for (const CardRun &mark : state.stripMarks)
@@ -144,7 +159,7 @@ void CardPainter::paintRun(QPainter &painter, const CardRun &run, int index, con
         outline.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius, kButtonRadius);
         painter.fillPath(outline, QColor::fromRgba(run.color));
         if (index == state.pressedRun)
-            painter.fillPath(outline, QColor(0, 0, 0, 40)); // the tap response
+            painter.fillPath(outline, m_pressTint); // the tap response
         painter.setFont(m_bold);
         painter.setPen(QColor::fromRgba(run.textColor));
         painter.drawText(area, run.flags, run.text);
@@ -175,7 +190,7 @@ void CardPainter::paintText(QPainter &painter, const CardRun &run) const
     }
 }
 
-void CardPainter::drawFrame(QPainter &painter, const QRectF &area, bool filled, const QColor &fill)
+void CardPainter::drawFrame(QPainter &painter, const QRectF &area, bool filled, const QColor &fill) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -185,15 +200,16 @@ void CardPainter::drawFrame(QPainter &painter, const QRectF &area, bool filled, 
         // blur's cost.
         painter.setPen(Qt::NoPen);
         for (int step = kShadow; step >= 1; --step) {
-            painter.setBrush(QColor(0, 0, 0, 14));
+            painter.setBrush(m_shadow);
             painter.drawRoundedRect(card.adjusted(-step + 1, step / 2.0, step - 1, step), kCardRadius, kCardRadius);
         }
         painter.setBrush(fill);
     } else {
         painter.setBrush(Qt::NoBrush);
     }
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRoundedRect(card, kCardRadius, kCardRadius);
+    painter.setPen(QPen(m_border, m_borderWidth));
+    const qreal heavier = (m_borderWidth - 1) / 2.0;
+    painter.drawRoundedRect(card.adjusted(heavier, heavier, -heavier, -heavier), kCardRadius, kCardRadius);
     painter.restore();
 }
 

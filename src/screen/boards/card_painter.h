@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/card_geometry.h"
+#include "theme/theme_palette.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,6 +25,7 @@ public:
     {
         QString stripText;
         QColor stripColor;
+        QColor stripTextColor = Qt::white;
         // Painted over the strip: the shapes that tell its tone without the colour.
         QList<CardRun> stripMarks;
         int pressedRun = -1; // a ticket button held down
@@ -37,6 +39,8 @@ public:
 
     // The colour the board shows behind its cards: the shadows are blended onto it.
     void setBackground(const QColor &background) { m_background = background; }
+    // The outlines, shadows and tap tint of `theme`; the runs bring their own colours.
+    void setTheme(const ThemePalette &theme);
 
     // Paints the runs of `card` that meet `exposed` (card coordinates), the card's
     // top-left corner at the painter's origin.
@@ -47,13 +51,17 @@ private:
     void paintText(QPainter &painter, const CardRun &run) const;
     void paintFrame(QPainter &painter, const CardRun &run) const;
     // The card's outline (and shadow and fill) painted straight, into `area`.
-    static void drawFrame(QPainter &painter, const QRectF &area, bool filled, const QColor &fill);
+    void drawFrame(QPainter &painter, const QRectF &area, bool filled, const QColor &fill) const;
     const QPixmap &frameImage(bool filled, const QColor &fill, qreal pixelRatio) const;
     void paintTopRounded(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill) const;
     void paintSelector(QPainter &painter, const CardRun &run, bool hasFocus, const QColor &behind) const;
     void paintClosedSelector(QPainter &painter, const QRect &rect, const CardRun &run, bool hasFocus) const;
 
     QColor m_background;
+    QColor m_border = Qt::black;
+    int m_borderWidth = 1;
+    QColor m_shadow = QColor(0, 0, 0, 14);
+    QColor m_pressTint = QColor(0, 0, 0, 40);
     // A small card frame per kind, painted once, whose corners and edges make every
     // card's frame: straight edges look the same along their length.
     mutable QHash<QString, QPixmap> m_frames;

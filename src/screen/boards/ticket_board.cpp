@@ -49,10 +49,15 @@ TicketBoard::TicketBoard(const CardLook &look, const KitchenSettings &kitchen, Q
     connect(settings, &KitchenSettings::lateAfterMinutesChanged, this, &TicketBoard::applyStripThresholds);
     connect(settings, &KitchenSettings::textSizePercentChanged, this, &TicketBoard::applyTextSize);
     connect(settings, &KitchenSettings::highlightWordsChanged, this, &TicketBoard::applyHighlights);
+    // A theme lays the cards out again too: their colours are part of the layout.
+    connect(settings, &KitchenSettings::themeChanged, this, &TicketBoard::applyHighlights);
 }
 
 CardLook TicketBoard::withKitchenHighlights(CardLook look) const
 {
+    // The kitchen's theme too: a board is drawn in the one chosen, whatever `look` says.
+    if (look.theme.name != m_kitchen.theme())
+        look = look.inTheme(m_kitchen.palette());
     look.highlights = HighlightWords(m_kitchen.highlightWords());
     return look;
 }

@@ -25,7 +25,7 @@ class TicketBoard : public QWidget
     Q_OBJECT
 
 public:
-    // Follows `kitchen`'s timer levels, text size and highlight words; `kitchen` must
+    // Follows `kitchen`'s timer levels, text size, highlight words and theme; `kitchen` must
     // outlive the board.
     TicketBoard(const CardLook &look, const KitchenSettings &kitchen, QWidget *parent = nullptr);
 
@@ -33,8 +33,8 @@ public:
     static int columnsForWidth(int width, int current);
 
     // A new look draws the cards shown from now on; the cards of a list already gone
-    // are not drawn again for it. Its highlight words are the kitchen's, whatever
-    // `look` holds.
+    // are not drawn again for it. Its highlight words and theme are the kitchen's,
+    // whatever `look` holds.
     void setLook(const CardLook &look);
     const CardLook &look() const { return m_look; }
     void setFilter(const CategoryFilter &filter);
@@ -78,7 +78,7 @@ private:
     void applyStripThresholds();
     // Follows the kitchen's text size: the cards are laid out again at once.
     void applyTextSize();
-    // Follows the kitchen's highlight words: the cards are laid out again at once.
+    // Follows the kitchen's highlight words and theme: the cards are laid out again at once.
     void applyHighlights();
     CardLook withKitchenHighlights(CardLook look) const;
     void pressTicket(const QString &key, int card);

@@ -11,6 +11,7 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/eliding_label.h"
+#include "custom_widgets/theme_recolour.h"
 #include "screen/boards/expo_tab.h"
 #include "screen/boards/kot_tab.h"
 #include "screen/boards/pending_tab.h"
@@ -91,7 +92,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(AppColors::iconGrey, 2, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(ThemeRecolour::ink(this, AppColors::iconGrey), 2, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         const QRectF face = QRectF(rect()).adjusted(2, 2, -2, -2);
         painter.drawEllipse(face);
@@ -134,7 +135,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(QRect(0, 0, width(), 1), AppColors::dividerColor);
+        painter.fillRect(QRect(0, 0, width(), 1), ThemeRecolour::fill(this, AppColors::dividerColor));
         QLinearGradient shadow(0, 1, 0, height());
         shadow.setColorAt(0, QColor(0, 0, 0, 40));
         shadow.setColorAt(1, QColor(0, 0, 0, 0));

@@ -3,6 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -94,10 +95,10 @@ void HomeTab::paintEvent(QPaintEvent *)
         }
         QPainterPath path;
         path.addRoundedRect(box, kRadius, kRadius);
-        painter.fillPath(path, AppColors::primaryColor);
+        painter.fillPath(path, ThemeRecolour::fill(this, AppColors::primaryColor));
     }
     // Pressing shows no highlight: the look depends on the selection alone.
     painter.setFont(font());
-    painter.setPen(m_isSelected ? AppColors::white : AppColors::black);
+    painter.setPen(ThemeRecolour::ink(this, m_isSelected ? AppColors::white : AppColors::black));
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shownCaption());
 }

@@ -5,17 +5,19 @@
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/stepper.h"
 #include "custom_widgets/tap_check_box.h"
+#include "custom_widgets/theme_recolour.h"
 #include "settings/kitchen_settings.h"
 #include "sound/chime.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,7 +37,9 @@ QWidget *section(const QString &objectName, const QString &title, const QList<QW
     box->setObjectName(objectName);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    // Fingertip-sized rows stand apart by their own height: a small gap keeps every
+    // section in a 1024×600 window.
+    column->setSpacing(6);
     column->addWidget(textLabel(title, normalTextStyle({.color = AppColors::primaryColor, .fontWeight = 700})));
     for (QWidget *row : rows)
         column->addWidget(row);
@@ -98,19 +102,29 @@ KitchenSettingsSheet::KitchenSettingsSheet(KitchenSettings &settings, Chime &chi
     setAccessibleName(tr("Kitchen settings"));
     setAttribute(Qt::WA_TranslucentBackground);
 
-    auto *sections = new QGridLayout;
-    sections->setHorizontalSpacing(40);
-    sections->setVerticalSpacing(18);
-    sections->addWidget(chimeSection(), 0, 0);
-    sections->addWidget(screenSection(), 1, 0);
+    // Two columns that each take the height they need: the screen section's rows do not
+    // have to match the highlight words' beside them.
+    auto *sections = new QHBoxLayout;
+    sections->setSpacing(40);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    for (QVBoxLayout *side : {left, right}) {
+        side->setSpacing(14);
+        sections->addLayout(side, 1);
+    }
+    left->addWidget(chimeSection());
+    left->addWidget(screenSection());
+    left->addWidget(languageSection());
     // The highlight words under the timers, beside the screen section: a row of their
     // own would not leave a 1024×600 window room for the sheet.
-    sections->addWidget(timersSection(), 0, 1);
-    sections->addWidget(highlightSection(), 1, 1);
+    right->addWidget(timersSection());
+    right->addWidget(highlightSection());
+    left->addStretch();
+    right->addStretch();
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 18, 28, 18);
-    column->setSpacing(16);
+    column->setContentsMargins(28, 12, 28, 12);
+    column->setSpacing(10);
     column->addWidget(heading());
     column->addLayout(sections);
     column->addWidget(doneRow());
@@ -133,7 +147,7 @@ void KitchenSettingsSheet::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath sheet;
     sheet.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
-    painter.fillPath(sheet, AppColors::white);
+    painter.fillPath(sheet, ThemeRecolour::fill(this, AppColors::white));
 }
 
 QWidget *KitchenSettingsSheet::heading()
@@ -156,7 +170,12 @@ QWidget *KitchenSettingsSheet::timersSection()
 QWidget *KitchenSettingsSheet::screenSection()
 {
     return section(QStringLiteral("screenSection"), tr("Screen", "the settings about the screen"),
-                   {textSizeRow(), languageRow(), fullScreenRow()});
+                   {textSizeRow(), themeRow(), fullScreenRow()});
+}
+
+QWidget *KitchenSettingsSheet::languageSection()
+{
+    return section(QStringLiteral("languageSection"), tr("Language"), {languageRow()});
 }
 
 QWidget *KitchenSettingsSheet::highlightSection()
@@ -285,7 +304,7 @@ QWidget *KitchenSettingsSheet::languageRow()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(labelledRow(tr("Language"), m_language));
+    column->addWidget(labelledRow(tr("Screens in", "the language the screens are shown in"), m_language));
     QLabel *note = textLabel(tr("A new language shows from the next start"),
                              normalTextStyle({.color = AppColors::iconGrey, .fontSize = 13}));
     note->setObjectName(QStringLiteral("languageNote"));
@@ -300,6 +319,51 @@ QWidget *KitchenSettingsSheet::fullScreenRow()
     m_fullScreen = switchBox(QStringLiteral("fullScreenSwitch"), tr("Full screen on start"), settings->fullScreen());
     connect(m_fullScreen, &QCheckBox::toggled, settings, &KitchenSettings::setFullScreen);
     return m_fullScreen;
+}
+
+QWidget *KitchenSettingsSheet::themeRow()
+{
+    KitchenSettings *settings = &m_settings;
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("themeChoice"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_themes = new QButtonGroup(box);
+    m_themes->setExclusive(true);
+    const QList<std::pair<ThemeName, QString>> choices{{ThemeName::Light, tr("Light", "a theme")},
+                                                       {ThemeName::Dark, tr("Dark", "a theme")},
+                                                       {ThemeName::HighContrast, tr("High contrast", "a theme")}};
+    for (const auto &[theme, caption] : choices) {
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("theme_") + ThemePalette::wordOf(theme));
+        button->setText(caption);
+        button->setAccessibleName(tr("Theme: %1").arg(caption));
+        button->setCheckable(true);
+        button->setChecked(theme == settings->theme());
+        button->setFont(normalTextStyle({.fontSize = 14, .fontWeight = 600}).font());
+        button->setMinimumSize(48, 48);
+        button->setCursor(Qt::PointingHandCursor);
+        // Checked in the brand's fill; the words say which is which, not the fill alone.
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; background: %2; color: %3;"
+                           " padding: 0 10px; }"
+                           "QToolButton:checked { background: %1; color: %2; }")
+                .arg(AppColors::primaryColor.name(), AppColors::white.name(), AppColors::black.name()));
+        m_themes->addButton(button, int(theme));
+        row->addWidget(button);
+    }
+    connect(m_themes, &QButtonGroup::idClicked, settings, [settings](int id) { settings->setTheme(ThemeName(id)); });
+    connect(settings, &KitchenSettings::themeChanged, this, [this](ThemeName theme) {
+        if (QAbstractButton *button = m_themes->button(int(theme)))
+            button->setChecked(true);
+    });
+    return labelledRow(tr("Theme", "the colours of every screen"), box);
+}
+
+QAbstractButton *KitchenSettingsSheet::themeButton(ThemeName theme) const
+{
+    return m_themes ? m_themes->button(int(theme)) : nullptr;
 }
 
 QWidget *KitchenSettingsSheet::doneRow()

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "theme/theme_palette.h"
+
 #include <QWidget>
 #include <functional>
 
 class Chime;
 class KitchenSettings;
+class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class Stepper;
 class SubmitButton;
 
 // "Kitchen settings", a sheet over the home screen: the new-order chime, when
-// ticket timers turn amber and red, the card text size, full screen on start and
-// the words that make a card's line stand out.
+// ticket timers turn amber and red, the card text size, full screen on start, the
+// theme and the words that make a card's line stand out.
 // Every change goes to KitchenSettings at once, and so takes effect at once.
 class KitchenSettingsSheet : public QWidget
 {
@@ -32,6 +36,8 @@ public:
     // Steps through KitchenSettings::languageChoices(), in their order.
     Stepper *languageStepper() const { return m_language; }
     QCheckBox *fullScreenSwitch() const { return m_fullScreen; }
+    // One button per theme, the kitchen's checked.
+    QAbstractButton *themeButton(ThemeName theme) const;
     QLineEdit *highlightWordsField() const { return m_highlightWords; }
     SubmitButton *doneButton() const { return m_done; }
 
@@ -44,6 +50,7 @@ private:
     QWidget *timersSection();
     QWidget *screenSection();
     QWidget *highlightSection();
+    QWidget *languageSection();
     QWidget *chimeRow();
     QWidget *volumeRow();
     QWidget *warnAfterRow();
@@ -52,6 +59,7 @@ private:
     QWidget *textSizeRow();
     QWidget *languageRow();
     QWidget *fullScreenRow();
+    QWidget *themeRow();
     QWidget *doneRow();
 
     // A stepper that starts at the setting's value and hands every change to `apply`.
@@ -68,6 +76,7 @@ private:
     Stepper *m_textSize = nullptr;
     Stepper *m_language = nullptr;
     QCheckBox *m_fullScreen = nullptr;
+    QButtonGroup *m_themes = nullptr;
     QLineEdit *m_highlightWords = nullptr;
     SubmitButton *m_done = nullptr;
 };

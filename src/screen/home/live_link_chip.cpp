@@ -3,6 +3,7 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 #include "live/live_link_status.h"
 
 #include <QCoreApplication>
@@ -108,15 +109,15 @@ void LiveLinkChip::paintEvent(QPaintEvent *)
     const int textLeft = kDot + kDotGap;
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(dotColor());
+    painter.setBrush(ThemeRecolour::fill(this, dotColor()));
     painter.drawEllipse(QRectF(0, (captionMetrics.height() - kDot) / 2.0, kDot, kDot));
 
     painter.setFont(captionFont);
-    painter.setPen(captionStyle().color);
+    painter.setPen(ThemeRecolour::ink(this, captionStyle().color));
     painter.drawText(QRect(textLeft, 0, width() - textLeft, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      caption());
     painter.setFont(updatedStyle().font());
-    painter.setPen(updatedStyle().color);
+    painter.setPen(ThemeRecolour::ink(this, updatedStyle().color));
     painter.drawText(QRect(textLeft, captionMetrics.height(), width() - textLeft, height() - captionMetrics.height()),
                      Qt::AlignLeft | Qt::AlignTop, updatedCaption());
 }

@@ -3,6 +3,7 @@
 
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/custom_widgets.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,5 +84,5 @@ void LogoutDialog::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()), 16, 16);
-    painter.fillPath(panel, AppColors::white);
+    painter.fillPath(panel, ThemeRecolour::fill(this, AppColors::white));
 }

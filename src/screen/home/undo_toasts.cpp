@@ -5,6 +5,7 @@
 #include "controller/finish_undo.h"
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr int kBarHeight = 4;
-const QColor kBackground = QColor::fromRgba(0xF0323232u);
+// The toast's fill is the palette's; only this much of the board shows through it.
+const QColor kBackground = QColor::fromRgba(0xF0000000u);
 
 } // namespace
 
@@ -54,7 +56,9 @@ void FinishToast::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
-    painter.fillPath(shape, isDown() ? kBackground.lighter(130) : kBackground);
+    QColor background = ThemeRecolour::fill(this, ThemePalette::light().toast.fill);
+    background.setAlpha(kBackground.alpha());
+    painter.fillPath(shape, isDown() ? background.lighter(130) : background);
 
     // The bar runs down with the grace left.
     if (m_undo) {
@@ -63,7 +67,7 @@ void FinishToast::paintEvent(QPaintEvent *)
         const qreal share = total > 0 ? qreal(m_undo->remainingMs(m_id)) / qreal(total) : 0;
         painter.save();
         painter.setClipPath(shape);
-        painter.fillRect(QRectF(0, height() - kBarHeight, width() * share, kBarHeight), AppColors::primaryColor);
+        painter.fillRect(QRectF(0, height() - kBarHeight, width() * share, kBarHeight), AppColors::brandMark);
         painter.restore();
     }
 
@@ -89,7 +93,7 @@ void FinishToast::paintEvent(QPaintEvent *)
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft, shownLead);
     const int leadWidth = QFontMetrics(leadFont).horizontalAdvance(shownLead);
     painter.setFont(undoFont);
-    painter.setPen(AppColors::primaryColor.lighter(130));
+    painter.setPen(ThemeRecolour::ink(this, ThemePalette::light().toastAction.ink));
     painter.drawText(textArea.adjusted(leadWidth, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, undoWord);
 }
 

@@ -5,6 +5,7 @@
 #include "constants/touch_size.h"
 #include "controller/outbox.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,7 @@ namespace {
 // The pill's height; the badge itself is as high as a fingertip needs.
 constexpr int kHeight = 36;
 constexpr int kPadding = 16;
+constexpr qreal kRingWidth = 2;
 } // namespace
 
 OutboxBadge::OutboxBadge(Outbox *outbox, QWidget *parent)
@@ -68,8 +70,17 @@ void OutboxBadge::paintEvent(QPaintEvent *)
     place.moveCenter(rect().center());
     QPainterPath pill;
     pill.addRoundedRect(QRectF(place), kHeight / 2.0, kHeight / 2.0);
-    const QColor fill = m_alarming ? AppColors::red : AppColors::amber;
+    const QColor fill = ThemeRecolour::fill(this, m_alarming ? AppColors::red : AppColors::amber);
+    const QColor ink = ThemeRecolour::ink(this, m_alarming ? AppColors::white : AppColors::black);
     painter.fillPath(pill, isDown() ? fill.darker(115) : fill);
-    painter.setPen(m_alarming ? AppColors::white : AppColors::black);
+    if (m_alarming) {
+        // A ring inside the edge, as on a Ready selector: stuck differs from waiting by
+        // more than red and amber, which not every cook tells apart.
+        const qreal width = kRingWidth * ThemeRecolour::paletteOf(this).strokeScale;
+        const QRectF ring = QRectF(place).adjusted(2 + width / 2, 2 + width / 2, -2 - width / 2, -2 - width / 2);
+        painter.setPen(QPen(ink, width));
+        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
+    painter.setPen(ink);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/outbox/outbox_sheet.h"
 
+#include "custom_widgets/theme_recolour.h"
 #include "settings/key_bindings.h"
 #include "settings/kitchen_settings.h"
 
@@ -156,7 +157,7 @@ void OutboxSheet::refresh()
         // The last cell is empty: the actions of a stuck change sit over it.
         const QStringList cells{record.kotId,     Outbox::describe(record),       attempts,
                                 record.lastError, ageText(now - record.madeAtMs), QString()};
-        const QColor ink = entry.stuck || entry.unsaved ? AppColors::red : AppColors::black;
+        const QColor ink = ThemeRecolour::ink(this, entry.stuck || entry.unsaved ? AppColors::red : AppColors::black);
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -254,5 +255,5 @@ void OutboxSheet::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16, 16);
-    painter.fillPath(panel, AppColors::white);
+    painter.fillPath(panel, ThemeRecolour::fill(this, AppColors::white));
 }

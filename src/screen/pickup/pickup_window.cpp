@@ -12,14 +12,6 @@
 
 namespace {
 
-const QColor kBackground = QColor::fromRgb(0x16, 0x1A, 0x1F);
-const QColor kPreparingNumber = QColor::fromRgb(0xE4, 0xE7, 0xEB);
-const QColor kReadyPanel = QColor::fromRgb(0x0B, 0x3D, 0x2E);
-const QColor kReadyNumber = QColor::fromRgb(0xFF, 0xFF, 0xFF);
-const QColor kPulseDim = QColor::fromRgb(0x9F, 0xE3, 0xC4);
-const QColor kHeading = QColor::fromRgb(0xB8, 0xC0, 0xC8);
-const QColor kNote = QColor::fromRgb(0xF5, 0x9E, 0x0B);
-
 constexpr int kPulseMs = 500;
 
 QFont sized(const QFont &base, int pixelSize, bool bold)
@@ -79,6 +71,12 @@ PickupWindow::PickupWindow(const PickupBoard &board, const LiveLinkStatus &link,
     boardChanged();
 }
 
+void PickupWindow::setTheme(const ThemePalette &theme)
+{
+    m_theme = theme;
+    update();
+}
+
 void PickupWindow::setSignedIn(bool signedIn)
 {
     m_signedIn = signedIn;
@@ -128,21 +126,22 @@ void PickupWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(rect(), kBackground);
+    const ThemePalette &theme = m_theme;
+    painter.fillRect(rect(), theme.pickupPreparing.fill);
 
     const int margin = qRound(height() * 0.04);
     const int half = width() / 2;
     const QRect readyPanel(half, 0, width() - half, height());
-    painter.fillRect(readyPanel, kReadyPanel);
+    painter.fillRect(readyPanel, theme.pickupReady.fill);
 
     const QFont heading = sized(font(), qRound(height() * headingShare), true);
     const QFontMetrics headingMetrics(heading);
     const int headingBottom = margin + headingMetrics.height();
     painter.setFont(heading);
-    painter.setPen(kHeading);
+    painter.setPen(theme.pickupHeading.ink);
     painter.drawText(QRect(margin, margin, half - 2 * margin, headingMetrics.height()), Qt::AlignLeft,
                      tr("Preparing", "a column of orders still being made"));
-    painter.setPen(kReadyNumber);
+    painter.setPen(theme.pickupReady.ink);
     painter.drawText(QRect(half + margin, margin, half - 2 * margin, headingMetrics.height()), Qt::AlignLeft,
                      tr("Ready", "a column of orders to be picked up"));
 
@@ -150,13 +149,15 @@ void PickupWindow::paintEvent(QPaintEvent *)
     const int top = headingBottom + margin;
     const int bottom = height() - margin - qRound(height() * noteShare) * 2;
     paintNumbers(painter, QRect(margin, top, half - 2 * margin, bottom - top), m_board.preparing(), numbers,
-                 [](int) { return kPreparingNumber; });
+                 [&theme](int) { return theme.pickupPreparing.ink; });
     QStringList called;
     for (const PickupBoard::Called &order : m_board.ready())
         called.append(order.orderId);
-    paintNumbers(
-        painter, QRect(half + margin, top, width() - half - 2 * margin, bottom - top), called, numbers,
-        [this](int index) { return m_board.ready().at(index).blinking && !m_pulseBright ? kPulseDim : kReadyNumber; });
+    paintNumbers(painter, QRect(half + margin, top, width() - half - 2 * margin, bottom - top), called, numbers,
+                 [this, &theme](int index) {
+                     return m_board.ready().at(index).blinking && !m_pulseBright ? theme.pickupReadyDim.ink
+                                                                                 : theme.pickupReady.ink;
+                 });
 
     QString note = linkNote();
     if (!m_signedIn)
@@ -164,7 +165,7 @@ void PickupWindow::paintEvent(QPaintEvent *)
     if (!note.isEmpty()) {
         const QFont small = sized(font(), qRound(height() * noteShare), false);
         painter.setFont(small);
-        painter.setPen(kNote);
+        painter.setPen(theme.pickupNote.ink);
         const int noteHeight = QFontMetrics(small).height();
         painter.drawText(QRect(margin, height() - margin / 2 - noteHeight, width() - 2 * margin, noteHeight),
                          Qt::AlignRight | Qt::AlignVCenter, note);

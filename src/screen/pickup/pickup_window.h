@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "theme/theme_palette.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +30,10 @@ public:
     PickupWindow(const PickupBoard &board, const LiveLinkStatus &link, bool signedIn, QWidget *parent = nullptr);
 
     void setSignedIn(bool signedIn);
+    // The kitchen's theme: the light one (the default) and the dark one look the same
+    // here, high contrast is black and white.
+    void setTheme(const ThemePalette &theme);
+    const ThemePalette &theme() const { return m_theme; }
 
     // The numbers' pixel size at the window's height now, in the window's font.
     int numberPixelSize() const;
@@ -46,4 +52,5 @@ private:
     // Half a pulse of the newly ready numbers.
     QTimer m_pulse;
     bool m_pulseBright = true;
+    ThemePalette m_theme = ThemePalette::light();
 };

@@ -3,6 +3,7 @@
 
 #include "custom_widgets/app_utils.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 #include "offline_store/login_record_store.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -208,5 +209,5 @@ void RememberedAccountsSheet::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath sheet;
     sheet.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
-    painter.fillPath(sheet, QColor(0xF5, 0xF7, 0xF7));
+    painter.fillPath(sheet, ThemeRecolour::fill(this, ThemePalette::light().sheet.fill));
 }

@@ -6,6 +6,7 @@
 #include "custom_widgets/custom_toast.h"
 #include "custom_widgets/custom_widgets.h"
 #include "custom_widgets/progress_spinner.h"
+#include "custom_widgets/theme_recolour.h"
 #include "screen/sign_in/sign_in_layout.h"
 #include "settings/login_preferences.h"
 #include "ticket/expo_rules.h"
@@ -64,12 +65,12 @@ public:
             painter->setBrush(QColor(0, 0, 0, 40));
             painter->drawRoundedRect(card.translated(0, 2), 6, 6);
         }
-        QColor fill = AppColors::primaryColor;
-        fill.setAlphaF(0.7);
-        painter->setBrush(marked ? fill : AppColors::white);
-        painter->setPen(QPen(AppColors::primaryColor, 1));
+        // The brand's fill at full strength: white words on a see-through teal were too faint.
+        const QWidget *view = option.widget;
+        painter->setBrush(ThemeRecolour::fill(view, marked ? AppColors::primaryColor : AppColors::white));
+        painter->setPen(QPen(ThemeRecolour::fill(view, AppColors::primaryColor), 1));
         painter->drawRoundedRect(card, 6, 6);
-        painter->setPen(marked ? AppColors::white : AppColors::black);
+        painter->setPen(ThemeRecolour::ink(view, marked ? AppColors::white : AppColors::black));
         painter->setFont(normalTextStyle({.fontWeight = marked ? 600 : 500}).font());
         painter->drawText(card, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
         painter->restore();

@@ -3,6 +3,7 @@
 
 #include "custom_widgets/sharp_picture.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QDate>
 #include <QLabel>
@@ -62,7 +63,7 @@ void TerminalLeftPanelDesign::paintEvent(QPaintEvent *)
     // Moved to a screen of another pixel density: the picture is drawn again for it.
     if (!qFuzzyCompare(m_pictureRatio, devicePixelRatioF()))
         showPicture();
-    QPainter(this).fillRect(rect(), AppColors::primaryColor);
+    QPainter(this).fillRect(rect(), ThemeRecolour::fill(this, AppColors::primaryColor));
 }
 
 void TerminalLeftPanelDesign::resizeEvent(QResizeEvent *event)

@@ -3,10 +3,13 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QAbstractSeries>
 #include <QChart>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 
 BarTopLabels::BarTopLabels(QChart *chart, QAbstractSeries *series)
     : QObject(chart)
@@ -24,7 +27,9 @@ void BarTopLabels::show(const QList<qreal> &tops, const QStringList &texts)
         // Children of the chart: they go when it goes.
         auto *item = new QGraphicsSimpleTextItem(m_chart);
         item->setFont(normalTextStyle({.fontSize = 13, .fontWeight = 600}).font());
-        item->setBrush(AppColors::black);
+        // In the plot's theme: the scene is no widget's, so it asks the view.
+        const QList<QGraphicsView *> views = m_chart->scene() ? m_chart->scene()->views() : QList<QGraphicsView *>();
+        item->setBrush(views.isEmpty() ? AppColors::black : ThemeRecolour::ink(views.first(), AppColors::black));
         item->setZValue(10);
         m_items.append(item);
     }

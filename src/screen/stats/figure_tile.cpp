@@ -3,8 +3,10 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,8 +30,9 @@ FigureTile::FigureTile(const QString &objectName, const QString &caption, QWidge
 {
     setObjectName(objectName);
     setAccessibleName(caption);
-    setStyleSheet(QStringLiteral("FigureTile { background: white; border: 1px solid %1; border-radius: 12px; }")
-                      .arg(AppColors::dividerColor.name(QColor::HexArgb)));
+    // Painted, not a style sheet: a sheet here would restyle the labels and put back
+    // their light-theme words whenever the theme changes.
+    setFrameShape(QFrame::NoFrame);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 14, 20, 14);
     column->setSpacing(2);
@@ -42,6 +45,17 @@ FigureTile::FigureTile(const QString &objectName, const QString &caption, QWidge
     // Tiles without a note keep the height of those with one.
     m_note->setMinimumHeight(m_note->fontMetrics().height());
     setFigure(QStringLiteral("–"));
+}
+
+void FigureTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = ThemeRecolour::paletteOf(this).strokeScale;
+    const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    painter.setPen(QPen(ThemeRecolour::fill(this, AppColors::dividerColor), stroke));
+    painter.setBrush(ThemeRecolour::fill(this, AppColors::white));
+    painter.drawRoundedRect(box, 12, 12);
 }
 
 void FigureTile::setFigure(const QString &value, const QString &note)

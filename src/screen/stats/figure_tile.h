@@ -19,6 +19,10 @@ public:
     QString value() const;
     QString note() const;
 
+protected:
+    // The tile's ground and outline, in the window's theme.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QLabel *m_value;
     QLabel *m_note;

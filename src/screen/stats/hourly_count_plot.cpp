@@ -18,8 +18,8 @@ HourlyCountPlot::HourlyCountPlot(QWidget *parent)
     , m_hours(new QBarCategoryAxis)
     , m_axis(new QValueAxis)
 {
-    m_counts->setColor(AppColors::primaryColor);
-    m_counts->setBorderColor(AppColors::primaryColor);
+    m_counts->setColor(AppColors::brandMark);
+    m_counts->setBorderColor(AppColors::brandMark);
     m_counts->setLabelColor(AppColors::black);
     m_counts->setLabelFont(normalTextStyle({.fontSize = 12, .fontWeight = 600}).font());
     auto *series = new QBarSeries;

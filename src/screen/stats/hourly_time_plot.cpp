@@ -26,7 +26,7 @@ QLineSeries *line(const QColor &color, Qt::PenStyle style, bool points)
 
 HourlyTimePlot::HourlyTimePlot(QWidget *parent)
     : PlotView(QStringLiteral("hourlyTimePlot"), tr("Ticket time per hour"), parent)
-    , m_median(line(AppColors::primaryColor, Qt::SolidLine, true))
+    , m_median(line(AppColors::brandMark, Qt::SolidLine, true))
     , m_p90(line(AppColors::servedKotTabColor, Qt::SolidLine, true))
     , m_late(line(AppColors::red, Qt::DashLine, false))
     , m_hours(new QBarCategoryAxis)

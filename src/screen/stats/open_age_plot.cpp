@@ -21,8 +21,8 @@ struct BandLook
 
 // Amber for the band just before the timer strips turn red.
 const BandLook kBands[OpenTicketAges::bandCount] = {
-    {QT_TRANSLATE_NOOP("OpenAgePlot", "Under 5 min"), AppColors::primaryColor},
-    {QT_TRANSLATE_NOOP("OpenAgePlot", "5–10 min"), AppColors::primaryColor},
+    {QT_TRANSLATE_NOOP("OpenAgePlot", "Under 5 min"), AppColors::brandMark},
+    {QT_TRANSLATE_NOOP("OpenAgePlot", "5–10 min"), AppColors::brandMark},
     {QT_TRANSLATE_NOOP("OpenAgePlot", "10–15 min"), AppColors::amber},
     {QT_TRANSLATE_NOOP("OpenAgePlot", "15+ min"), AppColors::red},
 };

@@ -19,8 +19,8 @@ OrderTypePlot::OrderTypePlot(QWidget *parent)
     , m_types(new QBarCategoryAxis)
     , m_axis(new QValueAxis)
 {
-    m_medians->setColor(AppColors::primaryColor);
-    m_medians->setBorderColor(AppColors::primaryColor);
+    m_medians->setColor(AppColors::brandMark);
+    m_medians->setBorderColor(AppColors::brandMark);
     auto *series = new QBarSeries;
     series->append(m_medians);
     series->setBarWidth(0.55);

@@ -3,11 +3,14 @@
 
 #include "constants/app_colors.h"
 #include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
 #include <QAbstractSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QValueAxis>
 #include <algorithm>
@@ -39,6 +42,35 @@ PlotView::PlotView(const QString &objectName, const QString &title, QWidget *par
     setAccessibleName(title);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
+}
+
+bool PlotView::event(QEvent *event)
+{
+    if (event->type() == ThemeRecolour::changedEvent()) {
+        const auto ink = [this](const QColor &light) { return ThemeRecolour::ink(this, light); };
+        const auto fill = [this](const QColor &light) { return ThemeRecolour::fill(this, light); };
+        chart()->setBackgroundBrush(fill(AppColors::white));
+        chart()->setTitleBrush(ink(AppColors::black));
+        chart()->legend()->setLabelColor(ink(AppColors::iconGrey));
+        const ThemePalette theme = ThemeRecolour::paletteOf(this);
+        for (QAbstractAxis *axis : chart()->axes()) {
+            axis->setLabelsColor(ink(AppColors::iconGrey));
+            axis->setLinePenColor(fill(AppColors::dividerColor));
+            axis->setGridLineColor(theme.name == ThemeName::Light ? gridColor : theme.itemDivider);
+        }
+        // The numbers over the bars: the bar sets' own, and those laid over them.
+        for (QAbstractSeries *series : chart()->series()) {
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+                for (QBarSet *set : bars->barSets())
+                    set->setLabelColor(ink(AppColors::black));
+            }
+        }
+        for (QGraphicsItem *item : chart()->childItems()) {
+            if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+                text->setBrush(ink(AppColors::black));
+        }
+    }
+    return QChartView::event(event);
 }
 
 void PlotView::addAxes(QAbstractAxis *bottom, QAbstractAxis *left, const QList<QAbstractSeries *> &series)

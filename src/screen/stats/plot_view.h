@@ -35,6 +35,11 @@ public:
 
     static inline const QColor gridColor = QColor::fromRgba(0xFFEDEDEDu);
 
+protected:
+    // Follows the window's theme: the plot's ground, words and axes live in its scene.
+    bool event(QEvent *event) override;
+
+public:
     // A bar set's values, all replaced or read at once.
     static void setValues(QBarSet *bars, const QList<qreal> &values);
     static QList<qreal> valuesOf(const QBarSet *bars);

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "custom_widgets/theme_recolour.h"
+
+#include "custom_widgets/submit_button.h"
+#include "settings/kitchen_settings.h"
+#include "theme/theme_colour_map.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QRegularExpression>
+#include <QWidget>
+#include <array>
+
+namespace {
+
+// The theme a control was last put in; a control not yet seen is in the light one.
+const char *const kThemeProperty = "kdsTheme";
+
+ThemeName themeOf(const QWidget *widget)
+{
+    if (!widget)
+        return ThemeName::Light;
+    const QVariant value = widget->property(kThemeProperty);
+    return value.isValid() ? ThemeName(value.toInt()) : ThemeName::Light;
+}
+
+// From the light theme to each theme, made once: the palettes never change.
+const ThemeColourMap &fromLight(ThemeName name)
+{
+    static const std::array<ThemeColourMap, 3> maps{
+        ThemeColourMap(ThemePalette::light(), ThemePalette::of(ThemeName::Light)),
+        ThemeColourMap(ThemePalette::light(), ThemePalette::of(ThemeName::Dark)),
+        ThemeColourMap(ThemePalette::light(), ThemePalette::of(ThemeName::HighContrast))};
+    return maps.at(std::size_t(name));
+}
+
+// Hex colours in a style sheet: #rgb, #rrggbb, #aarrggbb.
+const QRegularExpression &hexColour()
+{
+    static const QRegularExpression pattern(QStringLiteral("#(?:[0-9A-Fa-f]{8}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{3})\\b"));
+    return pattern;
+}
+
+QString recolouredSheet(const QString &sheet, const ThemeColourMap &map)
+{
+    if (sheet.isEmpty())
+        return sheet;
+    // A style sheet's named white and black are the page's, as the light theme had them.
+    QString text = sheet;
+    text.replace(QRegularExpression(QStringLiteral("\\bbackground: white\\b")), QStringLiteral("background: #ffffff"));
+    text.replace(QRegularExpression(QStringLiteral("\\bcolor: black\\b")), QStringLiteral("color: #000000"));
+    QString result;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator matches = hexColour().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += text.mid(from, match.capturedStart() - from);
+        // What comes before says whether it is a text's colour.
+        const QString lead = text.mid(qMax<qsizetype>(0, match.capturedStart() - 12), 12);
+        const bool isInk = lead.contains(QLatin1String("color:")) && !lead.contains(QLatin1String("-color:"));
+        const QColor colour(match.captured());
+        const QColor mapped = isInk ? map.ink(colour) : map.fill(colour);
+        result += mapped.alpha() == 255 ? mapped.name() : mapped.name(QColor::HexArgb);
+        from = match.capturedEnd();
+    }
+    result += text.mid(from);
+    return result;
+}
+
+// Takes the colours `widget` set itself (the rest it inherits) through `map`; says
+// whether its style sheet changed.
+bool recolourOwn(QWidget *widget, const ThemeColourMap &map, bool withSheet = true)
+{
+    QPalette colours = widget->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        if (colours.isBrushSet(QPalette::Active, role)) {
+            colours.setColor(role, map.ink(colours.color(QPalette::Active, role)));
+            changed = true;
+        }
+    }
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        if (colours.isBrushSet(QPalette::Active, role)) {
+            colours.setColor(role, map.fill(colours.color(QPalette::Active, role)));
+            changed = true;
+        }
+    }
+    // The sheet first: setting one restyles the control.
+    bool sheetChanged = false;
+    const QString sheet = widget->styleSheet();
+    if (withSheet && !sheet.isEmpty()) {
+        const QString themed = recolouredSheet(sheet, map);
+        if (themed != sheet) {
+            widget->setStyleSheet(themed);
+            sheetChanged = true;
+        }
+    }
+    if (changed)
+        widget->setPalette(colours);
+    return sheetChanged;
+}
+
+} // namespace
+
+ThemeRecolour::ThemeRecolour(QWidget *window, const KitchenSettings &kitchen)
+    : QObject(window)
+    , m_window(window)
+    , m_kitchen(kitchen)
+    , m_palette(ThemePalette::light())
+{
+    setObjectName(QStringLiteral("themeRecolour"));
+    connect(&kitchen, &KitchenSettings::themeChanged, this, &ThemeRecolour::apply);
+    // Controls made later are put in the theme before they are first painted.
+    qApp->installEventFilter(this);
+    apply();
+}
+
+void ThemeRecolour::apply()
+{
+    m_palette = m_kitchen.palette();
+    if (!m_window)
+        return;
+    // A palette, not a style sheet: a sheet on the window would restyle every control in
+    // it, the painted selectors' toolkit look among them.
+    m_window->setPalette(m_palette.widgetPalette());
+    recolour(m_window);
+    for (QWidget *child : m_window->findChildren<QWidget *>())
+        recolour(child);
+    Q_EMIT applied(m_palette);
+}
+
+void ThemeRecolour::recolour(QWidget *widget) const
+{
+    const ThemeName was = themeOf(widget);
+    if (was == m_palette.name && widget->property(kThemeProperty).isValid())
+        return;
+    widget->setProperty(kThemeProperty, int(m_palette.name));
+    if (auto *button = qobject_cast<SubmitButton *>(widget))
+        button->setTheme(m_palette);
+    if (was == m_palette.name)
+        return;
+    const ThemeColourMap map(ThemePalette::of(was), m_palette);
+    if (widget != m_window && recolourOwn(widget, map)) {
+        // A new style sheet restyles what the control holds, which puts back the palettes
+        // they had when first styled: the light theme's. They are taken from there again.
+        const ThemeColourMap fromLight(ThemePalette::light(), m_palette);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            recolourOwn(child, fromLight, false);
+    }
+    QEvent changed(changedEvent());
+    QCoreApplication::sendEvent(widget, &changed);
+    widget->update();
+}
+
+QEvent::Type ThemeRecolour::changedEvent()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QColor ThemeRecolour::ink(const QWidget *widget, const QColor &light)
+{
+    return fromLight(themeOf(widget)).ink(light);
+}
+
+QColor ThemeRecolour::fill(const QWidget *widget, const QColor &light)
+{
+    return fromLight(themeOf(widget)).fill(light);
+}
+
+ThemePalette ThemeRecolour::paletteOf(const QWidget *widget)
+{
+    return ThemePalette::of(themeOf(widget));
+}
+
+bool ThemeRecolour::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Polish || type == QEvent::ParentChange) && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (m_window && widget->window() == m_window) {
+            recolour(widget);
+            // A page made and measured before it joined the window was polished
+            // outside it: it and what it holds come in now.
+            if (type == QEvent::ParentChange) {
+                for (QWidget *child : widget->findChildren<QWidget *>())
+                    recolour(child);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "custom_widgets/submit_button.h"
+#include "custom_widgets/text_style.h"
+#include "custom_widgets/theme_recolour.h"
+#include "settings/kitchen_settings.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+// Controls are written with the light theme's colours; a window in another theme shows
+// each in the same role of that theme, whether it was there when the theme changed or
+// came later, and going back gives the light colours exactly.
+class TestThemeRecolour : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void controlsFollowEveryTheme_data();
+    void controlsFollowEveryTheme();
+    void controlsMadeLaterComeInTheTheme();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<KitchenSettings> m_kitchen;
+    std::unique_ptr<QWidget> m_window;
+    ThemeRecolour *m_theme = nullptr;
+};
+
+namespace {
+
+// A label in the muted words inside a tile styled by a sheet (restyling the tile
+// restyles the label), a field styled by a sheet, and a filled button.
+struct Controls
+{
+    QLabel *muted;
+    QLabel *sheeted;
+    SubmitButton *button;
+};
+
+Controls addControls(QWidget *parent)
+{
+    auto *tile = new QFrame;
+    tile->setStyleSheet(QStringLiteral("QFrame { background: %1; }").arg(AppColors::white.name()));
+    auto *muted = new QLabel(QStringLiteral("Updated 12:00"), tile);
+    normalTextStyle({.color = AppColors::iconGrey}).applyTo(muted);
+    auto *sheeted = new QLabel(QStringLiteral("Words"));
+    sheeted->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; background: %2; color: %3; }")
+                               .arg(AppColors::primaryColor.name(), AppColors::white.name(), AppColors::black.name()));
+    auto *button = new SubmitButton(
+        8, AppColors::primaryColor, [] {}, QStringLiteral("Done"));
+    auto *column = qobject_cast<QVBoxLayout *>(parent->layout());
+    column->addWidget(tile);
+    column->addWidget(sheeted);
+    column->addWidget(button);
+    return {muted, sheeted, button};
+}
+
+void compareWith(const Controls &controls, const ThemePalette &palette)
+{
+    QCOMPARE(controls.muted->palette().color(QPalette::WindowText), palette.pageMuted.ink);
+    const QString sheet = controls.sheeted->styleSheet();
+    QVERIFY2(sheet.contains(QStringLiteral("background: ") + palette.page.fill.name()), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("color: ") + palette.page.ink.name()), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("solid ") + palette.brand.fill.name()), qPrintable(sheet));
+    // The button keeps the colour it was given and paints it in the theme.
+    QCOMPARE(controls.button->fillColor(), AppColors::primaryColor);
+    const QImage shot = controls.button->grab().toImage();
+    const QRect box = controls.button->boxRect();
+    QCOMPARE(shot.pixelColor(box.left() + 4, box.center().y()), palette.brand.fill);
+}
+
+} // namespace
+
+void TestThemeRecolour::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_kitchen = std::make_unique<KitchenSettings>(m_folder->filePath(QStringLiteral("kitchen.ini")));
+    m_window = std::make_unique<QWidget>();
+    new QVBoxLayout(m_window.get());
+    m_theme = new ThemeRecolour(m_window.get(), *m_kitchen);
+}
+
+void TestThemeRecolour::cleanup()
+{
+    m_window.reset();
+    m_kitchen.reset();
+    m_folder.reset();
+}
+
+void TestThemeRecolour::controlsFollowEveryTheme_data()
+{
+    QTest::addColumn<QList<ThemeName>>("themes");
+    QTest::newRow("dark") << QList<ThemeName>{ThemeName::Dark};
+    QTest::newRow("high contrast") << QList<ThemeName>{ThemeName::HighContrast};
+    // From one dark theme straight to the other: the colours come from the theme before.
+    QTest::newRow("dark, then high contrast, then light")
+        << QList<ThemeName>{ThemeName::Dark, ThemeName::HighContrast, ThemeName::Light};
+    QTest::newRow("high contrast, then dark") << QList<ThemeName>{ThemeName::HighContrast, ThemeName::Dark};
+}
+
+void TestThemeRecolour::controlsFollowEveryTheme()
+{
+    QFETCH(QList<ThemeName>, themes);
+    const Controls controls = addControls(m_window.get());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    compareWith(controls, ThemePalette::light());
+    QSignalSpy applied(m_theme, &ThemeRecolour::applied);
+    for (ThemeName theme : themes) {
+        m_kitchen->setTheme(theme);
+        const ThemePalette palette = ThemePalette::of(theme);
+        QCOMPARE(m_window->palette().color(QPalette::Window), palette.page.fill);
+        QCOMPARE(m_window->palette().color(QPalette::WindowText), palette.page.ink);
+        compareWith(controls, palette);
+    }
+    QCOMPARE(applied.size(), themes.size());
+}
+
+void TestThemeRecolour::controlsMadeLaterComeInTheTheme()
+{
+    m_kitchen->setTheme(ThemeName::Dark);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Made, measured outside the window, then put in it: as a page is.
+    auto *page = new QWidget;
+    page->setLayout(new QVBoxLayout);
+    const Controls controls = addControls(page);
+    page->ensurePolished();
+    (void)page->sizeHint();
+    m_window->layout()->addWidget(page);
+    page->show();
+    compareWith(controls, ThemePalette::of(ThemeName::Dark));
+    m_kitchen->setTheme(ThemeName::Light);
+    compareWith(controls, ThemePalette::light());
+}
+
+QTEST_MAIN(TestThemeRecolour)
+#include "tst_theme_recolour.moc"
