@@ -3,6 +3,7 @@
 #include "controller/kitchen_changes.h"
 #include "controller/live_feed.h"
 #include "custom_widgets/app_utils.h"
+#include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/eliding_label.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
@@ -10,6 +11,7 @@
 #include "demo_backoffice.h"
 #include "live_board_settled.h"
 #include "pseudo_translator.h"
+#include "screen/boards/expo_tab.h"
 #include "screen/home/home_screen.h"
 #include "screen/home/home_tab.h"
 #include "screen/home/logout_dialog.h"
@@ -35,11 +37,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <functional>
 #include <memory>
 
@@ -166,8 +173,9 @@ bool insideWidth(const QRect &rect, int width)
 }
 
 // What a person would see as not fitting: a control cut off by the edge of what
-// holds it (only a scroll area may hold content taller than itself), two controls
-// of one row or column on top of each other, a one-line text that doesn't fit.
+// holds it (only a scroll area that scrolls up and down may hold content taller than
+// itself), two controls of one row or column on top of each other, a one-line text
+// that doesn't fit.
 QStringList misfits(const QWidget *window)
 {
     QStringList found;
@@ -181,6 +189,13 @@ QStringList misfits(const QWidget *window)
         if (scroll && scroll->viewport() == parent) {
             if (!insideWidth(place, parent->width()))
                 found << QStringLiteral("%1 runs across its scroll area").arg(describe(widget));
+            // One that never scrolls up and down (a row scrolled sideways) cuts what is taller.
+            else if (scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                     && (place.top() < 0 || place.y() + place.height() > parent->height()))
+                found << QStringLiteral("%1 is %2 high in its scroll area of %3")
+                             .arg(describe(widget))
+                             .arg(place.height())
+                             .arg(parent->height());
         } else if (!insideWidth(place, parent->width()) || place.top() < 0
                    || place.y() + place.height() > parent->height()) {
             found << QStringLiteral("%1 at %2,%3 %4x%5 is cut off by %6 (%7x%8)")
@@ -324,6 +339,55 @@ Page *currentPage(const MainWindow *window)
     return qobject_cast<Page *>(window->pageStack()->currentPage());
 }
 
+// Marks every open item of an order ready at the back office, as its stations do one
+// by one: an order the expo shows as all ready.
+bool markOrderReady(const DemoBackOffice &demo, const QString &shopId, const QString &orderId)
+{
+    QNetworkAccessManager network;
+    int marked = 0;
+    for (const QJsonValue &ticket : demo.tickets(shopId, QStringLiteral("open"))) {
+        if (ticket[QStringLiteral("order_id")].toString() != orderId)
+            continue;
+        for (const QJsonValue &section : ticket[QStringLiteral("sectionData")].toArray()) {
+            for (const QJsonValue &item : section[QStringLiteral("itemList")].toArray()) {
+                const QString status = item[QStringLiteral("item_status")].toString();
+                if (status == QLatin1String("Ready") || status == QLatin1String("Cancelled"))
+                    continue;
+                QUrlQuery query;
+                query.addQueryItem(QStringLiteral("kot_id"), ticket[QStringLiteral("kot_id")].toString());
+                query.addQueryItem(QStringLiteral("order_id"), orderId);
+                query.addQueryItem(QStringLiteral("item_id"), item[QStringLiteral("item_id")].toString());
+                query.addQueryItem(QStringLiteral("item_status"), QStringLiteral("2"));
+                query.addQueryItem(QStringLiteral("shop_id"), shopId);
+                QUrl url(demo.backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
+                url.setQuery(query);
+                QNetworkRequest request(url);
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+                std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("{}")));
+                QEventLoop loop;
+                QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+                loop.exec();
+                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+                    return false;
+                ++marked;
+            }
+        }
+    }
+    return marked > 0;
+}
+
+// Taps the logout button and "Yes" to its question, which leads to the sign-in page.
+void logOut(const MainWindow *window, const HomeScreen *home)
+{
+    QTRY_VERIFY(reachable(window, home->logoutButton()));
+    QTest::mouseClick(home->logoutButton(), Qt::LeftButton);
+    LogoutDialog *question = nullptr;
+    QTRY_VERIFY((question = window->findChild<LogoutDialog *>()) && question->isVisible());
+    QVERIFY(reachable(window, question->yesButton()));
+    QTest::mouseClick(question->yesButton(), Qt::LeftButton);
+    QTRY_VERIFY(currentPage<LoginScreen>(window));
+}
+
 } // namespace
 
 class TestScreenFit : public QObject
@@ -351,6 +415,8 @@ void TestScreenFit::initTestCase()
     m_home = std::make_unique<TempHome>();
     m_demo = std::make_unique<DemoBackOffice>();
     QVERIFY2(m_demo->isRunning(), qPrintable(m_demo->errorString()));
+    // The take-away order with two of its three items ready: the expo's all-ready ticket.
+    QVERIFY(markOrderReady(*m_demo, QStringLiteral("42"), QStringLiteral("1042")));
 }
 
 void TestScreenFit::cleanup()
@@ -454,32 +520,43 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
         }
     };
 
-    // Sign-in: everything fits, the picture has the screen's pixels, Login works.
-    auto *login = currentPage<LoginScreen>(window);
-    QVERIFY(login);
-    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
-    noteSmallTargets();
-    if (const auto *picture = window->findChild<QLabel *>(QStringLiteral("loginPicture")); picture->isVisible())
-        QVERIFY(qFuzzyCompare(picture->pixmap().devicePixelRatio(), pixelRatio));
-    QVERIFY(saveScreenshot(window, QStringLiteral("login")));
-    QTest::keyClicks(login->emailField(), QStringLiteral("kitchen@copperpot.test"));
-    QTest::keyClicks(login->passwordField(), QStringLiteral("CopperPot#2026"));
-    // Reached as a keyboard user reaches it, which scrolls it into view on a low window.
-    login->loginButton()->setFocus();
-    QTRY_VERIFY(reachable(window, login->loginButton()));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    // Sign-in: everything fits, the picture has the screen's pixels, Login works. Then
+    // the terminal choice, where the expo is the last entry; a station takes the first.
+    const auto signIn = [&](bool asExpo) {
+        auto *login = currentPage<LoginScreen>(window);
+        QVERIFY(login);
+        QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+        noteSmallTargets();
+        if (const auto *picture = window->findChild<QLabel *>(QStringLiteral("loginPicture")); picture->isVisible())
+            QVERIFY(qFuzzyCompare(picture->pixmap().devicePixelRatio(), pixelRatio));
+        QVERIFY(asExpo || saveScreenshot(window, QStringLiteral("login")));
+        // (After a logout the fields may still hold the last account.)
+        login->emailField()->clear();
+        login->passwordField()->clear();
+        QTest::keyClicks(login->emailField(), QStringLiteral("kitchen@copperpot.test"));
+        QTest::keyClicks(login->passwordField(), QStringLiteral("CopperPot#2026"));
+        // Reached as a keyboard user reaches it, which scrolls it into view on a low window.
+        login->loginButton()->setFocus();
+        QTRY_VERIFY(reachable(window, login->loginButton()));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
 
-    // Terminal choice.
-    QTRY_VERIFY(currentPage<SelectTerminalPage>(window));
-    auto *terminals = currentPage<SelectTerminalPage>(window);
-    QTRY_VERIFY(terminals->terminalList()->count() > 0);
-    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
-    noteSmallTargets();
-    QListWidget *list = terminals->terminalList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QVERIFY(terminals->loginButton()->isEnabled());
-    QTRY_VERIFY(reachable(window, terminals->loginButton()));
-    QTest::mouseClick(terminals->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(currentPage<SelectTerminalPage>(window));
+        auto *terminals = currentPage<SelectTerminalPage>(window);
+        QTRY_VERIFY(terminals->terminalList()->count() > 0);
+        QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+        noteSmallTargets();
+        QListWidget *list = terminals->terminalList();
+        QListWidgetItem *choice = list->item(asExpo ? list->count() - 1 : 0);
+        QVERIFY(!asExpo || choice->text() == SelectTerminalPage::expoTerminalName());
+        list->scrollToItem(choice);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(choice).center());
+        QVERIFY(terminals->loginButton()->isEnabled());
+        QTRY_VERIFY(reachable(window, terminals->loginButton()));
+        QTest::mouseClick(terminals->loginButton(), Qt::LeftButton);
+    };
+    signIn(false);
+    if (QTest::currentTestFailed())
+        return;
 
     // Home, with the longest terminal name a kitchen might type.
     QTRY_VERIFY(currentPage<HomeScreen>(window));
@@ -555,6 +632,108 @@ void TestScreenFit::everyScreenFitsFromSignInToLogout()
         AppUtils::goBack(home);
         QTRY_COMPARE(window->pageStack()->count(), before);
     }
+
+    // Logged out, and signed in again at the pass: the expo board, its station chips,
+    // the all-ready ticket in front with its band and its button, and the question
+    // before sending out one that is not all ready.
+    logOut(window, home);
+    if (QTest::currentTestFailed())
+        return;
+    signIn(true);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(currentPage<HomeScreen>(window));
+    auto *expoHome = currentPage<HomeScreen>(window);
+    auto *expo = qobject_cast<ExpoTab *>(expoHome->board());
+    QVERIFY(expo);
+    TicketBoard *board = expo->board();
+    QTRY_VERIFY_WITH_TIMEOUT(liveBoardSettled(&m_root->live(), expo) && BoardProbe::cardCount(board) > 1, 10000);
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
+    QVERIFY(saveScreenshot(window, QStringLiteral("expo")));
+
+    // Every chip can be reached and tapped, scrolled into view where the row is longer
+    // than the screen, and narrows the board to its station.
+    const QList<QAbstractButton *> chips = expo->chips();
+    QStringList chipStations;
+    for (const QAbstractButton *chip : chips)
+        chipStations << chip->property("station").toString();
+    for (const ExpoStation &station : expo->stations())
+        QVERIFY2(chipStations.contains(station.name), qPrintable(station.name));
+    auto *chipScroll = expo->findChild<QScrollArea *>(QStringLiteral("expoChipScroll"));
+    QVERIFY(chipScroll);
+    for (QAbstractButton *chip : chips) {
+        chipScroll->ensureWidgetVisible(chip);
+        QTRY_VERIFY2(reachable(window, chip), qPrintable(chip->text()));
+    }
+    QTest::mouseClick(chips.last(), Qt::LeftButton);
+    QCOMPARE(expo->chosenStation(), chips.last()->property("station").toString());
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
+    chipScroll->ensureWidgetVisible(expo->chips().first());
+    QTRY_VERIFY(reachable(window, expo->chips().first()));
+    QTest::mouseClick(expo->chips().first(), Qt::LeftButton);
+    QTRY_COMPARE(expo->chosenStation(), QString());
+    QTRY_VERIFY(BoardProbe::cardCount(board) > 1);
+
+    // The all-ready ticket leads the board, its band in view under the chips, and its
+    // band's and button's words whole.
+    BoardView *view = BoardProbe::view(board);
+    const QRect seen = view->viewport()->rect();
+    const QList<CardRun> band = BoardProbe::runs(board, 0, {CardPart::ReadyBanner});
+    QCOMPARE(band.size(), 1);
+    const QList<CardRun> button = BoardProbe::runs(board, 0, {CardPart::TicketButton});
+    QCOMPARE(button.size(), 1);
+    QVERIFY2(seen.contains(view->runRect(0, band.first())), qPrintable(sizeText(seen.size())));
+    // A card taller than the board is scrolled to its button, which a tap then reaches.
+    QScrollBar *scroll = view->verticalScrollBar();
+    if (const QRect tap = view->tapRect(0, button.first()); !seen.contains(tap))
+        scroll->setValue(scroll->value() + tap.bottom() - seen.bottom());
+    QTRY_VERIFY2(seen.contains(view->tapRect(0, button.first())), qPrintable(sizeText(seen.size())));
+    const BoardView::Hit hit = view->hitTest(view->tapRect(0, button.first()).center());
+    QVERIFY(hit.card == 0 && hit.target() && hit.target()->part == CardPart::TicketButton);
+    noteSmallTargets();
+    scroll->setValue(0);
+    const QFontMetrics bold(view->model().metrics().bold());
+    for (const auto &[run, area] : {std::pair{band.first(), band.first().rect.adjusted(8, 2, -8, -2)},
+                                    std::pair{button.first(), button.first().rect}}) {
+        const QRect needed = bold.boundingRect(area, run.flags, run.text);
+        QVERIFY2(
+            area.contains(needed),
+            qPrintable(
+                QStringLiteral("\"%1\" needs %2 in %3").arg(run.text, sizeText(needed.size()), sizeText(area.size()))));
+    }
+    // Each card names its stations with what they have ready of what they owe.
+    const QRegularExpression progress(QStringLiteral("\\d+/\\d+$"));
+    for (int card = 0; card < BoardProbe::cardCount(board); ++card) {
+        QStringList tabs;
+        for (const CardRun &tab : BoardProbe::runs(board, card, {CardPart::SectionName}))
+            tabs << tab.text;
+        QVERIFY2(tabs.isEmpty() || !tabs.filter(progress).isEmpty(), qPrintable(tabs.join(QStringLiteral(", "))));
+    }
+
+    // A ticket not all ready is asked about first; the question fits and both its
+    // answers can be tapped.
+    int waiting = 1;
+    while (waiting < BoardProbe::cardCount(board)
+           && !BoardProbe::runs(board, waiting, {CardPart::ReadyBanner}).isEmpty())
+        ++waiting;
+    QVERIFY(waiting < BoardProbe::cardCount(board));
+    BoardProbe::tap(board, waiting);
+    ConfirmDialog *finishQuestion = nullptr;
+    QTRY_VERIFY((finishQuestion = window->findChild<ConfirmDialog *>()) && finishQuestion->isVisible());
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
+    noteSmallTargets();
+    QVERIFY(saveScreenshot(window, QStringLiteral("expo-question")));
+    QVERIFY(reachable(window, finishQuestion->yesButton()));
+    QVERIFY(reachable(window, finishQuestion->noButton()));
+    QTest::mouseClick(finishQuestion->noButton(), Qt::LeftButton);
+    QTRY_VERIFY(!window->findChild<ConfirmDialog *>());
+
+    logOut(window, expoHome);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(misfits(window).isEmpty(), qPrintable(misfits(window).join(QLatin1Char('\n'))));
     QVERIFY2(smallTargets.isEmpty(),
              qPrintable(QStringLiteral("too small to tap:\n") + smallTargets.join(QLatin1Char('\n'))));
 }
