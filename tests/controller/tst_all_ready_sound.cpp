@@ -91,20 +91,8 @@ TestAllReadySound::Order TestAllReadySound::createOrder() const
 
 bool TestAllReadySound::mark(const Order &order, const QString &itemId, int code) const
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("kot_id"), order.kotId);
-    query.addQueryItem(QStringLiteral("order_id"), order.orderId);
-    query.addQueryItem(QStringLiteral("item_id"), itemId);
-    query.addQueryItem(QStringLiteral("item_status"), QString::number(code));
-    query.addQueryItem(QStringLiteral("shop_id"), QStringLiteral("42"));
-    QUrl url(m_demo->backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
-    url.setQuery(query);
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("{}")));
-    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    return finished.wait(10000) && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    return m_demo->markItem(QStringLiteral("42"), QJsonObject{{"kot_id", order.kotId}, {"order_id", order.orderId}},
+                            itemId, code);
 }
 
 bool TestAllReadySound::fetched()

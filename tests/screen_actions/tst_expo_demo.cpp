@@ -153,22 +153,7 @@ QJsonObject TestExpoDemo::createOrder() const
 
 bool TestExpoDemo::stationMarks(const QJsonObject &ticket, const QString &itemId, int code) const
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("kot_id"), ticket[QStringLiteral("kot_id")].toString());
-    query.addQueryItem(QStringLiteral("order_id"), ticket[QStringLiteral("order_id")].toString());
-    query.addQueryItem(QStringLiteral("item_id"), itemId);
-    query.addQueryItem(QStringLiteral("item_status"), QString::number(code));
-    query.addQueryItem(QStringLiteral("shop_id"), kShop);
-    QUrl url(m_demo->backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
-    url.setQuery(query);
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("{}")));
-    QEventLoop loop;
-    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+    if (!m_demo->markItem(kShop, ticket, itemId, code))
         return false;
     // The station's own notification, as its outbox sends it after each change.
     return m_demo->emitLive(kShop, QStringLiteral("update-order"),

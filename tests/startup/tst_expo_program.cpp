@@ -59,20 +59,7 @@ void rememberLogin(const QString &terminalName, const QString &categoryIds, cons
 // takes `code`.
 bool stationMarks(const DemoBackOffice &demo, const QJsonObject &ticket, const QString &itemId, int code)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("shop_id"), kShop);
-    query.addQueryItem(QStringLiteral("kot_id"), ticket[QStringLiteral("kot_id")].toString());
-    query.addQueryItem(QStringLiteral("order_id"), ticket[QStringLiteral("order_id")].toString());
-    query.addQueryItem(QStringLiteral("item_id"), itemId);
-    query.addQueryItem(QStringLiteral("item_status"), QString::number(code));
-    QUrl url(demo.backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
-    url.setQuery(query);
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("{}")));
-    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    if (!finished.wait(10000) || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+    if (!demo.markItem(kShop, ticket, itemId, code))
         return false;
     return demo.emitLive(kShop, QStringLiteral("update-order"),
                          QJsonObject{{"shopId", kShop}, {"orderId", ticket[QStringLiteral("order_id")]}})

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo_backoffice.h"
+#include "process_lines.h"
 #include "settings/login_preferences.h"
 #include "startup/startup_sequence.h"
 #include "temp_home.h"
@@ -37,42 +38,6 @@ namespace {
 const QString kShop = QStringLiteral("42");
 const QString kUpdatePath = QStringLiteral("/api/MenuMaster/updatePoskotOrder");
 
-// What a process said on stderr so far, read as it comes.
-class Said
-{
-public:
-    explicit Said(QProcess &process)
-        : m_process(process)
-    {
-        m_process.setReadChannel(QProcess::StandardError);
-    }
-
-    // Waits for a line matching `pattern` said after the last one matched; its match.
-    QRegularExpressionMatch waitFor(const QRegularExpression &pattern, int timeoutMs = 30000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (true) {
-            m_text += QString::fromLocal8Bit(m_process.readAllStandardError());
-            qsizetype end = 0;
-            while ((end = m_text.indexOf(QLatin1Char('\n'), m_read)) >= 0) {
-                const QString line = m_text.mid(m_read, end - m_read);
-                m_read = end + 1;
-                if (const QRegularExpressionMatch match = pattern.match(line); match.hasMatch())
-                    return match;
-            }
-            if (m_process.state() != QProcess::Running || deadline.hasExpired())
-                return {};
-            m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        }
-    }
-    const QString &all() const { return m_text; }
-
-private:
-    QProcess &m_process;
-    QString m_text;
-    qsizetype m_read = 0;
-};
-
 // What the pick-up copy shows, as it says it: the order numbers in each column.
 struct Shown
 {
@@ -84,7 +49,7 @@ const QRegularExpression
     kShownLine(QStringLiteral("^pick-up screen: preparing \\[([^\\]]*)\\] ready \\[([^\\]]*)\\]$"));
 
 // Waits until the pick-up copy says it shows something `wanted` agrees with.
-bool waitUntilShown(Said &said, const std::function<bool(const Shown &)> &wanted)
+bool waitUntilShown(ProcessLines &said, const std::function<bool(const Shown &)> &wanted)
 {
     while (true) {
         const QRegularExpressionMatch match = said.waitFor(kShownLine);
@@ -188,7 +153,7 @@ void TestPickupProgram::callsAnOrderFromPreparingToGone()
 
     QProcess board;
     board.setProcessEnvironment(environment);
-    Said boardSaid(board);
+    ProcessLines boardSaid(board);
     if (boardRunning) {
         board.start(QStringLiteral(KDS_EXECUTABLE), {});
         QVERIFY(board.waitForStarted());
@@ -210,7 +175,7 @@ void TestPickupProgram::callsAnOrderFromPreparingToGone()
     pickupEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screensFile);
     QProcess pickup;
     pickup.setProcessEnvironment(pickupEnvironment);
-    Said said(pickup);
+    ProcessLines said(pickup);
     pickup.start(QStringLiteral(KDS_EXECUTABLE),
                  {QStringLiteral("--pickup-screen"), QStringLiteral("--screen"), QStringLiteral("0")});
     QVERIFY(pickup.waitForStarted());
@@ -274,7 +239,7 @@ void TestPickupProgram::callsAnOrderFromPreparingToGone()
         QVERIFY(board.state() == QProcess::Running);
         QProcess second;
         second.setProcessEnvironment(environment);
-        Said secondSaid(second);
+        ProcessLines secondSaid(second);
         second.start(QStringLiteral(KDS_EXECUTABLE), {});
         QVERIFY(second.waitForStarted());
         QVERIFY2(secondSaid.waitFor(kAlreadyRunning).hasMatch(), qPrintable(secondSaid.all()));

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUrlQuery>
+#include <memory>
 #include <utility>
 
 // Runs the demo back office (demo-backoffice/server.js, with node) on free loopback
@@ -145,6 +147,28 @@ public:
         }
         delete reply;
         return result;
+    }
+
+    // What a station's board sends as a cook marks an item, straight to the back office:
+    // the item of `ticket` (its kot_id and order_id) takes status `code`. Whether it was taken.
+    bool markItem(const QString &shopId, const QJsonObject &ticket, const QString &itemId, int code) const
+    {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("kot_id"), ticket[QStringLiteral("kot_id")].toString());
+        query.addQueryItem(QStringLiteral("order_id"), ticket[QStringLiteral("order_id")].toString());
+        query.addQueryItem(QStringLiteral("item_id"), itemId);
+        query.addQueryItem(QStringLiteral("item_status"), QString::number(code));
+        query.addQueryItem(QStringLiteral("shop_id"), shopId);
+        QUrl url(backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
+        url.setQuery(query);
+        QNetworkAccessManager network;
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("{}")));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     }
 
     // The request log, oldest first (entries with seq, service, method, url, path, body, status, fault).

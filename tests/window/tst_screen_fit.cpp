@@ -343,7 +343,6 @@ Page *currentPage(const MainWindow *window)
 // by one: an order the expo shows as all ready.
 bool markOrderReady(const DemoBackOffice &demo, const QString &shopId, const QString &orderId)
 {
-    QNetworkAccessManager network;
     int marked = 0;
     for (const QJsonValue &ticket : demo.tickets(shopId, QStringLiteral("open"))) {
         if (ticket[QStringLiteral("order_id")].toString() != orderId)
@@ -353,21 +352,7 @@ bool markOrderReady(const DemoBackOffice &demo, const QString &shopId, const QSt
                 const QString status = item[QStringLiteral("item_status")].toString();
                 if (status == QLatin1String("Ready") || status == QLatin1String("Cancelled"))
                     continue;
-                QUrlQuery query;
-                query.addQueryItem(QStringLiteral("kot_id"), ticket[QStringLiteral("kot_id")].toString());
-                query.addQueryItem(QStringLiteral("order_id"), orderId);
-                query.addQueryItem(QStringLiteral("item_id"), item[QStringLiteral("item_id")].toString());
-                query.addQueryItem(QStringLiteral("item_status"), QStringLiteral("2"));
-                query.addQueryItem(QStringLiteral("shop_id"), shopId);
-                QUrl url(demo.backOfficeUrl() + QStringLiteral("/api/MenuMaster/updatePoskotOrder"));
-                url.setQuery(query);
-                QNetworkRequest request(url);
-                request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-                std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("{}")));
-                QEventLoop loop;
-                QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-                loop.exec();
-                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+                if (!demo.markItem(shopId, ticket.toObject(), item[QStringLiteral("item_id")].toString(), 2))
                     return false;
                 ++marked;
             }
