@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "custom_widgets/submit_button.h"
+#include "custom_widgets/tap_check_box.h"
 #include "custom_widgets/text_style.h"
 #include "custom_widgets/theme_recolour.h"
 #include "settings/kitchen_settings.h"
@@ -7,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void controlsFollowEveryTheme_data();
     void controlsFollowEveryTheme();
     void controlsMadeLaterComeInTheTheme();
+    void checkBoxesShowTheirBox_data();
+    void checkBoxesShowTheirBox();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -140,6 +144,38 @@ void TestThemeRecolour::controlsMadeLaterComeInTheTheme()
     compareWith(controls, ThemePalette::of(ThemeName::Dark));
     m_kitchen->setTheme(ThemeName::Light);
     compareWith(controls, ThemePalette::light());
+}
+
+void TestThemeRecolour::checkBoxesShowTheirBox_data()
+{
+    QTest::addColumn<ThemeName>("theme");
+    // The light theme keeps the toolkit's own faint outline, as it always looked.
+    QTest::newRow("dark") << ThemeName::Dark;
+    QTest::newRow("high contrast") << ThemeName::HighContrast;
+}
+
+// An unticked box is only its outline: it must stand out from what is around it (3:1,
+// as any shape a cook has to find).
+void TestThemeRecolour::checkBoxesShowTheirBox()
+{
+    QFETCH(ThemeName, theme);
+    m_kitchen->setTheme(theme);
+    auto *box = new TapCheckBox(QStringLiteral("Full screen on start"));
+    m_window->layout()->addWidget(box);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage shot = box->grab().toImage();
+    const int scale = shot.width() / box->width();
+    const QColor around = shot.pixelColor((indicator.left() - 2) * scale, indicator.center().y() * scale);
+    qreal best = 1;
+    for (int x = indicator.left(); x <= indicator.right(); ++x) {
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            best = qMax(best, contrastRatio(shot.pixelColor(x * scale, y * scale), around));
+    }
+    QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("the box's outline reaches only %1:1").arg(best, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestThemeRecolour)
