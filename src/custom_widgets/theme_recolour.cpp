@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QToolTip>
 #include <QWidget>
 #include <array>
 
@@ -160,6 +161,8 @@ void ThemeRecolour::apply()
     // A palette, not a style sheet: a sheet on the window would restyle every control in
     // it, the painted selectors' toolkit look among them.
     m_window->setPalette(m_palette.widgetPalette());
+    // Tooltips are windows of their own and take their colours from here, not from ours.
+    QToolTip::setPalette(m_palette.widgetPalette());
     recolour(m_window);
     for (QWidget *child : m_window->findChildren<QWidget *>())
         recolour(child);

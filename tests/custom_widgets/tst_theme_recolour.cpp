@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void controlsFollowEveryTheme_data();
     void controlsFollowEveryTheme();
     void controlsMadeLaterComeInTheTheme();
+    void tooltipsAreSheetsOfTheTheme();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -140,6 +142,35 @@ void TestThemeRecolour::controlsMadeLaterComeInTheTheme()
     compareWith(controls, ThemePalette::of(ThemeName::Dark));
     m_kitchen->setTheme(ThemeName::Light);
     compareWith(controls, ThemePalette::light());
+}
+
+// A tooltip is a small sheet laid over the page: the sheet's words and background of the
+// window's theme, not the toolkit's own.
+void TestThemeRecolour::tooltipsAreSheetsOfTheTheme()
+{
+    auto *control = new QLabel(QStringLiteral("Words"));
+    m_window->layout()->addWidget(control);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (ThemeName theme : {ThemeName::Dark, ThemeName::HighContrast, ThemeName::Light}) {
+        m_kitchen->setTheme(theme);
+        const ThemePalette palette = ThemePalette::of(theme);
+        QToolTip::showText(control->mapToGlobal(QPoint(4, 4)), ThemePalette::wordOf(theme), control);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY([&tip] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    tip = widget;
+            }
+            return tip != nullptr;
+        }());
+        QCOMPARE(tip->palette().color(QPalette::ToolTipBase), palette.sheet.fill);
+        QCOMPARE(tip->palette().color(QPalette::ToolTipText), palette.sheet.ink);
+        // What it paints behind its words.
+        const QImage shot = tip->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, 2), palette.sheet.fill);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestThemeRecolour)
