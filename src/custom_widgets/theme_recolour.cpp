@@ -5,9 +5,15 @@
 #include "settings/kitchen_settings.h"
 #include "theme/theme_colour_map.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QToolTip>
 #include <QWidget>
 #include <array>
 
@@ -67,6 +73,38 @@ QString recolouredSheet(const QString &sheet, const ThemeColourMap &map)
     return result;
 }
 
+// A picture's strokes and fills are its words: they take the ink of the same pair.
+QIcon themedIcon(const QString &svgFile, const ThemeColourMap &map, const QSize &size)
+{
+    QFile file(svgFile);
+    if (svgFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QString light = QString::fromUtf8(file.readAll());
+    QString themed;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator matches = hexColour().globalMatch(light);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        themed += light.mid(from, match.capturedStart() - from) + map.ink(QColor(match.captured())).name();
+        from = match.capturedEnd();
+    }
+    themed += light.mid(from);
+    QSvgRenderer renderer(themed.toUtf8());
+    QIcon icon;
+    // Drawn at each size it is shown at, not scaled: a scaled stroke turns faint.
+    for (const int scale : {1, 2}) {
+        QImage picture(size * scale, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
+
+const char *const kIconProperty = "kdsIconFile";
+
 // Takes the colours `widget` set itself (the rest it inherits) through `map`; says
 // whether its style sheet changed.
 bool recolourOwn(QWidget *widget, const ThemeColourMap &map, bool withSheet = true)
@@ -123,6 +161,8 @@ void ThemeRecolour::apply()
     // A palette, not a style sheet: a sheet on the window would restyle every control in
     // it, the painted selectors' toolkit look among them.
     m_window->setPalette(m_palette.widgetPalette());
+    // Tooltips are windows of their own and take their colours from here, not from ours.
+    QToolTip::setPalette(m_palette.widgetPalette());
     recolour(m_window);
     for (QWidget *child : m_window->findChildren<QWidget *>())
         recolour(child);
@@ -139,6 +179,8 @@ void ThemeRecolour::recolour(QWidget *widget) const
         button->setTheme(m_palette);
     if (was == m_palette.name)
         return;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->property(kIconProperty).isValid())
+        setIcon(button, button->property(kIconProperty).toString());
     const ThemeColourMap map(ThemePalette::of(was), m_palette);
     if (widget != m_window && recolourOwn(widget, map)) {
         // A new style sheet restyles what the control holds, which puts back the palettes
@@ -166,6 +208,12 @@ QColor ThemeRecolour::ink(const QWidget *widget, const QColor &light)
 QColor ThemeRecolour::fill(const QWidget *widget, const QColor &light)
 {
     return fromLight(themeOf(widget)).fill(light);
+}
+
+void ThemeRecolour::setIcon(QAbstractButton *button, const QString &svgFile)
+{
+    button->setProperty(kIconProperty, svgFile);
+    button->setIcon(themedIcon(svgFile, fromLight(themeOf(button)), button->iconSize()));
 }
 
 ThemePalette ThemeRecolour::paletteOf(const QWidget *widget)

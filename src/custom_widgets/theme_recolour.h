@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class KitchenSettings;
+class QAbstractButton;
 class QWidget;
 
 // Puts a window and everything in it in the kitchen's theme, now and whenever it
@@ -33,6 +34,9 @@ public:
     static QColor ink(const QWidget *widget, const QColor &light);
     static QColor fill(const QWidget *widget, const QColor &light);
     static ThemePalette paletteOf(const QWidget *widget);
+    // Shows the picture in `svgFile`, drawn in the light theme's colours, on `button` in
+    // the button's theme, and again in each theme it is put in later.
+    static void setIcon(QAbstractButton *button, const QString &svgFile);
     // Sent to a control once it is in a new theme, for those that keep colours
     // elsewhere than in their palette (a plot's scene).
     static QEvent::Type changedEvent();

@@ -13,7 +13,7 @@
 //   pickupOrderTypes   comma-separated: take away, home delivery, other
 //                                                        default take away, home delivery
 //   pickupSound        a sound file played when an order is ready; none unless set
-//   theme              the kitchen board's theme (light, dark, high-contrast), read at start
+//   theme              the kitchen board's theme (light, dark, high-contrast), followed while it runs
 //
 // A value it can't take falls back to the default, with one console line.
 struct PickupSettings

@@ -48,7 +48,9 @@ int runPickupScreen(const CommandLine &commandLine, const ServiceSettings::Resul
     PickupRoot root(std::move(setup));
 
     PickupWindow window(root.board(), *root.feed().linkStatus(), root.signedIn());
-    window.setTheme(ThemePalette::of(root.settings().theme));
+    window.setTheme(ThemePalette::of(root.theme()));
+    QObject::connect(&root, &PickupRoot::themeChanged, &window,
+                     [&window](ThemeName theme) { window.setTheme(ThemePalette::of(theme)); });
     QObject::connect(&root, &PickupRoot::signedInChanged, &window, &PickupWindow::setSignedIn);
     const QList<QScreen *> screens = QGuiApplication::screens();
     QScreen *screen = QGuiApplication::primaryScreen();

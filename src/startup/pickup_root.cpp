@@ -6,6 +6,7 @@
 #include "ticket/pickup_rules.h"
 #include "utils/console.h"
 
+#include <QSettings>
 #include <exception>
 #include <optional>
 
@@ -74,6 +75,8 @@ PickupRoot::PickupRoot(Setup setup)
     : m_clock(*setup.clock)
     , m_signedIn(setup.signedIn && !setup.shopId.isEmpty())
     , m_settings(setup.pickup)
+    , m_kitchenSettingsFile(setup.kitchenSettingsFile)
+    , m_theme(setup.pickup.theme)
     // Made only to be read: its setters, which write, are never called here.
     , m_refreshSeconds(KitchenSettings(setup.kitchenSettingsFile).liveRefreshSeconds())
     , m_shop(setup.shopId)
@@ -87,6 +90,7 @@ PickupRoot::PickupRoot(Setup setup)
     m_feed.setRefreshSeconds(m_refreshSeconds);
     connect(&m_feed, &PickupFeed::listChanged, &m_board, &PickupBoard::take);
     connect(&m_board, &PickupBoard::changed, this, [this] { Console::line(describe(m_board)); });
+    connect(&m_loginCheck, &ClockTimer::timeout, this, &PickupRoot::checkTheme);
     connect(&m_loginCheck, &ClockTimer::timeout, this, &PickupRoot::checkLogin);
     connect(&m_board, &PickupBoard::newlyReady, this, [this] {
         if (m_readySound)
@@ -130,4 +134,17 @@ void PickupRoot::checkLogin()
     m_shop.setShopId(signedIn ? login->shopId : QString());
     showShop();
     emit signedInChanged(m_signedIn);
+}
+
+void PickupRoot::checkTheme()
+{
+    // Only the one key, read and never written: a word the board does not know is the
+    // board's to report (at its start), and the screen keeps what it shows.
+    const QVariant value = QSettings(m_kitchenSettingsFile, QSettings::IniFormat).value(PickupSettings::themeKey);
+    const std::optional<ThemeName> theme =
+        value.isValid() ? ThemePalette::fromWord(value.toString().trimmed()) : ThemeName::Light;
+    if (!theme || *theme == m_theme)
+        return;
+    m_theme = *theme;
+    emit themeChanged(m_theme);
 }

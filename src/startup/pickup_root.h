@@ -26,7 +26,8 @@
 // the kitchen settings and changes nothing: no data folder, no remembered-login store
 // (so it neither counts as a kitchen board nor keeps one from starting), no outbox, no
 // kept lists, no settings written. The login state is read again every few seconds,
-// so that a sign-in, a logout or another shop on the board is followed without a restart.
+// so that a sign-in, a logout or another shop on the board is followed without a restart;
+// so is the kitchen's theme.
 class PickupRoot : public QObject
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ public:
     PickupFeed &feed() { return m_feed; }
     PickupBoard &board() { return m_board; }
     bool signedIn() const { return m_signedIn; }
+    ThemeName theme() const { return m_theme; }
     QString shopId() const { return m_shop.shopId(); }
 
     // Opens the link and fetches, when signed in, and follows the login state from now on.
@@ -70,15 +72,21 @@ public:
 Q_SIGNALS:
     // The board of this computer signed in or out, or to another shop.
     void signedInChanged(bool signedIn);
+    // The kitchen chose another theme in its settings.
+    void themeChanged(ThemeName theme);
 
 private:
     // Reads the stored login state again and follows it.
     void checkLogin();
+    // Reads the kitchen's theme again and follows it.
+    void checkTheme();
     void showShop();
 
     Clock &m_clock;
     bool m_signedIn;
     PickupSettings m_settings;
+    QString m_kitchenSettingsFile;
+    ThemeName m_theme;
     int m_refreshSeconds;
     ShopContext m_shop;
     NetworkAccess m_network;

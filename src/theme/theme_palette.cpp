@@ -260,8 +260,8 @@ QPalette ThemePalette::widgetPalette() const
     palette.setColor(QPalette::HighlightedText, brand.ink);
     palette.setColor(QPalette::Link, pageBrand.ink);
     palette.setColor(QPalette::LinkVisited, pageBrand.ink);
-    palette.setColor(QPalette::ToolTipBase, toast.fill);
-    palette.setColor(QPalette::ToolTipText, toast.ink);
+    palette.setColor(QPalette::ToolTipBase, sheet.fill);
+    palette.setColor(QPalette::ToolTipText, sheet.ink);
     palette.setColor(QPalette::Mid, divider);
     palette.setColor(QPalette::Dark, divider);
     palette.setColor(QPalette::Shadow, shadow);

@@ -11,6 +11,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void controlsMadeLaterComeInTheTheme();
     void checkBoxesShowTheirBox_data();
     void checkBoxesShowTheirBox();
+    void tooltipsAreSheetsOfTheTheme();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -176,6 +178,35 @@ void TestThemeRecolour::checkBoxesShowTheirBox()
             best = qMax(best, contrastRatio(shot.pixelColor(x * scale, y * scale), around));
     }
     QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("the box's outline reaches only %1:1").arg(best, 0, 'f', 2)));
+}
+
+// A tooltip is a small sheet laid over the page: the sheet's words and background of the
+// window's theme, not the toolkit's own.
+void TestThemeRecolour::tooltipsAreSheetsOfTheTheme()
+{
+    auto *control = new QLabel(QStringLiteral("Words"));
+    m_window->layout()->addWidget(control);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (ThemeName theme : {ThemeName::Dark, ThemeName::HighContrast, ThemeName::Light}) {
+        m_kitchen->setTheme(theme);
+        const ThemePalette palette = ThemePalette::of(theme);
+        QToolTip::showText(control->mapToGlobal(QPoint(4, 4)), ThemePalette::wordOf(theme), control);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY([&tip] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    tip = widget;
+            }
+            return tip != nullptr;
+        }());
+        QCOMPARE(tip->palette().color(QPalette::ToolTipBase), palette.sheet.fill);
+        QCOMPARE(tip->palette().color(QPalette::ToolTipText), palette.sheet.ink);
+        // What it paints behind its words.
+        const QImage shot = tip->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, 2), palette.sheet.fill);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestThemeRecolour)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void settingsSheetEditsTheHighlightWords();
     void settingsSheetChoosesTheLanguageForTheNextStart();
     void settingsSheetSwitchesTheTheme();
+    void headerIconsStandOutInEveryTheme();
 
 private:
     // The program's parts, the chime's player a recorder, with these request limits,
@@ -528,6 +529,40 @@ void TestHomeHeader::settingsSheetEditsTheHighlightWords()
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     QTRY_VERIFY(!m_window->findChild<KitchenSettingsSheet *>());
     QVERIFY(marked());
+}
+
+// The header's round buttons are drawn pictures with no words; a cook still has to find
+// them at a glance, so their strokes read like text on the header in every theme, and
+// change with it at once.
+void TestHomeHeader::headerIconsStandOutInEveryTheme()
+{
+    const QStringList buttons{QStringLiteral("countsButton"), QStringLiteral("chimeButton"),
+                              QStringLiteral("settingsButton"), QStringLiteral("logoutButton")};
+    // The muted speaker is drawn in another colour than the sounding one.
+    for (bool chime : {true, false}) {
+        m_root->kitchen().setChimeEnabled(chime);
+        for (ThemeName theme : {ThemeName::Dark, ThemeName::HighContrast, ThemeName::Light}) {
+            m_root->kitchen().setTheme(theme);
+            const ThemePalette palette = ThemePalette::of(theme);
+            for (const QString &name : buttons) {
+                auto *button = m_homeScreen->findChild<QToolButton *>(name);
+                QVERIFY2(button, qPrintable(name));
+                const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+                qreal faintest = 21;
+                for (int y = 0; y < picture.height(); ++y) {
+                    for (int x = 0; x < picture.width(); ++x) {
+                        const QColor colour = picture.pixelColor(x, y);
+                        if (colour.alpha() == 255)
+                            faintest = qMin(faintest, contrastRatio(colour, palette.page.fill));
+                    }
+                }
+                QVERIFY2(faintest < 21, qPrintable(name + QStringLiteral(": nothing drawn")));
+                QVERIFY2(faintest >= 4.5, qPrintable(QStringLiteral("%1 in %2: %3:1")
+                                                         .arg(name, ThemePalette::wordOf(theme))
+                                                         .arg(faintest, 0, 'f', 2)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestHomeHeader)

@@ -4,6 +4,7 @@
 #include "custom_widgets/confirm_dialog.h"
 #include "custom_widgets/page_stack.h"
 #include "custom_widgets/submit_button.h"
+#include "custom_widgets/theme_recolour.h"
 #include "fake_clock.h"
 #include "network/back_office_urls.h"
 #include "outbox_records.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void cleanup();
 
     void stuckChangeIsRedAndCanBeDiscarded();
+    void stuckWordsAreReadableInEveryTheme_data();
+    void stuckWordsAreReadableInEveryTheme();
 
 private:
     static void tap(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -139,6 +142,54 @@ void TestOutboxSheet::stuckChangeIsRedAndCanBeDiscarded()
     QCOMPARE(outbox.size(), 0);
     QVERIFY(badge->isHidden());
     QTRY_COMPARE(table->rowCount(), 0);
+}
+
+void TestOutboxSheet::stuckWordsAreReadableInEveryTheme_data()
+{
+    QTest::addColumn<ThemeName>("theme");
+    for (ThemeName theme : ThemePalette::all())
+        QTest::newRow(qPrintable(ThemePalette::wordOf(theme))) << theme;
+}
+
+// The stuck row's red words are the palette's danger words on the sheet in the window's
+// theme, from the moment it opens and at once when the kitchen changes the theme.
+void TestOutboxSheet::stuckWordsAreReadableInEveryTheme()
+{
+    QFETCH(ThemeName, theme);
+    const QTemporaryDir config;
+    KitchenSettings kitchen(config.filePath(QStringLiteral("kitchen.ini")));
+    kitchen.setTheme(theme);
+    Outbox outbox(nullptr, *m_services, Outbox::Timing{&m_clock, [] { return 0.0; }});
+    outbox.setStuckAfterMs(10 * 60 * 1000);
+    PageStack stack(new QWidget);
+    stack.resize(1280, 800);
+    new ThemeRecolour(&stack, kitchen);
+    stack.show();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for the back office")));
+    outbox.add(itemUpdate("KOT-7", "1", "Ready", m_services->access().urls()));
+    QTRY_COMPARE(outbox.entries().first().record.attempts, 1);
+    m_clock.advance(10 * 60 * 1000);
+    QTRY_VERIFY(outbox.entries().first().stuck);
+
+    auto *sheet = new OutboxSheet(&outbox, kitchen);
+    stack.push(sheet);
+    QTableWidget *table = sheet->table();
+    QCOMPARE(table->rowCount(), 1);
+    const auto checkRow = [&](ThemeName shown) {
+        const ThemePalette palette = ThemePalette::of(shown);
+        const QColor ink = table->item(0, 1)->foreground().color();
+        QCOMPARE(ink, palette.pageDanger.ink);
+        // What the sheet is painted with, just inside its rounded corner.
+        const QColor behind = sheet->grab().toImage().pixelColor(20, sheet->height() / 2);
+        QVERIFY2(contrastRatio(ink, behind) >= palette.minimumContrast(),
+                 qPrintable(QStringLiteral("%1 on %2").arg(ink.name(), behind.name())));
+    };
+    checkRow(theme);
+    for (ThemeName other : ThemePalette::all()) {
+        kitchen.setTheme(other);
+        checkRow(other);
+    }
 }
 
 QTEST_MAIN(TestOutboxSheet)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void readySoundPlaysOncePerNewlyReadyList();
     void ordersReadyAtASignInAreNoNews();
     void orderTypesOfNoKnownKindShowTheDefaultOnes();
+    void followsTheKitchensTheme();
 };
 
 namespace {
@@ -209,6 +211,53 @@ void TestPickupRoot::orderTypesOfNoKnownKindShowTheDefaultOnes()
     PickupRoot root(std::move(setup));
     root.start();
     QTRY_COMPARE(root.board().preparing(), QStringList{"1047"});
+}
+
+// The kitchen switches its theme on the board while the guests' screen runs: the screen
+// follows within one login check and leaves the settings file as it found it.
+void TestPickupRoot::followsTheKitchensTheme()
+{
+    TempHome home;
+    RecordingHttpServer backOffice;
+    QVERIFY(backOffice.isListening());
+    storeLogin(false, QString());
+    const QString kitchenFile = KitchenSettings::defaultFilePath();
+    const auto writeTheme = [&kitchenFile](const QString &word) {
+        QSettings file(kitchenFile, QSettings::IniFormat);
+        file.setValue(KitchenSettings::themeKey, word);
+    };
+    const auto contents = [&kitchenFile] {
+        QFile file(kitchenFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    writeTheme(QStringLiteral("dark"));
+
+    FakeClock clock;
+    PickupRoot root(setupFor(backOffice, clock));
+    QCOMPARE(root.theme(), ThemeName::Dark);
+    QSignalSpy changed(&root, &PickupRoot::themeChanged);
+    root.start();
+
+    writeTheme(QStringLiteral("high-contrast"));
+    const QByteArray written = contents();
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<ThemeName>(), ThemeName::HighContrast);
+    QCOMPARE(root.theme(), ThemeName::HighContrast);
+    QCOMPARE(contents(), written);
+
+    // The same theme again is no change; a word no theme has keeps what is shown.
+    clock.advance(PickupRoot::loginCheckMs);
+    writeTheme(QStringLiteral("purple"));
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(root.theme(), ThemeName::HighContrast);
+
+    // The setting taken out: the default theme.
+    QSettings(kitchenFile, QSettings::IniFormat).remove(KitchenSettings::themeKey);
+    clock.advance(PickupRoot::loginCheckMs);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(root.theme(), ThemeName::Light);
 }
 
 int main(int argc, char **argv)

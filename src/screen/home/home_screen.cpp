@@ -109,8 +109,8 @@ QToolButton *roundIconButton(const QString &objectName, const QString &accessibl
     button->setObjectName(objectName);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setIcon(QIcon(icon));
     button->setIconSize(QSize(28, 28));
+    ThemeRecolour::setIcon(button, icon);
     button->setFixedSize(48, 48);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -382,8 +382,8 @@ QAbstractButton *HomeScreen::chimeButton()
     QToolButton *button = roundIconButton(QStringLiteral("chimeButton"), QString(), QString());
     KitchenSettings *settings = &m_parts.kitchen;
     auto show = [button](bool enabled) {
-        button->setIcon(
-            QIcon(enabled ? QStringLiteral(":/assets/speaker.svg") : QStringLiteral(":/assets/speaker_muted.svg")));
+        ThemeRecolour::setIcon(button, enabled ? QStringLiteral(":/assets/speaker.svg")
+                                               : QStringLiteral(":/assets/speaker_muted.svg"));
         const QString name = enabled ? tr("Mute the new-order chime") : tr("Turn the new-order chime on");
         button->setAccessibleName(name);
         button->setToolTip(name);

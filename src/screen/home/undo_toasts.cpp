@@ -76,7 +76,11 @@ void FinishToast::paintEvent(QPaintEvent *)
     const QString count = countdownText();
     const int countWidth = QFontMetrics(countFont).horizontalAdvance(QStringLiteral("88 s"));
     painter.setFont(countFont);
-    painter.setPen(QColor(255, 255, 255, 200));
+    const QColor words = ThemeRecolour::paletteOf(this).toast.ink;
+    QColor countdown = words;
+    // Dimmer than the ticket's words, still well clear of the minimum on the toast.
+    countdown.setAlpha(200);
+    painter.setPen(countdown);
     painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, count);
 
     // "KOT-12 finished · " in white, "Undo" in bold teal: the part to tap.
@@ -89,7 +93,7 @@ void FinishToast::paintEvent(QPaintEvent *)
     const QString shownLead =
         QFontMetrics(leadFont).elidedText(lead, Qt::ElideMiddle, qMax(0, textArea.width() - undoWidth));
     painter.setFont(leadFont);
-    painter.setPen(Qt::white);
+    painter.setPen(words);
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft, shownLead);
     const int leadWidth = QFontMetrics(leadFont).horizontalAdvance(shownLead);
     painter.setFont(undoFont);

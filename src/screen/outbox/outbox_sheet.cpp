@@ -157,7 +157,8 @@ void OutboxSheet::refresh()
         // The last cell is empty: the actions of a stuck change sit over it.
         const QStringList cells{record.kotId,     Outbox::describe(record),       attempts,
                                 record.lastError, ageText(now - record.madeAtMs), QString()};
-        const QColor ink = ThemeRecolour::ink(this, entry.stuck || entry.unsaved ? AppColors::red : AppColors::black);
+        const ThemePalette palette = ThemeRecolour::paletteOf(this);
+        const QColor ink = entry.stuck || entry.unsaved ? palette.pageDanger.ink : palette.page.ink;
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -247,6 +248,15 @@ SubmitButton *OutboxSheet::discardButton(int row) const
 {
     QWidget *actions = m_table->cellWidget(row, actionsColumn);
     return actions ? actions->findChild<SubmitButton *>(QStringLiteral("discardButton")) : nullptr;
+}
+
+bool OutboxSheet::event(QEvent *event)
+{
+    // The rows' words are data, not the table's palette: they take the new theme's
+    // colours when the sheet does, not at the next refresh.
+    if (event->type() == ThemeRecolour::changedEvent())
+        refresh();
+    return QWidget::event(event);
 }
 
 void OutboxSheet::paintEvent(QPaintEvent *)

@@ -41,6 +41,7 @@ public:
     static QString ageText(qint64 milliseconds);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
