@@ -310,6 +310,73 @@ private:
     qint64 m_any = 0;
 };
 
+// An empty board receiving a list of `count` tickets: when its first screenful was
+// painted, after asking and after the list was taken in, the longest stall, and when
+// every card was in. `filled` is false when the board did not fill in time.
+struct FirstShowing
+{
+    bool filled = false;
+    double firstScreenMs = 0;
+    double firstAfterListMs = 0;
+    double allInMs = 0;
+    Window first;
+};
+
+FirstShowing showFirstList(BenchData &data, int count, bool expo)
+{
+    FirstShowing showing;
+    // No settling first: the board fetches by itself once its link is up, and the first
+    // list it takes in, whoever asked, is the one measured.
+    BoardRig rig(data, expo);
+    PaintWatch watch(rig.board());
+    qint64 listAt = 0;
+    QObject::connect(rig.live(), &LiveFeed::listChanged, rig.page(), [&listAt] {
+        if (listAt == 0)
+            listAt = ProcStats::monotonicNs();
+    });
+    const qint64 askedAt = ProcStats::monotonicNs();
+    meter().reset();
+    rig.live()->refresh();
+    if (!runUntil([&watch] { return watch.anyPaint() > 0; }, 60000) || !rig.waitForCards(count))
+        return showing;
+    showing.allInMs = nsToMs(ProcStats::monotonicNs() - askedAt);
+    runFor(200);
+    showing.first = Window::now();
+    showing.firstScreenMs = nsToMs(watch.anyPaint() - askedAt);
+    showing.firstAfterListMs = nsToMs(watch.anyPaint() - listAt);
+    showing.filled = true;
+    return showing;
+}
+
+// Five new tickets, each fetched onto `rig`'s full board: the median of each one's
+// longest UI stall, by CPU and by wall time. The new tickets' ids go to `added`.
+struct NewTicketStalls
+{
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+NewTicketStalls newTicketStalls(BenchData &data, BoardRig &rig, QStringList *added = nullptr)
+{
+    QList<double> stalls;
+    QList<double> stallsWall;
+    for (int run = 0; run < 5; ++run) {
+        const QString kotId = data.addOrder(false);
+        if (added)
+            *added << kotId;
+        waitQuiet();
+        PaintWatch watch(rig.board());
+        meter().reset();
+        if (!rig.refetch() || !runUntil([&] { return watch.painted(kotId); }, 30000))
+            fail("the new card was not painted");
+        runFor(200);
+        stalls << Window::now().longestCpuMs;
+        stallsWall << Window::now().longestMs;
+        waitQuiet();
+    }
+    return {BenchTable::median(stalls), BenchTable::median(stallsWall)};
+}
+
 } // namespace
 
 void Scenarios::readAnswer(BenchTable &table)
@@ -406,31 +473,13 @@ void Scenarios::applyAnswer(BenchTable &table)
         }
 
         // The first showing: an empty board receives the list.
-        double firstScreenMs = 0;
-        double firstAfterListMs = 0;
-        double allInMs = 0;
-        Window first;
-        {
-            // No settling first: the board fetches by itself once its link is up, and
-            // the first list it takes in, whoever asked, is the one measured.
-            BoardRig rig(data);
-            PaintWatch watch(rig.board());
-            qint64 listAt = 0;
-            QObject::connect(rig.live(), &LiveFeed::listChanged, rig.tab(), [&listAt] {
-                if (listAt == 0)
-                    listAt = ProcStats::monotonicNs();
-            });
-            const qint64 askedAt = ProcStats::monotonicNs();
-            meter().reset();
-            rig.live()->refresh();
-            if (!runUntil([&watch] { return watch.anyPaint() > 0; }, 60000) || !rig.waitForCards(count))
-                return fail("the board did not fill");
-            allInMs = nsToMs(ProcStats::monotonicNs() - askedAt);
-            runFor(200);
-            first = Window::now();
-            firstScreenMs = nsToMs(watch.anyPaint() - askedAt);
-            firstAfterListMs = nsToMs(watch.anyPaint() - listAt);
-        }
+        const FirstShowing showing = showFirstList(data, count, false);
+        if (!showing.filled)
+            return fail("the board did not fill");
+        const double firstScreenMs = showing.firstScreenMs;
+        const double firstAfterListMs = showing.firstAfterListMs;
+        const double allInMs = showing.allInMs;
+        const Window first = showing.first;
         if (!big) {
             table.add(
                 {QStringLiteral("2a · empty board receives 300 tickets: longest UI stall; all cards in after"),
@@ -480,27 +529,14 @@ void Scenarios::applyAnswer(BenchTable &table)
         BoardRig rig(data);
         if (!rig.load(data, count))
             return;
-        QList<double> stalls;
-        QList<double> stallsWall;
-        for (int run = 0; run < 5; ++run) {
-            const QString kotId = data.addOrder(false);
-            waitQuiet();
-            PaintWatch watch(rig.board());
-            meter().reset();
-            if (!rig.refetch() || !runUntil([&] { return watch.painted(kotId); }, 30000))
-                fail("the new card was not painted");
-            runFor(200);
-            stalls << Window::now().longestCpuMs;
-            stallsWall << Window::now().longestMs;
-            waitQuiet();
-        }
-        const double stall = BenchTable::median(stalls);
+        const NewTicketStalls stalls = newTicketStalls(data, rig);
+        const double stall = stalls.cpuMs;
         const double budget = big ? 8 : 16;
         table.add(
             {big ? QStringLiteral("8b · one new ticket on a board of 1000: longest UI stall")
                  : QStringLiteral("2 · new live answer on a board of 300 (1 new, 300 unchanged): longest UI stall"),
              QStringLiteral("≤ %1 ms").arg(budget),
-             cpuAndWall(stall, BenchTable::median(stallsWall)),
+             cpuAndWall(stall, stalls.wallMs),
              oldFigure(big ? QStringLiteral("8b") : QStringLiteral("2")),
              {},
              stall <= budget});
@@ -1268,29 +1304,13 @@ void Scenarios::expoBoard(BenchTable &table)
             return;
     }
 
-    double firstAfterListMs = 0;
-    double firstScreenMs = 0;
-    double allInMs = 0;
-    Window first;
-    {
-        BoardRig rig(data, true);
-        PaintWatch watch(rig.board());
-        qint64 listAt = 0;
-        QObject::connect(rig.live(), &LiveFeed::listChanged, rig.page(), [&listAt] {
-            if (listAt == 0)
-                listAt = ProcStats::monotonicNs();
-        });
-        const qint64 askedAt = ProcStats::monotonicNs();
-        meter().reset();
-        rig.live()->refresh();
-        if (!runUntil([&watch] { return watch.anyPaint() > 0; }, 60000) || !rig.waitForCards(count))
-            return fail("the expo board did not fill");
-        allInMs = nsToMs(ProcStats::monotonicNs() - askedAt);
-        runFor(200);
-        first = Window::now();
-        firstScreenMs = nsToMs(watch.anyPaint() - askedAt);
-        firstAfterListMs = nsToMs(watch.anyPaint() - listAt);
-    }
+    const FirstShowing showing = showFirstList(data, count, true);
+    if (!showing.filled)
+        return fail("the expo board did not fill");
+    const double firstAfterListMs = showing.firstAfterListMs;
+    const double firstScreenMs = showing.firstScreenMs;
+    const double allInMs = showing.allInMs;
+    const Window first = showing.first;
     table.add({QStringLiteral("8f · empty expo board receives 1000 tickets: first screenful painted after the list is "
                               "taken in (after asking) / longest UI stall; all placed after"),
                QStringLiteral("≤ 100 ms / ≤ 16 ms"),
@@ -1305,32 +1325,18 @@ void Scenarios::expoBoard(BenchTable &table)
     if (!rig.load(data, count))
         return;
     // One new ticket, as on the live board.
-    QList<double> stalls;
-    QList<double> stallsWall;
     QStringList added;
-    for (int run = 0; run < 5; ++run) {
-        const QString kotId = data.addOrder(false);
-        added << kotId;
-        waitQuiet();
-        PaintWatch watch(rig.board());
-        meter().reset();
-        if (!rig.refetch() || !runUntil([&] { return watch.painted(kotId); }, 30000))
-            fail("the new card was not painted");
-        runFor(200);
-        stalls << Window::now().longestCpuMs;
-        stallsWall << Window::now().longestMs;
-        waitQuiet();
-    }
+    const NewTicketStalls newTicket = newTicketStalls(data, rig, &added);
     table.add({QStringLiteral("8g · one new ticket on an expo board of 1000: longest UI stall"),
                QStringLiteral("≤ 8 ms"),
-               cpuAndWall(BenchTable::median(stalls), BenchTable::median(stallsWall)),
+               cpuAndWall(newTicket.cpuMs, newTicket.wallMs),
                QStringLiteral("–"),
                {},
-               BenchTable::median(stalls) <= 8});
+               newTicket.cpuMs <= 8});
 
     // The stations finish a ticket's items: it turns all ready and moves to the front.
-    stalls.clear();
-    stallsWall.clear();
+    QList<double> stalls;
+    QList<double> stallsWall;
     for (const QString &kotId : std::as_const(added)) {
         std::shared_ptr<OrderList> ticket;
         for (const auto &listed : rig.live()->tickets()) {

@@ -154,6 +154,7 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
     : QWidget(parent)
     , m_controller(&parts.boards)
     , m_parts(parts)
+    , m_expoStations(ExpoTab::stationsFromPreferences())
 {
     setObjectName(QStringLiteral("HomeScreen"));
     setAutoFillBackground(true);
@@ -202,7 +203,7 @@ HomeScreen::HomeScreen(const Parts &parts, QWidget *parent)
 
     // The chime starts afresh with this screen: the list it is about to fetch is
     // what the kitchen already has, not news.
-    const bool expo = ExpoTab::stationsFromPreferences().has_value();
+    const bool expo = m_expoStations.has_value();
     m_parts.chime.follow(m_parts.live, expo);
     // The expo follows the stations' marks as they are made.
     m_parts.live.setFetchesOnUpdates(expo);
@@ -489,8 +490,8 @@ QWidget *HomeScreen::getBody()
     switch (kind) {
     case BoardKind::Live:
         // The expo's board stands where a station's live board would.
-        if (auto stations = ExpoTab::stationsFromPreferences())
-            m_board = new ExpoTab(m_parts.live, m_parts.actions, m_parts.kitchen, std::move(*stations));
+        if (m_expoStations)
+            m_board = new ExpoTab(m_parts.live, m_parts.actions, m_parts.kitchen, *m_expoStations);
         else
             m_board = new KotTab(m_parts.live, m_parts.actions, m_parts.kitchen);
         break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/tab_model.h"
+#include "ticket/expo_rules.h"
 
 #include <QList>
 #include <QString>
@@ -145,4 +146,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_board = nullptr;
     BoardKind m_boardKind = BoardKind::None;
+    // The shop's stations on an expo terminal, read once with the login state this
+    // screen was made for; none on a station's terminal.
+    const std::optional<QList<ExpoStation>> m_expoStations;
 };
